@@ -1,0 +1,30 @@
+#pragma once
+
+#include "../OracleDialect.h"
+
+#include <QSet>
+
+namespace tavro::db {
+
+// Oracle SQL for SQLite. Identifiers outside quotes are upper-cased (as Oracle reports
+// them); Oracle functions SQLite lacks are SQL functions registered by
+// registerOracleFunctions(); suite routines written schema.package.function (with or
+// without parentheses) become calls of the routine's engine function.
+class SqliteDialect final : public OracleDialect
+{
+public:
+    Translation translate(const QString &oracleSql) const override;
+
+    // A routine of the suite, by its qualified Oracle name ("TAVRO.PKG_TAVRO.GET_EMPRESA",
+    // "TAVRO.SET_NLS_PARAMETERS"), case-insensitive.
+    void addRoutine(const QString &qualifiedName);
+    bool hasRoutine(const QString &qualifiedName) const;
+    // The SQLite function name a routine is registered under:
+    // "tavro.pkg_tavro.get_empresa" -> "TAVRO__PKG_TAVRO__GET_EMPRESA".
+    static QString routineEngineName(const QString &qualifiedName);
+
+private:
+    QSet<QString> m_routines; // upper-case qualified names
+};
+
+} // namespace tavro::db
