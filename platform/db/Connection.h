@@ -49,6 +49,11 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 
+    // Nested points to roll back to; outside a transaction the first one starts it.
+    virtual void savepoint(const QString &name) = 0;
+    virtual void releaseSavepoint(const QString &name) = 0;
+    virtual void rollbackToSavepoint(const QString &name) = 0;
+
     // The translator from the module's Oracle SQL into this engine's dialect.
     virtual const OracleDialect &dialect() const = 0;
 

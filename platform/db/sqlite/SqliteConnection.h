@@ -41,6 +41,9 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    void savepoint(const QString &name) override;
+    void releaseSavepoint(const QString &name) override;
+    void rollbackToSavepoint(const QString &name) override;
     const OracleDialect &dialect() const override { return m_dialect; }
 
     // Runs a script of SQLite statements separated by semicolons. Throws DatabaseError.

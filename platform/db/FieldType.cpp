@@ -1,0 +1,167 @@
+#include "FieldType.h"
+
+#include "Errors.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace tavro::db {
+
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::String: return QStringLiteral("String");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::Float: return QStringLiteral("Float");
+    case FieldType::DateTime: return QStringLiteral("DateTime");
+    case FieldType::Blob: return QStringLiteral("Blob");
+    case FieldType::Memo: return QStringLiteral("Memo");
+    case FieldType::Unknown: break;
+    }
+    return QStringLiteral("Unknown");
+}
+
+FieldType fieldTypeFromDeclaration(const QString &declaredType)
+{
+    const QString type = declaredType.trimmed().toUpper();
+    if (type.isEmpty())
+        return FieldType::Unknown;
+    if (type.startsWith(u"VARCHAR") || type.startsWith(u"CHAR") || type.startsWith(u"NVARCHAR")
+        || type.startsWith(u"NCHAR") || type == u"TEXT")
+        return FieldType::String;
+    if (type.startsWith(u"DATE") || type.startsWith(u"TIMESTAMP"))
+        return FieldType::DateTime;
+    if (type == u"BLOB" || type.startsWith(u"RAW") || type == u"LONG RAW")
+        return FieldType::Blob;
+    if (type == u"CLOB" || type == u"LONG" || type == u"NCLOB")
+        return FieldType::Memo;
+    if (type.startsWith(u"INT") || type == u"SMALLINT")
+        return FieldType::Integer;
+    if (type.startsWith(u"NUMBER") || type.startsWith(u"NUMERIC") || type.startsWith(u"DECIMAL")) {
+        // NUMBER(p) and NUMBER(p,0) hold whole numbers; NUMBER and NUMBER(p,s) do not.
+        static const QRegularExpression precision(
+            QStringLiteral(R"(\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\))"));
+        const auto match = precision.match(type);
+        if (!match.hasMatch())
+            return FieldType::Float;
+        const int digits = match.captured(1).toInt();
+        const int scale = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
+        return scale == 0 && digits <= 18 ? FieldType::Integer : FieldType::Float;
+    }
+    if (type.startsWith(u"FLOAT") || type.startsWith(u"REAL") || type.startsWith(u"DOUBLE"))
+        return FieldType::Float;
+    return FieldType::String;
+}
+
+FieldType fieldTypeFromValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        // Expressions over numbers are Oracle NUMBERs: a float field, as the suite reads them.
+        return FieldType::Float;
+    case QMetaType::Double:
+        return FieldType::Float;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldType::DateTime;
+    default:
+        return FieldType::String;
+    }
+}
+
+QString dateTimeToIso(const QDateTime &dateTime)
+{
+    return dateTime.toString(u"yyyy-MM-dd hh:mm:ss");
+}
+
+QDateTime dateTimeFromIso(const QString &text)
+{
+    const QString t = text.trimmed();
+    QDateTime result = QDateTime::fromString(t, u"yyyy-MM-dd hh:mm:ss");
+    if (!result.isValid())
+        result = QDateTime::fromString(t, u"yyyy-MM-ddThh:mm:ss");
+    if (!result.isValid())
+        result = QDateTime::fromString(t.left(10), u"yyyy-MM-dd");
+    return result;
+}
+
+namespace {
+
+double toNumber(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString().trimmed();
+        bool ok = false;
+        double number = text.toDouble(&ok);
+        if (!ok) {
+            // Typed with the Brazilian decimal comma.
+            text.remove(u'.');
+            text.replace(u',', u'.');
+            number = text.toDouble(&ok);
+        }
+        if (!ok)
+            throw Error(QStringLiteral("'%1' não é um valor numérico válido")
+                            .arg(value.toString()));
+        return number;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(value.toString()));
+    return number;
+}
+
+} // namespace
+
+QVariant coerce(const QVariant &value, FieldType type)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()
+        && type != FieldType::String && type != FieldType::Memo)
+        return {};
+    switch (type) {
+    case FieldType::Integer: {
+        if (value.typeId() == QMetaType::LongLong)
+            return value;
+        const double number = toNumber(value);
+        return QVariant(qlonglong(number < 0 ? number - 0.5 : number + 0.5));
+    }
+    case FieldType::Float:
+        if (value.typeId() == QMetaType::Double)
+            return value;
+        return QVariant(toNumber(value));
+    case FieldType::DateTime: {
+        if (value.typeId() == QMetaType::QDateTime)
+            return value;
+        if (value.typeId() == QMetaType::QDate)
+            return QVariant(value.toDate().startOfDay());
+        const QDateTime dt = dateTimeFromIso(value.toString());
+        if (!dt.isValid())
+            throw Error(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+        return QVariant(dt);
+    }
+    case FieldType::Blob:
+        return QVariant(value.toByteArray());
+    case FieldType::String:
+    case FieldType::Memo:
+        if (value.typeId() == QMetaType::Double) {
+            // A whole number gives its digits without decimals, as Oracle writes it.
+            const double number = value.toDouble();
+            if (number == double(qint64(number)))
+                return QVariant(QString::number(qint64(number)));
+            return QVariant(QString::number(number, 'g', 15));
+        }
+        if (value.typeId() == QMetaType::QDateTime)
+            return QVariant(dateTimeToIso(value.toDateTime()));
+        return QVariant(value.toString());
+    case FieldType::Unknown:
+        break;
+    }
+    return value;
+}
+
+} // namespace tavro::db

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "Field.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavro::db {
+
+class Connection;
+class Database;
+class UpdateSql;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// How a row of the cache stands against the database.
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+class Query;
+using QueryHandler = std::function<void(Query &)>;
+
+// The handlers a form hangs on a data set; each is optional. A handler that throws
+// stops the operation: a before-handler leaves the data set as it was (a before-post
+// that aborts leaves the row in edit with its values).
+struct QueryEvents
+{
+    QueryHandler beforeOpen, afterOpen, beforeClose, afterClose;
+    QueryHandler beforeInsert, afterInsert, beforeEdit, afterEdit;
+    QueryHandler beforePost, afterPost, beforeCancel, afterCancel;
+    QueryHandler beforeDelete, afterDelete, beforeScroll, afterScroll;
+};
+
+struct LocateOptions
+{
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+// A statement and the rows it returned, with an edit buffer, cached updates written
+// through an update-statement object, and the events forms hang their rules on.
+// The SQL is Oracle SQL held as lines; the connection's dialect translates it.
+class Query : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Query(QObject *parent = nullptr);
+    ~Query() override;
+
+    QueryEvents events;
+
+    // --- database and statement
+    void setDatabaseName(const QString &name);
+    const QString &databaseName() const { return m_databaseName; }
+    Database *database() const; // throws tavro::Error when no database has that name
+
+    const QStringList &sql() const { return m_sql; }
+    // Lines joined, each ended by a line break.
+    QString sqlText() const;
+    // Changing the statement closes the data set and builds its parameters anew.
+    void setSql(const QStringList &lines);
+    void setSqlText(const QString &text);
+    void addSql(const QString &line);
+    void clearSql();
+
+    QList<Param> &params() { return m_params; }
+    const QList<Param> &params() const { return m_params; }
+    Param &paramByName(const QString &name); // throws tavro::Error when missing
+    Param *findParam(const QString &name);
+
+    // --- open, close, run
+    void open();
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+    // Runs a statement that returns no rows (or a PL/SQL block).
+    void execSql();
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    // --- fields and values
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int index) const { return m_fields.at(size_t(index)).get(); }
+    Field *findField(const QString &name) const;
+    Field &fieldByName(const QString &name) const; // throws tavro::Error when missing
+    QStringList fieldNames() const;
+
+    // --- navigation
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int currentRow() const { return m_current; } // -1 when empty
+    void setCurrentRow(int row);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // Moves to the first row whose fields (names separated by ';') hold the values.
+    bool locate(const QString &fieldNames, const QVariantList &values,
+                LocateOptions options = {});
+    // A stored value without moving the cursor (the edit buffer for the current row
+    // while editing): for grids.
+    QVariant valueAt(int row, int fieldIndex) const;
+
+    // --- editing
+    DataSetState state() const { return m_state; }
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove(); // delete the current row
+    // Posts when editing or inserting.
+    void checkBrowseMode();
+
+    // --- cached updates
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSql *updateObject) { m_updateObject = updateObject; }
+    bool updatesPending() const;
+    // Writes the pending rows through the update object; on a failure nothing of
+    // this call stays written and the cache is as it was.
+    void applyUpdates();
+    // The written rows become the stored ones.
+    void commitUpdates();
+    // Every pending change is discarded: edited rows come back as read, inserted rows
+    // go, deleted rows return.
+    void cancelUpdates();
+    UpdateStatus updateStatus() const;
+
+    // Used by Field.
+    QVariant currentValue(int fieldIndex) const;
+    QVariant currentOldValue(int fieldIndex) const;
+    void setCurrentValue(int fieldIndex, const QVariant &value);
+    bool isCurrentModified(int fieldIndex) const;
+
+signals:
+    void stateChanged(tavro::db::DataSetState state);
+    // Rows or fields came or went (open, close, insert, delete, cancel of updates).
+    void dataSetChanged();
+    // A value of the current record changed; -1 for the whole record.
+    void recordChanged(int fieldIndex);
+    void currentRowChanged(int row);
+
+private:
+    struct Row;
+    enum class Kind { Insert, Modify, Delete };
+
+    Connection &connection() const;
+    void requireActive() const;
+    void requireEditing(const char *what) const;
+    void setState(DataSetState state);
+    void bindParams(class Statement &statement, const QStringList &names,
+                    const QList<Param> &params) const;
+    void applyRow(Row &row, Kind kind);
+    void applyRowNow(Row &row, Kind kind);
+    void moveTo(int row);
+    void rebuildParams();
+    void beginEdit(bool inserting, int position);
+
+    QString m_databaseName;
+    QStringList m_sql;
+    QList<Param> m_params;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Row>> m_rows;
+    std::vector<std::unique_ptr<Row>> m_deleted;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    std::unique_ptr<Row> m_buffer; // the edit buffer
+    int m_insertPosition = -1;
+    bool m_cachedUpdates = false;
+    UpdateSql *m_updateObject = nullptr;
+    qint64 m_rowsAffected = 0;
+};
+
+} // namespace tavro::db
