@@ -1,0 +1,101 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+
+namespace tavro::report {
+
+ReportPreview::ReportPreview(Report &report, QWidget *parent)
+    : ReportPreview(report.layout(), parent)
+{}
+
+ReportPreview::ReportPreview(Document document, QWidget *parent)
+    : QPrintPreviewDialog(parent)
+    , m_document(std::move(document))
+{
+    setUp();
+}
+
+void ReportPreview::setUp()
+{
+    setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("Visualização")
+                                              : m_document.title);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    QPrinter *target = printer();
+    preparePrinter(*target, m_document);
+    // Printing from the preview offers a PDF file first; a real printer is one choice away.
+    target->setOutputFormat(QPrinter::PdfFormat);
+    target->setOutputFileName(defaultPdfFileName());
+
+    m_preview = findChild<QPrintPreviewWidget *>();
+    connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreview::paintPages);
+
+    // Going through the dialog's own action keeps its zoom buttons in step.
+    if (auto *fitPage = findChild<QAction *>(QStringLiteral("fitPageAction")))
+        fitPage->trigger();
+    else if (m_preview)
+        m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+
+    if (auto *toolBar = findChild<QToolBar *>()) {
+        auto *save = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                 QStringLiteral("Salvar como PDF"), this);
+        save->setObjectName(QStringLiteral("savePdfAction"));
+        connect(save, &QAction::triggered, this, &ReportPreview::askAndSavePdf);
+        toolBar->addSeparator();
+        toolBar->addAction(save);
+    }
+}
+
+QString ReportPreview::defaultPdfFileName() const
+{
+    QString name = m_document.title.trimmed();
+    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("relatorio");
+    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+}
+
+bool ReportPreview::savePdf(const QString &fileName, QString *error)
+{
+    return writePdf(m_document, fileName, error);
+}
+
+void ReportPreview::paintPages(QPrinter *target)
+{
+    print(m_document, *target);
+}
+
+void ReportPreview::askAndSavePdf()
+{
+    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
+                                                    defaultPdfFileName(),
+                                                    QStringLiteral("PDF (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".pdf");
+    QString error;
+    if (!savePdf(fileName, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+int previewReport(Report &report, QWidget *parent)
+{
+    ReportPreview preview(report, parent);
+    if (preview.document().pages.empty())
+        return QDialog::Rejected;
+    return preview.exec();
+}
+
+} // namespace tavro::report
