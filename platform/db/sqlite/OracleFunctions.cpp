@@ -1,0 +1,863 @@
+#include "OracleFunctions.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+// Sequences. Each schema file that owns sequences holds the table
+//   CREATE TABLE <SCHEMA>.ORA_SEQUENCE (NAME TEXT PRIMARY KEY,       -- upper case: SQ_X
+//                                       LAST_VALUE INTEGER NOT NULL, -- value last handed out
+//                                       INCREMENT_BY INTEGER NOT NULL DEFAULT 1)
+// with one row per sequence; a sequence that starts at S is inserted with
+// LAST_VALUE = S - INCREMENT_BY. ORA_NEXTVAL('SCHEMA', 'SQ_X') adds INCREMENT_BY and
+// returns the new value; ORA_NEXTVAL('SQ_X') searches the attached schemas in their order.
+// Unlike Oracle, a rolled-back transaction gives its sequence values back.
+//
+// Oracle has no empty text: '' is NULL. The functions here read an empty text as NULL and
+// never return one.
+
+using namespace Qt::StringLiterals;
+
+namespace tavro::db {
+
+namespace {
+
+std::function<QDateTime()> &serverClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+// ---- values -------------------------------------------------------------------------
+
+struct Date
+{
+    QDate date;
+    QTime time{0, 0};
+};
+
+bool isNull(sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(value) == 0);
+}
+
+bool isNumeric(sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+QString rawText(sqlite3_value *value)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
+}
+
+// Oracle writes numbers without a trailing ".0" and without the zero before the point.
+QString numberText(double number)
+{
+    if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9e18)
+        return QString::number(qint64(number));
+    QString text = QString::number(number, 'g', 15);
+    if (text.startsWith(u"0."))
+        text.remove(0, 1);
+    else if (text.startsWith(u"-0."))
+        text.remove(1, 1);
+    return text;
+}
+
+QString valueText(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return numberText(sqlite3_value_double(value));
+    default:
+        return rawText(value);
+    }
+}
+
+std::optional<double> toNumber(sqlite3_value *value)
+{
+    if (isNumeric(value))
+        return sqlite3_value_double(value);
+    bool ok = false;
+    const double number = rawText(value).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+// "yyyy-MM-dd", optionally followed by " hh:mm[:ss[.zzz]]" (or "T" instead of the blank).
+std::optional<Date> parseIsoDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 10 || trimmed.at(4) != u'-' || trimmed.at(7) != u'-')
+        return std::nullopt;
+    Date result;
+    result.date = QDate::fromString(trimmed.left(10), u"yyyy-MM-dd"_s);
+    if (!result.date.isValid())
+        return std::nullopt;
+    if (trimmed.size() == 10)
+        return result;
+    if (trimmed.at(10) != u' ' && trimmed.at(10) != u'T')
+        return std::nullopt;
+    const QString time = trimmed.mid(11);
+    for (const QString &format : {u"hh:mm:ss"_s, u"hh:mm"_s, u"hh:mm:ss.zzz"_s}) {
+        result.time = QTime::fromString(time, format);
+        if (result.time.isValid()) {
+            result.time = QTime(result.time.hour(), result.time.minute(), result.time.second());
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
+QString dateText(const Date &value)
+{
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", value.date.year(),
+                             value.date.month(), value.date.day(), value.time.hour(),
+                             value.time.minute(), value.time.second());
+}
+
+// ---- results ------------------------------------------------------------------------
+
+void resultText(sqlite3_context *context, const QString &text)
+{
+    if (text.isEmpty()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultNumber(sqlite3_context *context, double number)
+{
+    if (number == std::trunc(number) && std::fabs(number) < 9e18)
+        sqlite3_result_int64(context, qint64(number));
+    else
+        sqlite3_result_double(context, number);
+}
+
+void resultDate(sqlite3_context *context, const Date &value)
+{
+    resultText(context, dateText(value));
+}
+
+// A failed call: the message becomes the statement's error text.
+struct OracleError
+{
+    QString message;
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw OracleError{message};
+}
+
+double numberArgument(sqlite3_value *value)
+{
+    const std::optional<double> number = toNumber(value);
+    if (!number)
+        fail(u"ORA-01722: invalid number"_s);
+    return *number;
+}
+
+qint64 integerArgument(sqlite3_value *value)
+{
+    return qint64(std::trunc(numberArgument(value)));
+}
+
+Date dateArgument(sqlite3_value *value)
+{
+    const std::optional<Date> date = parseIsoDate(rawText(value));
+    if (!date)
+        fail(u"ORA-01861: literal does not match format string"_s);
+    return *date;
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            return true;
+    }
+    return false;
+}
+
+Date now()
+{
+    const QDateTime current = serverNow();
+    const QTime time = current.time();
+    return {current.date(), QTime(time.hour(), time.minute(), time.second())};
+}
+
+// ---- date formats -------------------------------------------------------------------
+
+// The elements of Oracle date format models that this engine reads and writes.
+constexpr const char16_t *kDateElements[] = {u"YYYY", u"RRRR", u"HH24", u"HH12", u"A.M.",
+                                             u"P.M.", u"YY",   u"RR",   u"MM",   u"DD",
+                                             u"HH",   u"MI",   u"SS",   u"AM",   u"PM"};
+
+// The element at pos of the upper-cased format, or empty after an unknown letter.
+QString dateElementAt(const QString &format, qsizetype pos)
+{
+    for (const char16_t *element : kDateElements) {
+        if (QStringView(format).mid(pos).startsWith(QStringView(element)))
+            return QString::fromUtf16(element);
+    }
+    return {};
+}
+
+bool isLetterOrDigit(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+// TO_DATE. Like Oracle, any run of punctuation in the format matches any run of
+// punctuation in the text ('01/02/2024' reads with 'DD-MM-YYYY'), and a text that ends
+// early leaves the remaining elements at their defaults.
+Date parseOracleDate(const QString &text, const QString &formatModel)
+{
+    const QString format = formatModel.toUpper();
+    const Date today = now();
+    int year = today.date.year(), month = today.date.month(), day = 1;
+    int hour = 0, minute = 0, second = 0;
+    bool twelveHour = false;
+    std::optional<bool> afternoon;
+    qsizetype f = 0, t = 0;
+    auto readNumber = [&](int maxDigits) {
+        qsizetype end = t;
+        while (end < text.size() && end - t < maxDigits && text.at(end).isDigit())
+            ++end;
+        if (end == t)
+            fail(u"ORA-01858: a non-numeric character was found where a numeric was expected"_s);
+        const int value = text.mid(t, end - t).toInt();
+        t = end;
+        return value;
+    };
+    while (f < format.size()) {
+        if (t >= text.size())
+            break;
+        const QChar c = format.at(f);
+        if (!isLetterOrDigit(c) && c != u'"') {
+            while (f < format.size() && !isLetterOrDigit(format.at(f)) && format.at(f) != u'"')
+                ++f;
+            while (t < text.size() && !isLetterOrDigit(text.at(t)))
+                ++t;
+            continue;
+        }
+        if (c == u'"') {
+            const qsizetype close = format.indexOf(u'"', f + 1);
+            const qsizetype length = (close < 0 ? format.size() : close) - f - 1;
+            t += length;
+            f += length + 2;
+            continue;
+        }
+        if (format.mid(f, 2) == u"FX"_s || format.mid(f, 2) == u"FM"_s) {
+            f += 2;
+            continue;
+        }
+        const QString element = dateElementAt(format, f);
+        if (element.isEmpty())
+            fail(u"ORA-01821: date format not recognized"_s);
+        f += element.size();
+        if (element == u"YYYY"_s || element == u"RRRR"_s) {
+            const qsizetype start = t;
+            year = readNumber(4);
+            if (element == u"RRRR"_s && t - start <= 2)
+                year += year < 50 ? 2000 : 1900;
+        } else if (element == u"YY"_s) {
+            year = today.date.year() / 100 * 100 + readNumber(2);
+        } else if (element == u"RR"_s) {
+            year = readNumber(2);
+            year += year < 50 ? 2000 : 1900;
+        } else if (element == u"MM"_s) {
+            month = readNumber(2);
+        } else if (element == u"DD"_s) {
+            day = readNumber(2);
+        } else if (element == u"HH24"_s) {
+            hour = readNumber(2);
+        } else if (element == u"HH"_s || element == u"HH12"_s) {
+            hour = readNumber(2);
+            twelveHour = true;
+        } else if (element == u"MI"_s) {
+            minute = readNumber(2);
+        } else if (element == u"SS"_s) {
+            second = readNumber(2);
+        } else { // AM, PM, A.M., P.M.
+            const QString marker = text.mid(t, element.size()).toUpper();
+            afternoon = marker.startsWith(u'P');
+            t += element.size();
+        }
+    }
+    if (!text.mid(t).trimmed().isEmpty())
+        fail(u"ORA-01830: date format picture ends before converting entire input string"_s);
+    if (twelveHour) {
+        if (hour < 1 || hour > 12)
+            fail(u"ORA-01849: hour must be between 1 and 12"_s);
+        hour = hour % 12 + (afternoon.value_or(false) ? 12 : 0);
+    }
+    if (month < 1 || month > 12)
+        fail(u"ORA-01843: not a valid month"_s);
+    if (!QDate::isValid(year, month, day))
+        fail(u"ORA-01847: day of month must be between 1 and last day of month"_s);
+    if (hour > 23)
+        fail(u"ORA-01850: hour must be between 0 and 23"_s);
+    if (minute > 59)
+        fail(u"ORA-01851: minutes must be between 0 and 59"_s);
+    if (second > 59)
+        fail(u"ORA-01852: seconds must be between 0 and 59"_s);
+    return {QDate(year, month, day), QTime(hour, minute, second)};
+}
+
+QString formatOracleDate(const Date &value, const QString &formatModel)
+{
+    const QString format = formatModel.toUpper();
+    auto two = [](int number) { return QString::number(number).rightJustified(2, u'0'); };
+    QString result;
+    qsizetype f = 0;
+    while (f < format.size()) {
+        const QChar c = format.at(f);
+        if (c == u'"') {
+            const qsizetype close = format.indexOf(u'"', f + 1);
+            const qsizetype end = close < 0 ? format.size() : close;
+            result += formatModel.mid(f + 1, end - f - 1);
+            f = end + 1;
+            continue;
+        }
+        if (!isLetterOrDigit(c)) {
+            result += c;
+            ++f;
+            continue;
+        }
+        if (format.mid(f, 2) == u"FM"_s) {
+            f += 2;
+            continue;
+        }
+        const QString element = dateElementAt(format, f);
+        if (element.isEmpty())
+            fail(u"ORA-01821: date format not recognized"_s);
+        f += element.size();
+        const int hour = value.time.hour();
+        if (element == u"YYYY"_s || element == u"RRRR"_s)
+            result += QString::number(value.date.year()).rightJustified(4, u'0');
+        else if (element == u"YY"_s || element == u"RR"_s)
+            result += two(value.date.year() % 100);
+        else if (element == u"MM"_s)
+            result += two(value.date.month());
+        else if (element == u"DD"_s)
+            result += two(value.date.day());
+        else if (element == u"HH24"_s)
+            result += two(hour);
+        else if (element == u"HH"_s || element == u"HH12"_s)
+            result += two(hour % 12 == 0 ? 12 : hour % 12);
+        else if (element == u"MI"_s)
+            result += two(value.time.minute());
+        else if (element == u"SS"_s)
+            result += two(value.time.second());
+        else if (element.contains(u'.'))
+            result += hour < 12 ? u"A.M."_s : u"P.M."_s;
+        else
+            result += hour < 12 ? u"AM"_s : u"PM"_s;
+    }
+    return result;
+}
+
+Date truncateDate(const Date &value, const QString &unit)
+{
+    const QString u = unit.trimmed().toUpper();
+    const QDate d = value.date;
+    if (u == u"DD"_s || u == u"DDD"_s || u == u"J"_s)
+        return {d, QTime(0, 0)};
+    if (u == u"MM"_s || u == u"MON"_s || u == u"MONTH"_s || u == u"RM"_s)
+        return {QDate(d.year(), d.month(), 1), QTime(0, 0)};
+    if (u == u"Q"_s)
+        return {QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0)};
+    if (u == u"YYYY"_s || u == u"YEAR"_s || u == u"YY"_s || u == u"Y"_s || u == u"YYY"_s
+        || u == u"SYYYY"_s || u == u"SYEAR"_s || u == u"RRRR"_s || u == u"RR"_s)
+        return {QDate(d.year(), 1, 1), QTime(0, 0)};
+    if (u == u"HH"_s || u == u"HH12"_s || u == u"HH24"_s)
+        return {d, QTime(value.time.hour(), 0)};
+    if (u == u"MI"_s)
+        return {d, QTime(value.time.hour(), value.time.minute())};
+    fail(u"ORA-01899: bad precision specifier"_s);
+}
+
+double truncateNumber(double number, qint64 digits)
+{
+    const double factor = std::pow(10.0, double(digits));
+    double scaled = number * factor;
+    // 1.15 * 100 is 114.999...; a value that close to a whole number is that number.
+    const double nearest = std::round(scaled);
+    if (std::fabs(scaled - nearest) < 1e-9 * std::max(1.0, std::fabs(scaled)))
+        scaled = nearest;
+    return std::trunc(scaled) / factor;
+}
+
+// ---- LIKE ---------------------------------------------------------------------------
+
+struct PatternItem
+{
+    enum class Kind { Any, One, Literal } kind;
+    QChar c;
+};
+
+std::vector<PatternItem> compilePattern(const QString &pattern, std::optional<QChar> escape)
+{
+    std::vector<PatternItem> items;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (escape && c == *escape) {
+            if (i + 1 >= pattern.size()
+                || (pattern.at(i + 1) != u'%' && pattern.at(i + 1) != u'_'
+                    && pattern.at(i + 1) != *escape))
+                fail(u"ORA-01424: missing or illegal character following the escape "
+                     "character"_s);
+            items.push_back({PatternItem::Kind::Literal, pattern.at(++i)});
+        } else if (c == u'%') {
+            items.push_back({PatternItem::Kind::Any, c});
+        } else if (c == u'_') {
+            items.push_back({PatternItem::Kind::One, c});
+        } else {
+            items.push_back({PatternItem::Kind::Literal, c});
+        }
+    }
+    return items;
+}
+
+// Case-sensitive, as in Oracle. Backtracks to the last % only, which is enough for
+// patterns made of %, _ and literals.
+bool likeMatch(const QString &text, const std::vector<PatternItem> &pattern)
+{
+    size_t p = 0, star = size_t(-1);
+    qsizetype t = 0, starText = 0;
+    auto matchesOne = [&](const PatternItem &item, QChar c) {
+        return item.kind == PatternItem::Kind::One
+               || (item.kind == PatternItem::Kind::Literal && item.c == c);
+    };
+    while (t < text.size()) {
+        if (p < pattern.size() && matchesOne(pattern[p], text.at(t))) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p].kind == PatternItem::Kind::Any) {
+            star = p++;
+            starText = t;
+        } else if (star != size_t(-1)) {
+            p = star + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p].kind == PatternItem::Kind::Any)
+        ++p;
+    return p == pattern.size();
+}
+
+// ---- functions ----------------------------------------------------------------------
+
+using Body = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+void sysdate(sqlite3_context *context, int, sqlite3_value **)
+{
+    resultDate(context, now());
+}
+
+void nvl(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    sqlite3_result_value(context, isNull(argv[0]) ? argv[1] : argv[0]);
+}
+
+// DECODE(expr, search1, result1, ..., [default]). NULL matches NULL; like Oracle, the
+// comparison is numeric when the first search value is a number.
+void decode(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc < 3)
+        fail(u"ORA-00938: not enough arguments for function"_s);
+    sqlite3_value *expr = argv[0];
+    const bool numeric = isNumeric(argv[1]);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        sqlite3_value *search = argv[i];
+        bool match = false;
+        if (isNull(expr) || isNull(search))
+            match = isNull(expr) && isNull(search);
+        else if (numeric)
+            match = numberArgument(expr) == numberArgument(search);
+        else
+            match = valueText(expr) == valueText(search);
+        if (match) {
+            sqlite3_result_value(context, argv[i + 1]);
+            return;
+        }
+    }
+    if (argc % 2 == 0)
+        sqlite3_result_value(context, argv[argc - 1]);
+    else
+        sqlite3_result_null(context);
+}
+
+// a || b || c: NULL operands are skipped; all NULL gives NULL.
+void concat(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    QString result;
+    for (int i = 0; i < argc; ++i) {
+        if (!isNull(argv[i]))
+            result += valueText(argv[i]);
+    }
+    resultText(context, result);
+}
+
+void trunc(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (!isNumeric(argv[0])) {
+        if (const std::optional<Date> date = parseIsoDate(rawText(argv[0]))) {
+            resultDate(context, truncateDate(*date, argc > 1 ? rawText(argv[1]) : u"DD"_s));
+            return;
+        }
+    }
+    const qint64 digits = argc > 1 ? integerArgument(argv[1]) : 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && digits >= 0) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    resultNumber(context, truncateNumber(numberArgument(argv[0]), digits));
+}
+
+void toDate(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = valueText(argv[0]);
+    if (argc == 1) {
+        // Without a format: ISO text as stored, else the module's day/month/year.
+        if (const std::optional<Date> date = parseIsoDate(text))
+            resultDate(context, *date);
+        else
+            resultDate(context, parseOracleDate(text, u"DD/MM/YYYY HH24:MI:SS"_s));
+        return;
+    }
+    resultDate(context, parseOracleDate(text, rawText(argv[1])));
+}
+
+void toChar(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (argc == 1) {
+        resultText(context, valueText(argv[0]));
+        return;
+    }
+    if (isNumeric(argv[0]))
+        fail(u"ORA-01481: invalid number format model"_s);
+    resultText(context, formatOracleDate(dateArgument(argv[0]), rawText(argv[1])));
+}
+
+void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        sqlite3_result_null(context);
+    else
+        resultNumber(context, numberArgument(argv[0]));
+}
+
+void upper(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        sqlite3_result_null(context);
+    else
+        resultText(context, valueText(argv[0]).toUpper());
+}
+
+void lower(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]))
+        sqlite3_result_null(context);
+    else
+        resultText(context, valueText(argv[0]).toLower());
+}
+
+// SUBSTR(text, position[, length]): position 0 counts as 1, a negative one counts from
+// the end; a length below 1 gives NULL.
+void substr(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = valueText(argv[0]);
+    const qint64 size = text.size();
+    qint64 position = integerArgument(argv[1]);
+    if (position == 0)
+        position = 1;
+    const qint64 start = position > 0 ? position - 1 : size + position;
+    const qint64 length = argc > 2 ? integerArgument(argv[2]) : size;
+    if (start < 0 || start >= size || length < 1) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultText(context, text.mid(start, length));
+}
+
+// INSTR(text, sought[, position[, occurrence]]): a negative position searches backwards
+// from that many characters before the end.
+void instr(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = valueText(argv[0]);
+    const QString sought = valueText(argv[1]);
+    const qint64 position = argc > 2 ? integerArgument(argv[2]) : 1;
+    const qint64 occurrence = argc > 3 ? integerArgument(argv[3]) : 1;
+    if (occurrence < 1)
+        fail(u"ORA-01428: argument '%1' is out of range"_s.arg(occurrence));
+    qint64 found = -1;
+    if (position > 0) {
+        qint64 from = position - 1;
+        for (qint64 n = 0; n < occurrence && from <= text.size(); ++n) {
+            found = text.indexOf(sought, from);
+            if (found < 0)
+                break;
+            from = found + 1;
+        }
+    } else if (position < 0) {
+        qint64 from = text.size() + position;
+        for (qint64 n = 0; n < occurrence; ++n) {
+            found = from < 0 ? -1 : text.lastIndexOf(sought, from);
+            if (found < 0)
+                break;
+            from = found - 1;
+        }
+    }
+    sqlite3_result_int64(context, found + 1);
+}
+
+void pad(sqlite3_context *context, int argc, sqlite3_value **argv, bool left)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QString text = valueText(argv[0]);
+    const qint64 width = integerArgument(argv[1]);
+    const QString filler = argc > 2 ? valueText(argv[2]) : u" "_s;
+    if (width < 1) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (text.size() >= width) {
+        resultText(context, text.left(width));
+        return;
+    }
+    QString fill;
+    while (fill.size() < width - text.size())
+        fill += filler;
+    fill.truncate(width - text.size());
+    resultText(context, left ? fill + text : text + fill);
+}
+
+void lpad(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    pad(context, argc, argv, true);
+}
+
+void rpad(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    pad(context, argc, argv, false);
+}
+
+// ADD_MONTHS: the last day of a month gives the last day of the target month.
+void addMonths(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    Date value = dateArgument(argv[0]);
+    const bool lastDay = value.date.day() == value.date.daysInMonth();
+    value.date = value.date.addMonths(int(integerArgument(argv[1])));
+    if (lastDay)
+        value.date.setDate(value.date.year(), value.date.month(), value.date.daysInMonth());
+    resultDate(context, value);
+}
+
+void lastDay(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    Date value = dateArgument(argv[0]);
+    value.date.setDate(value.date.year(), value.date.month(), value.date.daysInMonth());
+    resultDate(context, value);
+}
+
+// like(pattern, text[, escape]) is what SQLite calls for "text LIKE pattern [ESCAPE e]".
+void like(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::optional<QChar> escape;
+    if (argc > 2) {
+        const QString escapeText = rawText(argv[2]);
+        if (escapeText.size() != 1)
+            fail(u"ORA-01425: escape character must be character string of length 1"_s);
+        escape = escapeText.at(0);
+    }
+    const bool match = likeMatch(valueText(argv[1]), compilePattern(valueText(argv[0]), escape));
+    sqlite3_result_int(context, match ? 1 : 0);
+}
+
+QString quotedIdentifier(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+// Runs the increment on one schema's sequence table. Empty when the schema has no such
+// table or no such sequence.
+std::optional<qint64> incrementSequence(sqlite3 *db, const QString &schema, const QString &name)
+{
+    const QByteArray sql = (u"UPDATE %1.ORA_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY"
+                            " WHERE NAME = ?1 RETURNING LAST_VALUE"_s)
+                               .arg(quotedIdentifier(schema))
+                               .toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt; // no sequence table in this schema
+    }
+    const QByteArray utf8 = name.toUtf8();
+    sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const int step = sqlite3_step(statement);
+    std::optional<qint64> value;
+    if (step == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    if (step != SQLITE_ROW && step != SQLITE_DONE)
+        fail(error);
+    return value;
+}
+
+// ORA_NEXTVAL('SCHEMA', 'SQ_X') or ORA_NEXTVAL('SQ_X').
+void nextval(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    const QString name = rawText(argv[argc - 1]);
+    QStringList schemas;
+    if (argc == 2) {
+        schemas.append(rawText(argv[0]));
+    } else {
+        sqlite3_stmt *list = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr);
+        while (list && sqlite3_step(list) == SQLITE_ROW) {
+            const auto *schema = reinterpret_cast<const char *>(sqlite3_column_text(list, 1));
+            if (qstrcmp(schema, "temp") != 0)
+                schemas.append(QString::fromUtf8(schema));
+        }
+        sqlite3_finalize(list);
+    }
+    for (const QString &schema : schemas) {
+        if (const std::optional<qint64> value = incrementSequence(db, schema, name)) {
+            sqlite3_result_int64(context, *value);
+            return;
+        }
+    }
+    const QString qualified = argc == 2 ? rawText(argv[0]) + u'.' + name : name;
+    fail(u"ORA-02289: sequence does not exist (%1)"_s.arg(qualified));
+}
+
+// Turns the OracleError of a body into the statement's error.
+template <Body body>
+void guarded(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    try {
+        body(context, argc, argv);
+    } catch (const OracleError &error) {
+        const QByteArray message = error.message.toUtf8();
+        sqlite3_result_error(context, message.constData(), int(message.size()));
+    }
+}
+
+struct Registration
+{
+    const char *name;
+    int argCount; // -1: any
+    Body body;
+    bool deterministic;
+};
+
+const Registration kFunctions[] = {
+    {"SYSDATE", 0, guarded<sysdate>, false},
+    {"NVL", 2, guarded<nvl>, true},
+    {"DECODE", -1, guarded<decode>, true},
+    {"ORA_CONCAT", -1, guarded<concat>, true},
+    {"TRUNC", 1, guarded<trunc>, true},
+    {"TRUNC", 2, guarded<trunc>, true},
+    {"TO_DATE", 1, guarded<toDate>, false}, // a partial date takes the current year
+    {"TO_DATE", 2, guarded<toDate>, false},
+    {"TO_CHAR", 1, guarded<toChar>, true},
+    {"TO_CHAR", 2, guarded<toChar>, true},
+    {"TO_NUMBER", 1, guarded<toNumber>, true},
+    {"UPPER", 1, guarded<upper>, true},
+    {"LOWER", 1, guarded<lower>, true},
+    {"SUBSTR", 2, guarded<substr>, true},
+    {"SUBSTR", 3, guarded<substr>, true},
+    {"INSTR", 2, guarded<instr>, true},
+    {"INSTR", 3, guarded<instr>, true},
+    {"INSTR", 4, guarded<instr>, true},
+    {"LPAD", 2, guarded<lpad>, true},
+    {"LPAD", 3, guarded<lpad>, true},
+    {"RPAD", 2, guarded<rpad>, true},
+    {"RPAD", 3, guarded<rpad>, true},
+    {"ADD_MONTHS", 2, guarded<addMonths>, true},
+    {"LAST_DAY", 1, guarded<lastDay>, true},
+    {"LIKE", 2, guarded<like>, true},
+    {"LIKE", 3, guarded<like>, true},
+    {"ORA_NEXTVAL", 1, guarded<nextval>, false},
+    {"ORA_NEXTVAL", 2, guarded<nextval>, false},
+};
+
+} // namespace
+
+void registerOracleFunctions(sqlite3 *db)
+{
+    for (const Registration &function : kFunctions) {
+        const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(db, function.name, function.argCount, flags, nullptr,
+                                   function.body, nullptr, nullptr, nullptr);
+    }
+    // Oracle rejects an unknown "Name"; SQLite would read it as a text literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
+}
+
+void setServerClock(std::function<QDateTime()> clock)
+{
+    serverClock() = std::move(clock);
+}
+
+QDateTime serverNow()
+{
+    const auto &clock = serverClock();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+} // namespace tavro::db
