@@ -1,0 +1,172 @@
+#include "SuiteDatabase.h"
+
+#include "ColumnLimits.h"
+#include "DemoLogo.h"
+#include "Routines.h"
+#include "Savepoint.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace tavro::suite {
+
+namespace {
+
+// Stored as the main file's user_version by the last step of createSchema.
+constexpr int kSchemaVersion = 1;
+
+const QString kSessionFile = QStringLiteral("session.db");
+
+QString script(const QString &name)
+{
+    QFile file(QStringLiteral(":/suite/sql/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Script do banco de dados não encontrado: %1").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+// The files a database folder holds: the schema files, then the main file.
+QStringList databaseFiles()
+{
+    QStringList files;
+    for (const QString &schema : db::SqliteConnection::defaultSchemas())
+        files << schema + QStringLiteral(".db");
+    files << kSessionFile;
+    return files;
+}
+
+int schemaVersion(const QString &sessionFile)
+{
+    sqlite3 *handle = nullptr;
+    int version = 0;
+    if (sqlite3_open_v2(sessionFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY,
+                        nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &statement, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            version = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+    return version;
+}
+
+// Moves a finished database folder into place: the folder at once when it can, else file
+// by file with the main file last, so that the target never looks complete too early.
+void moveDatabase(const QString &from, const QString &to)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::rename(fs::path(from.toStdString()), fs::path(to.toStdString()), error);
+    if (!error)
+        return;
+    if (!QDir().mkpath(to))
+        throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(to));
+    for (const QString &file : databaseFiles()) {
+        fs::rename(fs::path(QDir(from).filePath(file).toStdString()),
+                   fs::path(QDir(to).filePath(file).toStdString()), error);
+        if (error)
+            throw Error(QStringLiteral("Não foi possível mover a base criada para %1: %2")
+                            .arg(to, QString::fromStdString(error.message())));
+    }
+}
+
+} // namespace
+
+void install()
+{
+    db::SqliteConnection::addInitializer(QStringLiteral("tavro.suite"),
+                                         &detail::initializeSession);
+}
+
+void createSchema(db::SqliteConnection &connection)
+{
+    detail::Savepoint savepoint(connection, QStringLiteral("suite_schema"));
+    connection.executeScript(script(QStringLiteral("schema.sql")));
+    detail::addColumnLimits(connection);
+    connection.executeScript(script(QStringLiteral("base.sql")));
+    connection.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(kSchemaVersion));
+    savepoint.release();
+}
+
+void loadDemoData(db::SqliteConnection &connection)
+{
+    detail::Savepoint savepoint(connection, QStringLiteral("suite_demo"));
+    connection.executeScript(script(QStringLiteral("demo.sql")));
+
+    auto logo = connection.prepare(
+        QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = ?1 WHERE CODIGO_EMPRESA = ?2"));
+    const std::pair<int, detail::LogoColours> logos[] = {
+        {1, {0x7a1f1f, 0xf2e6d0, 0x2f5d34}},   // the meat packer: red, cream, green
+        {10, {0x2e6b30, 0xe8c547, 0x23518c}},  // the farm group: green, gold, blue
+        {20, {0xf5f0e6, 0xd9a21b, 0x6b3f1d}},  // the retailer
+    };
+    for (const auto &[company, colours] : logos) {
+        logo->reset();
+        logo->bind(1, detail::demoLogo(colours));
+        logo->bind(2, company);
+        logo->step();
+    }
+    savepoint.release();
+}
+
+bool isCreated(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &file : databaseFiles()) {
+        if (!QFileInfo(dir.filePath(file)).isFile())
+            return false;
+    }
+    return schemaVersion(dir.filePath(kSessionFile)) >= kSchemaVersion;
+}
+
+void createDemoDatabase(const QString &folder)
+{
+    if (isCreated(folder))
+        return;
+    const QDir target(folder);
+    for (const QString &file : databaseFiles()) {
+        if (QFileInfo::exists(target.filePath(file)))
+            throw Error(QStringLiteral("A pasta %1 já contém arquivos de banco de dados que não "
+                                       "formam uma base completa; nada foi alterado.")
+                            .arg(folder));
+    }
+
+    install();
+    const QFileInfo info(QDir::cleanPath(target.absolutePath()));
+    if (!QDir().mkpath(info.absolutePath()))
+        throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(info.absolutePath()));
+    QTemporaryDir building(info.absoluteFilePath() + QStringLiteral(".criando-XXXXXX"));
+    if (!building.isValid())
+        throw Error(QStringLiteral("Não foi possível criar a pasta de trabalho ao lado de %1")
+                        .arg(folder));
+    {
+        auto connection = db::SqliteConnection::open(building.path());
+        createSchema(*connection);
+        loadDemoData(*connection);
+    }
+    moveDatabase(building.path(), info.absoluteFilePath());
+}
+
+QString defaultDemoLocation()
+{
+    const QString configured = qEnvironmentVariable("TAVRO_DATABASE");
+    if (!configured.isEmpty())
+        return configured;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/tavro/demo");
+}
+
+} // namespace tavro::suite

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace tavro::db {
+class SqliteConnection;
+}
+
+namespace tavro::suite {
+
+// The suite's database as our embedded default: the schemas, tables and sequences the
+// module reads and writes, the suite's packages as SQL functions with per-session state,
+// and a demonstration data set.
+
+// Makes every SQLite connection opened afterwards a suite session: reference checks
+// (foreign keys) on, and the package routines registered with their own state
+// (current company, session user, pending accounting inconsistencies). Idempotent.
+void install();
+
+// Creates every table, index, sequence and error wording in an empty database, in one
+// transaction. Throws DatabaseError (for instance when the tables already exist).
+void createSchema(db::SqliteConnection &connection);
+
+// Adds the demonstration data to a database that createSchema has just made.
+void loadDemoData(db::SqliteConnection &connection);
+
+// Adds count companies after the highest code, each with every reference the company
+// list joins filled with an existing row (for measures over many companies). Needs the
+// demonstration data.
+void addSyntheticCompanies(db::SqliteConnection &connection, int count);
+
+// Whether folder holds a complete suite database (one that createSchema finished).
+bool isCreated(const QString &folder);
+
+// Creates the demonstration database in folder (schema and data), building it beside the
+// folder and moving it in only when complete. Never overwrites: does nothing when folder
+// already holds a suite database, and throws tavro::Error, touching nothing, when it
+// holds other database files. Calls install() first, so the data is loaded with the
+// reference checks on.
+void createDemoDatabase(const QString &folder);
+
+// Where the demonstration database lives: $TAVRO_DATABASE when set, otherwise
+// $XDG_DATA_HOME/tavro/demo (by default ~/.local/share/tavro/demo).
+QString defaultDemoLocation();
+
+} // namespace tavro::suite

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "suite/SuiteDatabase.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include <QList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace suitetest {
+
+using tavro::db::Connection;
+using tavro::db::SqliteConnection;
+
+// A private in-memory suite database: the schema, and the demonstration data unless asked
+// otherwise.
+inline std::unique_ptr<SqliteConnection> suiteDatabase(bool withDemoData = true)
+{
+    tavro::suite::install();
+    auto connection = SqliteConnection::openInMemory();
+    tavro::suite::createSchema(*connection);
+    if (withDemoData)
+        tavro::suite::loadDemoData(*connection);
+    return connection;
+}
+
+inline QList<QVariantList> rows(Connection &connection, const QString &sql,
+                                const QVariantList &parameters = {})
+{
+    auto statement = connection.prepare(sql);
+    for (int i = 0; i < parameters.size(); ++i)
+        statement->bind(i + 1, parameters.at(i));
+    QList<QVariantList> result;
+    while (statement->step()) {
+        QVariantList row;
+        for (int column = 0; column < statement->columnCount(); ++column)
+            row << statement->value(column);
+        result << row;
+    }
+    return result;
+}
+
+// The first column of the first row; an invalid QVariant when there is no row.
+inline QVariant scalar(Connection &connection, const QString &sql,
+                       const QVariantList &parameters = {})
+{
+    const auto result = rows(connection, sql, parameters);
+    return result.isEmpty() ? QVariant() : result.first().value(0);
+}
+
+// The engine's message for a statement expected to fail; empty when it did not fail.
+inline QString failure(Connection &connection, const QString &sql,
+                       const QVariantList &parameters = {})
+{
+    try {
+        rows(connection, sql, parameters);
+    } catch (const tavro::DatabaseError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace suitetest
