@@ -1,0 +1,95 @@
+#include "ComboBoxBase.h"
+
+#include "FieldLink.h"
+
+#include "platform/db/Errors.h"
+#include "platform/ui/ExceptionGuard.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+namespace tavro::widgets::detail {
+
+ComboBoxBase::ComboBoxBase(QWidget *parent)
+    : QComboBox(parent)
+    , m_link(new FieldLink(this))
+    , m_exit(new ControlExit(this))
+{
+    m_link->onLoad = [this] { load(); };
+    connect(this, &QComboBox::activated, this, &ComboBoxBase::picked);
+}
+
+ComboBoxBase::~ComboBoxBase()
+{
+    m_link->onLoad = nullptr;
+    m_link->onWrite = nullptr;
+    m_exit->detach();
+}
+
+db::DataSource *ComboBoxBase::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void ComboBoxBase::setDataSource(db::DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString ComboBoxBase::dataField() const
+{
+    return m_link->fieldName();
+}
+
+void ComboBoxBase::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+db::Field *ComboBoxBase::field() const
+{
+    return m_link->field();
+}
+
+void ComboBoxBase::showPopup()
+{
+    if (!m_readOnly)
+        QComboBox::showPopup();
+}
+
+void ComboBoxBase::keyPressEvent(QKeyEvent *event)
+{
+    const bool passes = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab
+                        || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                        || event->key() == Qt::Key_Escape;
+    if (m_readOnly && !passes) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ComboBoxBase::wheelEvent(QWheelEvent *event)
+{
+    if (m_readOnly) {
+        event->accept();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void ComboBoxBase::picked(int index)
+{
+    if (m_link->isLoading())
+        return;
+    const bool written = ui::runGuarded([&] {
+        if (!m_link->edit())
+            throw Abort();
+        if (db::Field *f = field())
+            writeItem(*f, index);
+    });
+    if (!written)
+        m_link->reset(); // the choice goes back to what the field holds
+}
+
+} // namespace tavro::widgets::detail

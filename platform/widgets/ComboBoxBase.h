@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ControlExit.h"
+
+#include <QComboBox>
+
+namespace tavro::db {
+class DataSource;
+class Field;
+} // namespace tavro::db
+
+namespace tavro::widgets {
+
+class FieldLink;
+
+namespace detail {
+
+// What the data-aware combo boxes share: the binding, the exit, and a read-only mode
+// in which the list neither opens nor changes by keys or wheel.
+class ComboBoxBase : public QComboBox
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+
+public:
+    ~ComboBoxBase() override;
+
+    db::DataSource *dataSource() const;
+    void setDataSource(db::DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+    db::Field *field() const;
+    FieldLink *fieldLink() const { return m_link; }
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    const ExitHandler &exitHandler() const { return m_exit->handler(); }
+    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
+    ControlExit *controlExit() const { return m_exit; }
+
+    void showPopup() override;
+
+protected:
+    explicit ComboBoxBase(QWidget *parent);
+
+    // Show the field; write the item the user picked.
+    virtual void load() = 0;
+    virtual void writeItem(db::Field &field, int index) = 0;
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void picked(int index);
+
+    FieldLink *m_link;
+    ControlExit *m_exit;
+    bool m_readOnly = false;
+};
+
+} // namespace detail
+} // namespace tavro::widgets

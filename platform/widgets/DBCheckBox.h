@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ControlExit.h"
+
+#include <QCheckBox>
+
+namespace tavro::db {
+class DataSource;
+class Field;
+} // namespace tavro::db
+
+namespace tavro::widgets {
+
+class FieldLink;
+
+// The data-aware check box: checked when the field holds the checked value (compared
+// as text, letter case aside), unchecked otherwise (null included). A click puts the
+// data set into edit and writes the new value at once, so rules hung on toggled() see
+// it; toggled() also fires when the value changes under the box (another row).
+class DBCheckBox : public QCheckBox
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QString valueChecked READ valueChecked WRITE setValueChecked)
+    Q_PROPERTY(QString valueUnchecked READ valueUnchecked WRITE setValueUnchecked)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+
+public:
+    explicit DBCheckBox(QWidget *parent = nullptr);
+    ~DBCheckBox() override;
+
+    db::DataSource *dataSource() const;
+    void setDataSource(db::DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+    db::Field *field() const;
+    FieldLink *fieldLink() const { return m_link; }
+
+    const QString &valueChecked() const { return m_checked; }
+    void setValueChecked(const QString &value);
+    const QString &valueUnchecked() const { return m_unchecked; }
+    void setValueUnchecked(const QString &value);
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    const ExitHandler &exitHandler() const { return m_exit->handler(); }
+    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
+    ControlExit *controlExit() const { return m_exit; }
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void load();
+
+    FieldLink *m_link;
+    ControlExit *m_exit;
+    QString m_checked = QStringLiteral("1");
+    QString m_unchecked = QStringLiteral("0");
+    bool m_readOnly = false;
+};
+
+} // namespace tavro::widgets

@@ -1,0 +1,112 @@
+#include "DBImage.h"
+
+#include "FieldLink.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+
+#include <QBuffer>
+#include <QPixmap>
+
+namespace tavro::widgets {
+
+DBImage::DBImage(QWidget *parent)
+    : QLabel(parent)
+    , m_link(new FieldLink(this))
+{
+    setAlignment(Qt::AlignCenter);
+    m_link->onLoad = [this] { load(); };
+}
+
+DBImage::~DBImage()
+{
+    m_link->onLoad = nullptr;
+}
+
+db::DataSource *DBImage::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DBImage::setDataSource(db::DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DBImage::dataField() const
+{
+    return m_link->fieldName();
+}
+
+void DBImage::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+db::Field *DBImage::field() const
+{
+    return m_link->field();
+}
+
+void DBImage::setStretch(bool on)
+{
+    m_stretch = on;
+    showImage();
+}
+
+void DBImage::load()
+{
+    const db::Field *f = field();
+    m_image = f && !f->isNull() ? QImage::fromData(f->asBytes()) : QImage();
+    showImage();
+}
+
+void DBImage::showImage()
+{
+    if (m_image.isNull()) {
+        clear();
+        return;
+    }
+    const QPixmap pixmap = QPixmap::fromImage(m_image);
+    setPixmap(m_stretch ? pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        : pixmap);
+}
+
+void DBImage::setImage(const QImage &image)
+{
+    if (m_readOnly || !m_link->edit())
+        throw Error(QStringLiteral("O registro não pode ser alterado"));
+    db::Field *f = field();
+    if (image.isNull()) {
+        f->clear();
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    f->setValue(bytes);
+}
+
+void DBImage::loadFromFile(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        throw Error(QStringLiteral("Não foi possível ler a imagem %1").arg(path));
+    setImage(image);
+}
+
+void DBImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void DBImage::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (m_stretch)
+        showImage();
+}
+
+} // namespace tavro::widgets

@@ -1,0 +1,196 @@
+#include "DataGrid.h"
+
+#include "GridModel.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/ui/EnterAdvance.h"
+#include "platform/ui/ExceptionGuard.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace tavro::widgets {
+
+DataGrid::DataGrid(QWidget *parent, QHeaderView *header)
+    : QTableView(parent)
+    , m_model(new GridModel(this))
+{
+    if (header)
+        setHorizontalHeader(header);
+    setModel(m_model);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    setWordWrap(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setReadOnly(false);
+    connect(this, &QWidget::customContextMenuRequested, this, &DataGrid::showContextMenu);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    connect(m_model, &GridModel::columnsChanged, this, &DataGrid::applyColumns);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const db::Query *query = dataSet();
+        followDataSet(query ? query->currentRow() : -1);
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+db::DataSource *DataGrid::dataSource() const
+{
+    return m_model->dataSource();
+}
+
+void DataGrid::setDataSource(db::DataSource *source)
+{
+    if (db::DataSource *old = m_model->dataSource())
+        disconnect(old, nullptr, this, nullptr);
+    m_model->setDataSource(source);
+    if (source)
+        connect(source, &db::DataSource::currentRowChanged, this, &DataGrid::followDataSet);
+    applyColumns();
+}
+
+db::Query *DataGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+const QList<GridColumn> &DataGrid::columns() const
+{
+    return m_model->columns();
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+}
+
+void DataGrid::setColumn(int index, const GridColumn &column)
+{
+    QList<GridColumn> all = columns();
+    if (index < 0 || index >= all.size())
+        return;
+    all[index] = column;
+    const QModelIndex current = currentIndex();
+    m_model->setColumns(all);
+    if (current.isValid())
+        setCurrentIndex(m_model->index(current.row(), current.column()));
+}
+
+int DataGrid::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columns().size(); ++i) {
+        if (columns().at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+db::Field *DataGrid::fieldOf(int column) const
+{
+    return m_model->fieldOf(column);
+}
+
+Qt::Alignment DataGrid::cellAlignment(int column) const
+{
+    return m_model->cellAlignment(column);
+}
+
+bool DataGrid::isReadOnly() const
+{
+    return m_model->isReadOnly();
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked
+                                   | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
+}
+
+bool DataGrid::rowSelect() const
+{
+    return selectionBehavior() == QAbstractItemView::SelectRows;
+}
+
+void DataGrid::setRowSelect(bool on)
+{
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+bool DataGrid::selectNextColumn()
+{
+    return ui::selectNextColumn(this);
+}
+
+void DataGrid::applyColumns()
+{
+    const QList<GridColumn> &all = columns();
+    for (int i = 0; i < all.size(); ++i) {
+        setColumnHidden(i, !all.at(i).visible);
+        setColumnWidth(i, all.at(i).width);
+    }
+}
+
+void DataGrid::followDataSet(int row)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int column = std::max(0, currentIndex().column());
+    if (row >= 0 && row < m_model->rowCount())
+        setCurrentIndex(m_model->index(row, std::min(column, m_model->columnCount() - 1)));
+    else
+        setCurrentIndex({});
+    m_syncing = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    db::Query *query = dataSet();
+    if (m_syncing || !query || !current.isValid() || current.row() == query->currentRow())
+        return;
+    // Moving in the grid moves the data set; when it refuses (a pending row that fails
+    // to post), the grid goes back to the data set's row.
+    m_syncing = true;
+    ui::runGuarded([&] { query->setCurrentRow(current.row()); });
+    m_syncing = false;
+    if (query->currentRow() != current.row())
+        followDataSet(query->currentRow());
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && state() != QAbstractItemView::EditingState) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit gridDoubleClicked();
+}
+
+void DataGrid::showContextMenu(const QPoint &position)
+{
+    if (m_popupMenu)
+        m_popupMenu->popup(viewport()->mapToGlobal(position));
+}
+
+void DataGrid::headerClicked(int section)
+{
+    emit titleClicked(section);
+}
+
+} // namespace tavro::widgets

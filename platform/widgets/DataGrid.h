@@ -1,0 +1,86 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+
+class QHeaderView;
+
+namespace tavro::db {
+class DataSource;
+class Field;
+class Query;
+} // namespace tavro::db
+
+namespace tavro::widgets {
+
+class GridModel;
+
+// What the grids of this layer share: a table view over a GridModel whose current row
+// is the data set's current row (both ways), columns with titles, title alignment,
+// widths in screen units and visibility, a read-only mode, whole-row selection, a
+// title click, a double click, a pop-up menu. Enter is kept by the grid (a dialog's
+// default button does not see it): the form's Enter rule moves the column.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    ~DataGrid() override;
+
+    GridModel *gridModel() const { return m_model; }
+    db::DataSource *dataSource() const;
+    void setDataSource(db::DataSource *source);
+    db::Query *dataSet() const;
+
+    const QList<GridColumn> &columns() const;
+    void setColumns(const QList<GridColumn> &columns);
+    int columnCount() const { return int(columns().size()); }
+    const GridColumn &column(int index) const { return columns().at(index); }
+    // Changes one column (title, width, visibility...) in place.
+    void setColumn(int index, const GridColumn &column);
+    int columnIndex(const QString &name) const; // by component name, -1 when none
+    db::Field *fieldOf(int column) const;
+    // The cells' alignment of a column: its own, or as its field's type says.
+    Qt::Alignment cellAlignment(int column) const;
+
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    bool rowSelect() const;
+    void setRowSelect(bool on);
+
+    QMenu *popupMenu() const { return m_popupMenu; }
+    void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+
+    // The current cell one visible column to the right, from the last to the first.
+    bool selectNextColumn();
+
+signals:
+    void titleClicked(int column);
+    // A double click anywhere on the rows area, on a row or below the last one.
+    void gridDoubleClicked();
+
+protected:
+    // A view with a header of its own (bands) passes it here.
+    DataGrid(QWidget *parent, QHeaderView *header);
+
+    // Widths and visibility from the columns; views with columns fitted override.
+    virtual void applyColumns();
+
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void followDataSet(int row);
+    void showContextMenu(const QPoint &position);
+    void headerClicked(int section);
+
+    GridModel *m_model;
+    QPointer<QMenu> m_popupMenu;
+    bool m_syncing = false;
+};
+
+} // namespace tavro::widgets

@@ -1,0 +1,87 @@
+#include "DataMemo.h"
+
+#include "FieldLink.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/ExceptionGuard.h"
+
+namespace tavro::widgets::detail {
+
+DataMemo::DataMemo(QWidget *parent)
+    : MemoBase(parent)
+    , m_link(new FieldLink(this))
+{
+    m_link->onLoad = [this] { load(); };
+    m_link->onWrite = [this] { write(); };
+    controlExit()->onWrite = [this] { m_link->updateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, &DataMemo::textTyped);
+}
+
+DataMemo::~DataMemo()
+{
+    m_link->onLoad = nullptr;
+    m_link->onWrite = nullptr;
+    disconnect(this, &QPlainTextEdit::textChanged, this, &DataMemo::textTyped);
+}
+
+db::DataSource *DataMemo::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DataMemo::setDataSource(db::DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DataMemo::dataField() const
+{
+    return m_link->fieldName();
+}
+
+void DataMemo::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+db::Field *DataMemo::field() const
+{
+    return m_link->field();
+}
+
+void DataMemo::load()
+{
+    const db::Field *f = field();
+    setPlainText(f ? f->value().toString() : QString());
+}
+
+void DataMemo::write()
+{
+    if (db::Field *f = field()) {
+        const QString text = toPlainText();
+        if (text.isEmpty())
+            f->clear();
+        else
+            f->setAsString(text);
+    }
+}
+
+void DataMemo::textTyped()
+{
+    if (m_link->isLoading() || m_link->isModified())
+        return;
+    bool editing = false;
+    try {
+        editing = m_link->edit();
+    } catch (...) {
+        m_link->reset();
+        ui::reportException(std::current_exception());
+        return;
+    }
+    if (editing)
+        m_link->setModified();
+    else
+        m_link->reset();
+}
+
+} // namespace tavro::widgets::detail

@@ -1,0 +1,86 @@
+#include "DataRadioGroup.h"
+
+#include "FieldLink.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/ExceptionGuard.h"
+
+namespace tavro::widgets::detail {
+
+DataRadioGroup::DataRadioGroup(QWidget *parent)
+    : RadioGroupBase(parent)
+    , m_link(new FieldLink(this))
+{
+    m_link->onLoad = [this] { load(); };
+}
+
+DataRadioGroup::~DataRadioGroup()
+{
+    m_link->onLoad = nullptr;
+}
+
+db::DataSource *DataRadioGroup::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DataRadioGroup::setDataSource(db::DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DataRadioGroup::dataField() const
+{
+    return m_link->fieldName();
+}
+
+void DataRadioGroup::setDataField(const QString &name)
+{
+    m_link->setFieldName(name);
+}
+
+db::Field *DataRadioGroup::field() const
+{
+    return m_link->field();
+}
+
+void DataRadioGroup::setValues(const QStringList &values)
+{
+    m_values = values;
+    m_link->reset();
+}
+
+QString DataRadioGroup::itemValue(int index) const
+{
+    if (index < 0 || index >= items().size())
+        return {};
+    return index < m_values.size() ? m_values.at(index) : items().at(index);
+}
+
+void DataRadioGroup::load()
+{
+    const db::Field *f = field();
+    int chosen = -1;
+    if (f && !f->isNull()) {
+        const QString value = f->asString();
+        for (int i = 0; i < items().size() && chosen < 0; ++i) {
+            if (itemValue(i) == value)
+                chosen = i;
+        }
+    }
+    setItemIndex(chosen);
+}
+
+bool DataRadioGroup::userChose(int index)
+{
+    bool written = false;
+    ui::runGuarded([&] {
+        if (!m_link->edit())
+            return;
+        field()->setAsString(itemValue(index));
+        written = true;
+    });
+    return written;
+}
+
+} // namespace tavro::widgets::detail

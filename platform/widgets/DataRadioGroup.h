@@ -1,0 +1,53 @@
+#pragma once
+
+#include "RadioGroupBase.h"
+
+namespace tavro::db {
+class DataSource;
+class Field;
+} // namespace tavro::db
+
+namespace tavro::widgets {
+
+class FieldLink;
+
+namespace detail {
+
+// A radio group bound to a field: item i stands for values()[i] (the captions when no
+// values are given). The item whose value the field holds is chosen, none when no item
+// matches. A click puts the data set into edit and writes the value at once.
+class DataRadioGroup : public RadioGroupBase
+{
+    Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(QStringList values READ values WRITE setValues)
+
+public:
+    ~DataRadioGroup() override;
+
+    db::DataSource *dataSource() const;
+    void setDataSource(db::DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+    db::Field *field() const;
+    FieldLink *fieldLink() const { return m_link; }
+
+    const QStringList &values() const { return m_values; }
+    void setValues(const QStringList &values);
+    // The value of an item: its entry in values(), or its caption.
+    QString itemValue(int index) const;
+
+protected:
+    explicit DataRadioGroup(QWidget *parent);
+
+    bool userChose(int index) override;
+
+private:
+    void load();
+
+    FieldLink *m_link;
+    QStringList m_values;
+};
+
+} // namespace detail
+} // namespace tavro::widgets

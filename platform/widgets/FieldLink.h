@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavro::db {
+class DataSource;
+class Field;
+class Query;
+} // namespace tavro::db
+
+namespace tavro::widgets {
+
+// Ties a control to one field of a data source's data set: tells the control when to
+// show the field's value anew (other row, other state, the field or the whole record
+// changed), starts editing for a change the user makes, and writes the control's
+// pending value back. Each data-aware control owns one, as a child object, so a
+// provider can find every link of a form and bind it to a data source.
+class FieldLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FieldLink(QWidget *control);
+    ~FieldLink() override;
+
+    QWidget *control() const;
+
+    db::DataSource *dataSource() const;
+    void setDataSource(db::DataSource *source);
+    const QString &fieldName() const { return m_fieldName; }
+    void setFieldName(const QString &name);
+
+    db::Query *dataSet() const;
+    // The bound field of the open data set; nullptr when unbound, closed or missing.
+    db::Field *field() const;
+    bool isEditing() const; // the data set is in edit or insert
+    // The user may change the value: a field that is not read-only, an enabled source.
+    bool canModify() const;
+
+    // Starts editing for a change the user makes (the data source's auto edit); false
+    // when the data set cannot be edited. Throws what the data set's handlers throw.
+    bool edit();
+
+    bool isModified() const { return m_modified; }
+    void setModified() { m_modified = true; }
+    bool isLoading() const { return m_loading; }
+
+    // Shows the field's value again, dropping a pending change.
+    void reset();
+    // Writes a pending change through onWrite. Throws what writing throws, and then the
+    // change stays pending.
+    void updateRecord();
+
+    // Set by the control: show field() (which may be nullptr); write into field().
+    std::function<void()> onLoad;
+    std::function<void()> onWrite;
+
+    // Binds every link under root (the links of a form's data-aware controls).
+    static void bindAll(QWidget *root, db::DataSource *source);
+    // Writes the pending changes of every control bound to query (before it posts).
+    static void updateRecords(db::Query *query);
+
+private:
+    void load();
+    void recordChanged(int fieldIndex);
+
+    QPointer<db::DataSource> m_source;
+    QList<QMetaObject::Connection> m_connections;
+    QString m_fieldName;
+    bool m_modified = false;
+    bool m_loading = false;
+    bool m_startingEdit = false;
+};
+
+} // namespace tavro::widgets

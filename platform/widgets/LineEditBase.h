@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ControlExit.h"
+
+#include <QLineEdit>
+
+namespace tavro::widgets {
+
+// Letters typed into an edit can be turned to capitals or small letters as they come.
+enum class CharCase { Normal, Upper, Lower };
+
+namespace detail {
+
+// What every one-line edit of this layer shares: the exit on leaving it and the case of
+// what is typed. Not a kind of its own: the classes derived from it are.
+class LineEditBase : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    ~LineEditBase() override;
+
+    CharCase charCase() const { return m_charCase; }
+    void setCharCase(CharCase charCase) { m_charCase = charCase; }
+
+    const ExitHandler &exitHandler() const { return m_exit->handler(); }
+    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
+    ControlExit *controlExit() const { return m_exit; }
+
+protected:
+    explicit LineEditBase(QWidget *parent);
+
+    // The user changed the text (typing, pasting, deleting); the case is already applied.
+    virtual void userEdited() {}
+
+private:
+    void textTyped(const QString &text);
+
+    ControlExit *m_exit;
+    CharCase m_charCase = CharCase::Normal;
+};
+
+} // namespace detail
+} // namespace tavro::widgets

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "RadioGroupBase.h"
+
+namespace tavro::widgets {
+
+// The plain radio group, bound to nothing.
+class RadioGroup : public detail::RadioGroupBase
+{
+    Q_OBJECT
+
+public:
+    explicit RadioGroup(QWidget *parent = nullptr) : RadioGroupBase(parent) {}
+};
+
+} // namespace tavro::widgets

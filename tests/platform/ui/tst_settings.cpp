@@ -1,0 +1,76 @@
+#include "platform/ui/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavro::ui;
+using namespace Qt::StringLiterals;
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    void writeIni(const QString &path, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+private slots:
+    void init()
+    {
+        qunsetenv("TAVRO_SETTINGS");
+        qunsetenv("TAVRO_DB_USER");
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    }
+
+    void cleanup()
+    {
+        qunsetenv("TAVRO_SETTINGS");
+        qunsetenv("TAVRO_DB_USER");
+        QDir(m_dir.path()).removeRecursively();
+    }
+
+    void environmentFirstThenFileThenDefault()
+    {
+        writeIni(m_dir.path() + u"/tavro/tavro.ini"_s, "[database]\nuser=do_arquivo\n");
+        QCOMPARE(Settings::filePath(), m_dir.path() + u"/tavro/tavro.ini"_s);
+        QCOMPARE(Settings::value(u"TAVRO_DB_USER"_s, u"database/user"_s), u"do_arquivo"_s);
+        qputenv("TAVRO_DB_USER", "do_ambiente");
+        QCOMPARE(Settings::value(u"TAVRO_DB_USER"_s, u"database/user"_s), u"do_ambiente"_s);
+        QCOMPARE(Settings::value({}, u"database/user"_s), u"do_arquivo"_s);
+        QCOMPARE(Settings::value({}, u"database/password"_s, u"padrão"_s), u"padrão"_s);
+    }
+
+    void explicitFileWins()
+    {
+        const QString other = m_dir.path() + u"/outro.ini"_s;
+        writeIni(other, "[fiscal]\nuser=servico\n");
+        writeIni(m_dir.path() + u"/tavro/tavro.ini"_s, "[fiscal]\nuser=ignorado\n");
+        qputenv("TAVRO_SETTINGS", other.toUtf8());
+        QCOMPARE(Settings::value({}, u"fiscal/user"_s), u"servico"_s);
+    }
+
+    void missingFileGivesTheDefault()
+    {
+        QCOMPARE(Settings::value(u"TAVRO_DB_USER"_s, u"database/user"_s, u"x"_s), u"x"_s);
+    }
+
+    void writtenFileIsReadableByItsOwnerOnly()
+    {
+        Settings::setValue(u"mail/key"_s, u"segredo"_s);
+        QCOMPARE(Settings::value({}, u"mail/key"_s), u"segredo"_s);
+        QCOMPARE(QFile::permissions(Settings::filePath())
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther
+                        | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
