@@ -11,7 +11,9 @@ void DataSource::setDataSet(Query *query)
     m_links.clear();
     m_dataSet = query;
     if (query) {
-        m_links << connect(query, &Query::stateChanged, this, &DataSource::stateChanged)
+        m_links << connect(query, &Query::updateRecordRequested, this,
+                           &DataSource::updateRecordRequested)
+                << connect(query, &Query::stateChanged, this, &DataSource::stateChanged)
                 << connect(query, &Query::dataSetChanged, this, &DataSource::dataSetChanged)
                 << connect(query, &Query::recordChanged, this, &DataSource::recordChanged)
                 << connect(query, &Query::currentRowChanged, this,

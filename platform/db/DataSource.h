@@ -28,6 +28,7 @@ public:
     bool edit();
 
 signals:
+    void updateRecordRequested();
     void stateChanged(tavro::db::DataSetState state);
     void dataSetChanged();
     void recordChanged(int fieldIndex);

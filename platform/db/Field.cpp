@@ -58,6 +58,18 @@ QString Field::asString() const
 
 void Field::setAsString(const QString &text)
 {
+    if ((m_type == FieldType::Integer || m_type == FieldType::Float) && !text.trimmed().isEmpty()) {
+        // Typed by the user: Brazilian separators ("1.234,5").
+        QString number = text.trimmed();
+        number.remove(formatSettings().thousandSeparator);
+        number.replace(formatSettings().decimalSeparator, u'.');
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+        setValue(value);
+        return;
+    }
     if (m_type == FieldType::DateTime && !text.trimmed().isEmpty()) {
         const QDateTime date = parseDate(text);
         if (!date.isValid())
@@ -101,9 +113,8 @@ QByteArray Field::asBytes() const
     return value().toByteArray();
 }
 
-QString Field::displayText() const
+QString Field::displayTextOf(const QVariant &v) const
 {
-    const QVariant v = value();
     if (v.isNull())
         return {};
     switch (m_type) {
@@ -111,7 +122,12 @@ QString Field::displayText() const
     case FieldType::Float:
         if (!m_displayFormat.isEmpty())
             return formatFloat(m_displayFormat, v.toDouble());
-        return asString();
+        if (m_type == FieldType::Float) {
+            QString text = QString::number(v.toDouble(), 'g', 15);
+            text.replace(u'.', formatSettings().decimalSeparator);
+            return text;
+        }
+        return v.toString();
     case FieldType::DateTime:
         return m_displayFormat.isEmpty() ? defaultDateTimeText(v.toDateTime())
                                          : formatDateTime(m_displayFormat, v.toDateTime());

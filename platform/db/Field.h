@@ -39,7 +39,9 @@ public:
     QByteArray asBytes() const;
 
     // The text a grid or a read-only control shows: the display format applied.
-    QString displayText() const;
+    QString displayText() const { return displayTextOf(value()); }
+    // The same for a value of this field on any row.
+    QString displayTextOf(const QVariant &value) const;
     // The text an edit box starts from when the user edits the field.
     QString editText() const;
 

@@ -212,7 +212,16 @@ void Query::open()
     for (int c = 0; c < columns; ++c) {
         const FieldType type = types[size_t(c)] == FieldType::Unknown ? FieldType::String
                                                                        : types[size_t(c)];
-        m_fields.push_back(std::make_unique<Field>(this, c, names.at(c), type));
+        auto field = std::make_unique<Field>(this, c, names.at(c), type);
+        const auto kept = m_fieldSettings.constFind(names.at(c).toUpper());
+        if (kept != m_fieldSettings.constEnd()) {
+            field->setDisplayFormat(kept->displayFormat);
+            field->setEditMask(kept->editMask);
+            field->setDisplayLabel(kept->displayLabel);
+            field->setVisible(kept->visible);
+            field->setReadOnly(kept->readOnly);
+        }
+        m_fields.push_back(std::move(field));
     }
     m_rows = std::move(rows);
     m_deleted.clear();
@@ -239,6 +248,13 @@ void Query::close()
     m_rows.clear();
     m_deleted.clear();
     m_buffer.reset();
+    for (const auto &field : m_fields) {
+        m_fieldSettings.insert(field->fieldName().toUpper(),
+                               {field->displayFormat(), field->editMask(),
+                                field->displayLabel() == field->fieldName()
+                                    ? QString() : field->displayLabel(),
+                                field->isVisible(), field->isReadOnly()});
+    }
     m_fields.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -516,6 +532,7 @@ void Query::edit()
 void Query::post()
 {
     requireEditing("post");
+    emit updateRecordRequested();
     if (events.beforePost)
         events.beforePost(*this);
     Row &buffer = *m_buffer;

@@ -2,6 +2,7 @@
 
 #include "Field.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -140,6 +141,8 @@ public:
     bool isCurrentModified(int fieldIndex) const;
 
 signals:
+    // Before a post: controls write the text they hold into their fields.
+    void updateRecordRequested();
     void stateChanged(tavro::db::DataSetState state);
     // Rows or fields came or went (open, close, insert, delete, cancel of updates).
     void dataSetChanged();
@@ -167,6 +170,15 @@ private:
     QStringList m_sql;
     QList<Param> m_params;
     std::vector<std::unique_ptr<Field>> m_fields;
+    // What a form set on the fields (formats, masks, labels) outlives a re-open, as the
+    // fields of a form designer do.
+    struct FieldSettings
+    {
+        QString displayFormat, editMask, displayLabel;
+        bool visible = true;
+        bool readOnly = false;
+    };
+    QHash<QString, FieldSettings> m_fieldSettings;
     std::vector<std::unique_ptr<Row>> m_rows;
     std::vector<std::unique_ptr<Row>> m_deleted;
     int m_current = -1;

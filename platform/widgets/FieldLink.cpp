@@ -69,7 +69,11 @@ void FieldLink::setDataSource(db::DataSource *source)
                                          load();
                                  })
                       << connect(source, &db::DataSource::recordChanged, this,
-                                 &FieldLink::recordChanged);
+                                 &FieldLink::recordChanged)
+                      // A post writes what the controls still hold; a value the field
+                      // refuses stops the post.
+                      << connect(source, &db::DataSource::updateRecordRequested, this,
+                                 &FieldLink::updateRecord);
     }
     load();
 }
