@@ -1,0 +1,29 @@
+#include "DatabaseSummary.h"
+
+#include "platform/db/sqlite/SqliteConnection.h"
+
+#include <QTextStream>
+
+using tavro::db::SqliteConnection;
+
+QString describeDatabase(const QString &location)
+{
+    auto connection = SqliteConnection::open(location);
+    QString text;
+    QTextStream out(&text);
+    out << "Banco de dados: " << location << '\n';
+    for (const QString &schema : SqliteConnection::defaultSchemas()) {
+        auto tables = connection->prepare(
+            QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' "
+                           "ORDER BY name").arg(schema));
+        while (tables->step()) {
+            const QString table = tables->value(0).toString();
+            auto count = connection->prepare(
+                QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"").arg(schema, table));
+            count->step();
+            out << "  " << schema << '.' << table << ": " << count->value(0).toLongLong()
+                << " linhas\n";
+        }
+    }
+    return text;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What tavro-host was asked to do.
+struct HostOptions
+{
+    QString database;   // folder of the database; empty: the installation's or the demo one
+    QString user;       // the session's user
+    int company = 1;    // the session's current company
+    int language = 1;   // 1 Portuguese, 2 Spanish, 3 English
+    bool modal = true;
+    QString module;     // file name of the module to load
+    bool listOnly = false; // print what the database holds and stop
+};
+
+// Reads the command line; on a wrong option throws std::runtime_error with the usage.
+HostOptions parseHostOptions(const QStringList &arguments);

@@ -1,0 +1,135 @@
+// tavro-host: plays the suite's host application. It opens the database session, sets
+// its current company and user, writes the hand-over rows, loads the module by file
+// name and calls DBSync, ex_empresa and LibExit.
+
+#include "DatabaseSummary.h"
+#include "HostOptions.h"
+#include "ModuleLoader.h"
+
+#include "platform/host/tavro_session.h"
+#include "platform/ui/Settings.h"
+#include "suite/SuiteDatabase.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+           || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The demo needs a mail-password key; a new installation gets a random one, kept in
+// the user's settings file (readable by its owner only), never in the code.
+void ensureMailKey()
+{
+    using tavro::ui::Settings;
+    if (!Settings::value(QStringLiteral("TAVRO_MAIL_KEY"), QStringLiteral("sendmail/key"))
+             .isEmpty())
+        return;
+    QByteArray key(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(key.data()), 8);
+    Settings::setValue(QStringLiteral("sendmail/key"), QString::fromLatin1(key.toHex()));
+}
+
+void execute(TavroSession *session, const char *sql, std::initializer_list<QByteArray> values)
+{
+    std::vector<const char *> params;
+    for (const QByteArray &value : values)
+        params.push_back(value.constData());
+    if (tavro_session_execute(session, sql, params.data(), int(params.size())) != 0)
+        throw std::runtime_error(tavro_last_error());
+}
+
+void writeHandOverRows(TavroSession *session, const HostOptions &options, const QString &location)
+{
+    const QList<QPair<QString, QString>> params{
+        {QStringLiteral("SERVER NAME"), location},
+        {QStringLiteral("USER NAME"), options.user},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)},
+        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
+    };
+    int order = 0;
+    for (const auto &[name, value] : params) {
+        execute(session,
+                "insert into tavro.tavro_session (name, c_value, n_value) values (:1, :2, :3)",
+                {(QStringLiteral("*BDE*") + name).toUtf8(), value.toUtf8(),
+                 QByteArray::number(++order)});
+    }
+}
+
+int run(const HostOptions &options)
+{
+    tavro::suite::install();
+    QString location = options.database;
+    if (location.isEmpty())
+        location = tavro::ui::Settings::value(QStringLiteral("TAVRO_DATABASE"),
+                                              QStringLiteral("database/location"),
+                                              tavro::suite::defaultDemoLocation());
+    if (!tavro::suite::isCreated(location)) {
+        tavro::suite::createDemoDatabase(location);
+        err() << "Banco de demonstração criado em " << location << Qt::endl;
+    }
+    if (options.listOnly) {
+        err() << describeDatabase(location) << Qt::flush;
+        return 0;
+    }
+    ensureMailKey();
+
+    TavroSession *session = tavro_session_open(location.toUtf8().constData());
+    if (!session)
+        throw std::runtime_error(tavro_last_error());
+    struct Close
+    {
+        TavroSession *session;
+        ~Close() { tavro_session_close(session); }
+    } close{session};
+
+    execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;",
+            {QByteArray::number(options.company)});
+    execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_USUARIO(:1); END;", {options.user.toUtf8()});
+    writeHandOverRows(session, options, location);
+
+    ModuleLoader module(options.module);
+    module.dbSync(tavro_session_handle(session));
+    module.exEmpresa(options.modal);
+    if (!options.modal)
+        QApplication::exec();
+    module.libExit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!hasDisplay()) {
+        std::fputs("tavro-host: não há display gráfico (DISPLAY não definido).\n"
+                   "Execute sob um servidor X virtual, por exemplo:\n"
+                   "  xvfb-run -a build/bin/tavro-host\n"
+                   "ou, sem janela alguma: QT_QPA_PLATFORM=offscreen build/bin/tavro-host\n",
+                   stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tavro"));
+    try {
+        return run(parseHostOptions(app.arguments()));
+    } catch (const std::exception &error) {
+        err() << "tavro-host: " << QString::fromUtf8(error.what()) << Qt::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// A shared lookup dialog, created hidden when the module loads.
+class TF_PesquisaGlobal2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_PesquisaGlobal2(QWidget *owner);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+namespace tavro::db {
+class Query;
+}
+
+// The data routines every form calls. Each routine that reads the database runs its
+// own temporary query on Data_Base and frees it in every case.
+
+QString GetNomeEmpresa(double Codigo);
+// The current company's logo; a null image when there is none or it cannot be read.
+QImage GetLogotipoEmpresa();
+QVariant GetValorCampo(const QString &Tabela, const QString &Campo, const QString &CampoChave,
+                       const QString &Restricao, const QVariant &Valor);
+QVariant GetConfiguracao(const QString &Coluna);
+int GetEmpresaAtual();
+double GetProximoSequencial(const QString &Sequence);
+QDateTime GetDataServidor();
+void SetControlesEditaveis(QWidget *Container, bool Editavel);
+void SetControleEditavel(QWidget *Control, bool Editavel);
+bool RegistroAlterado(tavro::db::Query *Query);
+QString SubstituiTexto(const QString &Texto, const QString &Antigo, const QString &Substituto);
+int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF);
+QString ImportaParametrosSessao();
+
+// The file name the state-registration checker is loaded by (the system's search
+// order for libraries applies); replaceable for tests.
+QString inscricaoLibraryFileName();
+void setInscricaoLibraryFileName(const QString &fileName);

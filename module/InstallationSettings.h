@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The installation's settings the module reads: from the environment or the settings
+// file, never from the code; none of them is ever logged or shown.
+namespace InstallationSettings {
+
+QString databaseLocation(); // TAVRO_DATABASE, database/location; default: the demo database
+QString databaseUser();     // TAVRO_DB_USER, database/user
+QString databasePassword(); // TAVRO_DB_PASSWORD, database/password
+QString rolePassword();     // TAVRO_ROLE_PASSWORD, database/role_password
+
+} // namespace InstallationSettings

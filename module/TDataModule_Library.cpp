@@ -1,0 +1,111 @@
+#include "TDataModule_Library.h"
+
+#include "InstallationSettings.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/ui/LanguageDispatcher.h"
+#include "suite/SuiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using tavro::db::Database;
+using tavro::db::Query;
+
+TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DataModule_Library"));
+    Database1 = new Database(this);
+    Database1->setObjectName(QStringLiteral("Database1"));
+    Database1->setDatabaseName(QStringLiteral("Data_Base"));
+    Database1->setParams(storedParams());
+    Database1->setConnector([](const QStringList &params) {
+        QString location;
+        for (const QString &line : params) {
+            if (line.startsWith(QStringLiteral("SERVER NAME="), Qt::CaseInsensitive))
+                location = line.mid(12);
+        }
+        if (location.isEmpty())
+            location = InstallationSettings::databaseLocation();
+        tavro::suite::install();
+        return std::shared_ptr<tavro::db::Connection>(
+            tavro::db::SqliteConnection::open(location));
+    });
+    Database1->afterConnect = [this](Database &database) { Database1AfterConnect(database); };
+
+    siLangDispatcher_Main = new tavro::ui::LanguageDispatcher(this);
+    siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library()
+{
+    if (tavro::widgets::GridLocalizer::instance() == &cxLocalizer)
+        tavro::widgets::GridLocalizer::setInstance(nullptr);
+}
+
+QStringList TDataModule_Library::storedParams()
+{
+    return {
+        QStringLiteral("SERVER NAME=") + InstallationSettings::databaseLocation(),
+        QStringLiteral("NET PROTOCOL=TNS"),
+        QStringLiteral("OPEN MODE=READ/WRITE"),
+        QStringLiteral("SCHEMA CACHE SIZE=8"),
+        QStringLiteral("LANGDRIVER=BLLT1PT0"),
+        QStringLiteral("SQLQRYMODE=SERVER"),
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("SCHEMA CACHE TIME=-1"),
+        QStringLiteral("MAX ROWS=-1"),
+        QStringLiteral("BATCH COUNT=200"),
+        QStringLiteral("ENABLE SCHEMA CACHE=FALSE"),
+        QStringLiteral("SCHEMA CACHE DIR="),
+        QStringLiteral("ENABLE BCD=FALSE"),
+        QStringLiteral("ENABLE INTEGERS=FALSE"),
+        QStringLiteral("LIST SYNONYMS=NONE"),
+        QStringLiteral("ROWSET SIZE=20"),
+        QStringLiteral("BLOBS TO CACHE=6144"),
+        QStringLiteral("BLOB SIZE=8192"),
+        QStringLiteral("USER NAME=") + InstallationSettings::databaseUser(),
+        QStringLiteral("PASSWORD=") + InstallationSettings::databasePassword(),
+        QStringLiteral("DEFAULT COMPANY=1"),
+    };
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(localizerFileName());
+    if (!QFileInfo::exists(path))
+        return;
+    if (!cxLocalizer.loadFromFile(path))
+        return;
+    cxLocalizer.selectLanguage(1);
+    cxLocalizer.setActive(true);
+    tavro::widgets::GridLocalizer::setInstance(&cxLocalizer);
+}
+
+void TDataModule_Library::Database1AfterConnect(Database &database)
+{
+    Query query;
+    query.setDatabaseName(database.databaseName());
+
+    query.setSqlText(QStringLiteral("SET ROLE TAVRO_USER IDENTIFIED BY ")
+                     + InstallationSettings::rolePassword());
+    query.execSql();
+
+    query.setSqlText(QStringLiteral("BEGIN TAVRO.SET_NLS_PARAMETERS; END;"));
+    query.execSql();
+
+    query.setSqlText(QStringLiteral("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;"));
+    // The company number is read with the module's number format; 1 when it is not one.
+    QString text = database.param(QStringLiteral("DEFAULT COMPANY")).trimmed();
+    text.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    double company = text.toDouble(&ok);
+    if (!ok)
+        company = 1;
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    query.execSql();
+}
