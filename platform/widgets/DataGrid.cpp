@@ -1,5 +1,6 @@
 #include "DataGrid.h"
 
+#include "GridLocalizer.h"
 #include "GridModel.h"
 
 #include "platform/db/DataSource.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 
 namespace tavro::widgets {
 
@@ -191,6 +193,25 @@ void DataGrid::showContextMenu(const QPoint &position)
 void DataGrid::headerClicked(int section)
 {
     emit titleClicked(section);
+}
+
+QString DataGrid::noDataText()
+{
+    const QString fallback = QStringLiteral("<Sem dados para exibir>");
+    const GridLocalizer *localizer = GridLocalizer::instance();
+    return localizer ? localizer->text(QStringLiteral("scxGridNoDataInfoText"), fallback)
+                     : fallback;
+}
+
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (model() && model()->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                     noDataText());
 }
 
 } // namespace tavro::widgets

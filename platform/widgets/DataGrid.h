@@ -57,6 +57,9 @@ public:
     // The current cell one visible column to the right, from the last to the first.
     bool selectNextColumn();
 
+    // What an empty grid shows, in the grids' translation when one is loaded.
+    static QString noDataText();
+
 signals:
     void titleClicked(int column);
     // A double click anywhere on the rows area, on a row or below the last one.
@@ -72,6 +75,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void followDataSet(int row);
