@@ -112,6 +112,7 @@ int main(int argc, char *argv[])
     long directPeak = 0;
     long oursPeak = 0;
     int rows = 0;
+    int fields = 0;
     for (int round = 0; round < rounds; ++round) {
         const long base = currentKiB();
         resetPeak();
@@ -131,11 +132,11 @@ int main(int argc, char *argv[])
         ours = std::min(ours, timer.nsecsElapsed() / 1e6);
         oursPeak = std::max(oursPeak, peakKiB() - before);
         rows = query.recordCount();
+        fields = query.fieldCount();
         query.close();
     }
 
-    std::printf("company list: %d rows, %d columns joined from 40 sources\n", rows,
-                int(oracleSql.size()));
+    std::printf("company list: %d rows, %d fields, 40 joined sources\n", rows, fields);
     std::printf("sqlite3 stepped directly: %.1f ms, peak +%ld KiB\n", direct, directPeak);
     std::printf("Query::open:              %.1f ms, peak +%ld KiB\n", ours, oursPeak);
     std::printf("time ratio (Query / direct): %.2f\n", ours / direct);
