@@ -91,8 +91,9 @@ void TDataModule_Library::Database1AfterConnect(Database &database)
     Query query;
     query.setDatabaseName(database.databaseName());
 
-    query.setSqlText(QStringLiteral("SET ROLE TAVRO_USER IDENTIFIED BY ")
-                     + InstallationSettings::rolePassword());
+    // Quoted, so a password with any character reaches the role check as it is.
+    query.setSqlText(QStringLiteral("SET ROLE TAVRO_USER IDENTIFIED BY \"")
+                     + InstallationSettings::rolePassword() + u'"');
     query.execSql();
 
     query.setSqlText(QStringLiteral("BEGIN TAVRO.SET_NLS_PARAMETERS; END;"));

@@ -230,7 +230,7 @@ private slots:
     {
         QFETCH(QString, defaultCompany);
         QFETCH(int, company);
-        qputenv("TAVRO_ROLE_PASSWORD", "Segredo2026");
+        qputenv("TAVRO_ROLE_PASSWORD", "Segredo-2026 x");
         db::Database *database = m_dataModule->Database1;
         database->setHandle(nullptr);
         QStringList params = database->params();
