@@ -1,5 +1,8 @@
 #include "RoutineCall.h"
 
+#include "platform/db/Errors.h"
+#include "platform/db/sqlite/SqliteConnection.h"
+
 #include <sqlite3.h>
 
 namespace tavro::suite::detail {
@@ -86,82 +89,39 @@ void *userDataOf(sqlite3_context *context)
     return sqlite3_user_data(context);
 }
 
-InnerStatement::InnerStatement(sqlite3 *db, const char *sql) : m_db(db)
+// The engine's statement; its errors become the routine's.
+InnerStatement::InnerStatement(sqlite3 *db, const char *sql)
 {
-    if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw RoutineError{message};
+    try {
+        m_statement = db::SqliteConnection::prepareOn(db, QString::fromUtf8(sql));
+    } catch (const Error &error) {
+        throw RoutineError{error.message()};
     }
 }
 
-InnerStatement::~InnerStatement()
-{
-    sqlite3_finalize(m_stmt);
-}
+InnerStatement::~InnerStatement() = default;
 
 void InnerStatement::bind(int position, const QVariant &value)
 {
-    int rc = SQLITE_OK;
-    if (value.isNull() || !value.isValid()) {
-        rc = sqlite3_bind_null(m_stmt, position);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, position, bytes.constData(),
-                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, position, text.constData(),
-                                     sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
-        }
-        }
+    try {
+        m_statement->bind(position, value);
+    } catch (const Error &error) {
+        throw RoutineError{error.message()};
     }
-    if (rc != SQLITE_OK)
-        throw RoutineError{QString::fromUtf8(sqlite3_errmsg(m_db))};
 }
 
 bool InnerStatement::next()
 {
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    throw RoutineError{QString::fromUtf8(sqlite3_errmsg(m_db))};
+    try {
+        return m_statement->step();
+    } catch (const Error &error) {
+        throw RoutineError{error.message()};
+    }
 }
 
 QVariant InnerStatement::value(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
-    }
-    default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
-    }
-    }
+    return m_statement->value(column);
 }
 
 } // namespace tavro::suite::detail

@@ -4,11 +4,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_context;
-struct sqlite3_stmt;
 struct sqlite3_value;
+
+namespace tavro::db {
+class Statement;
+}
 
 namespace tavro::suite::detail {
 
@@ -39,8 +43,7 @@ public:
     QVariant value(int column) const;
 
 private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<db::Statement> m_statement;
 };
 
 sqlite3 *connectionOf(sqlite3_context *context);

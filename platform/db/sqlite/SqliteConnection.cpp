@@ -252,14 +252,19 @@ void SqliteConnection::runInitializers()
 
 std::unique_ptr<Statement> SqliteConnection::prepare(const QString &engineSql)
 {
+    return prepareOn(m_db, engineSql);
+}
+
+std::unique_ptr<Statement> SqliteConnection::prepareOn(sqlite3 *db, const QString &engineSql)
+{
     const QByteArray utf8 = engineSql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
-        throw DatabaseError(sqliteErrorText(m_db));
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        throw DatabaseError(sqliteErrorText(db));
     if (!stmt) // only blanks or comments: a statement that does nothing
-        sqlite3_prepare_v2(m_db, "SELECT 1 WHERE 0", -1, &stmt, nullptr);
-    return std::make_unique<SqliteStatement>(m_db, stmt);
+        sqlite3_prepare_v2(db, "SELECT 1 WHERE 0", -1, &stmt, nullptr);
+    return std::make_unique<SqliteStatement>(db, stmt);
 }
 
 void SqliteConnection::executeScript(const QString &engineSql)

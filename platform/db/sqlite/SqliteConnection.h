@@ -37,6 +37,9 @@ public:
     static void addInitializer(const QString &key, Initializer initializer);
 
     std::unique_ptr<Statement> prepare(const QString &engineSql) override;
+    // A statement on a raw handle: for code that runs inside an SQL function, which is
+    // given the handle of the connection that called it.
+    static std::unique_ptr<Statement> prepareOn(sqlite3 *db, const QString &engineSql);
     void begin() override;
     void commit() override;
     void rollback() override;
