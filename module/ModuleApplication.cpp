@@ -18,6 +18,14 @@ ModuleApplication &ModuleApplication::instance()
     return application;
 }
 
+ModuleApplication::~ModuleApplication()
+{
+    // Windows can only be destroyed while Qt's application object lives; when the host
+    // has already destroyed it (the process is ending), they are left to the system.
+    if (!QApplication::instance())
+        (void)m_owner.release();
+}
+
 void ModuleApplication::ensureQtApplication()
 {
     if (QApplication::instance())

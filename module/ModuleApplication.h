@@ -31,5 +31,6 @@ public:
 
 private:
     ModuleApplication() = default;
+    ~ModuleApplication();
     std::unique_ptr<QWidget> m_owner;
 };
