@@ -77,8 +77,33 @@ QString dateTimeToIso(const QDateTime &dateTime)
     return dateTime.toString(u"yyyy-MM-dd hh:mm:ss");
 }
 
+namespace {
+
+// Digits at [from, from + count) of text, or -1.
+int digitsAt(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
 QDateTime dateTimeFromIso(const QString &text)
 {
+    // The form the engine stores, read without the general parser: lists read many.
+    if (text.size() == 19 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(10) == u' '
+        && text.at(13) == u':' && text.at(16) == u':') {
+        const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+        const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
     const QString t = text.trimmed();
     QDateTime result = QDateTime::fromString(t, u"yyyy-MM-dd hh:mm:ss");
     if (!result.isValid())

@@ -173,6 +173,36 @@ void Query::open()
             name = statement->columnName(c) + u'_' + QString::number(n);
         names << name;
     }
+    // Values come as the engine stores them; the fields hold them typed.
+    auto typed = [](QVariant &value, FieldType type) {
+        if (value.isNull())
+            return;
+        switch (type) {
+        case FieldType::Integer:
+            if (value.typeId() == QMetaType::LongLong)
+                return;
+            break;
+        case FieldType::Float:
+            if (value.typeId() == QMetaType::Double)
+                return;
+            if (value.typeId() == QMetaType::LongLong) {
+                value = QVariant(double(value.toLongLong()));
+                return;
+            }
+            break;
+        case FieldType::String:
+            if (value.typeId() == QMetaType::QString)
+                return;
+            break;
+        default:
+            break;
+        }
+        try {
+            value = coerce(value, type);
+        } catch (const Error &) {
+            // A value the declared type cannot hold is kept as stored.
+        }
+    };
     std::vector<std::unique_ptr<Row>> rows;
     while (statement->step()) {
         auto row = std::make_unique<Row>();
@@ -182,31 +212,13 @@ void Query::open()
             FieldType &type = types[size_t(c)];
             if (type == FieldType::Unknown && !value.isNull())
                 type = fieldTypeFromValue(value);
+            typed(value, type);
             row->values.append(std::move(value));
         }
+        row->oldValues = row->values;
         rows.push_back(std::move(row));
     }
     statement.reset();
-
-    // Values come as the engine stores them; the fields hold them typed.
-    for (auto &row : rows) {
-        for (int c = 0; c < columns; ++c) {
-            QVariant &value = row->values[c];
-            if (value.isNull())
-                continue;
-            const FieldType type = types[size_t(c)];
-            if (type == FieldType::Integer && value.typeId() == QMetaType::LongLong)
-                continue;
-            if (type == FieldType::String && value.typeId() == QMetaType::QString)
-                continue;
-            try {
-                value = coerce(value, type);
-            } catch (const Error &) {
-                // A value the declared type cannot hold is kept as stored.
-            }
-        }
-        row->oldValues = row->values;
-    }
 
     m_fields.clear();
     for (int c = 0; c < columns; ++c) {
