@@ -1,15 +1,191 @@
 #include "TF_Erro.h"
 
-#include "platform/ui/MessageService.h"
+#include "ui_TF_Erro.h"
 
-TF_Erro::TF_Erro(QWidget *owner) : QDialog(owner, Qt::Window)
+#include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ExceptionGuard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QStringList>
+#include <QStyle>
+
+#include <exception>
+#include <memory>
+
+using tavro::ui::guarded;
+
+namespace {
+
+const QString accountingMarker = QStringLiteral("CTB_ONLINE");
+
+// Runs a statement that returns no rows on a query of its own.
+void runBlock(const QStringList &lines)
+{
+    tavro::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    // The lines of the block make one line, as the database receives it.
+    query.setSql({lines.join(QString())});
+    query.execSql();
+}
+
+// The window's background: white, with a navy band down the left side.
+QPixmap backgroundPicture(const QSize &size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QLinearGradient band(0, 0, 0, size.height());
+    band.setColorAt(0, QColor(0, 0, 128));
+    band.setColorAt(1, QColor(40, 70, 160));
+    painter.fillRect(QRect(0, 0, 140, size.height()), band);
+    painter.setPen(QColor(0, 0, 128));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    Ui::TF_Erro ui;
+    ui.setupUi(this);
+    Image1 = ui.Image1;
+    Image2 = ui.Image2;
+    Memo1 = ui.Memo1;
+    SpeedButton1 = ui.SpeedButton1;
+    PopupMenu1 = ui.PopupMenu1;
+    Copiarinformaestcnicas1 = ui.Copiarinformaestcnicas1;
+    Fechar1 = ui.Fechar1;
+
+    setFixedSize(479, 208);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    Image1->setPixmap(backgroundPicture(size()));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    // The keypad's Enter closes the window as well as the main one.
+    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(Fechar1, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+            guarded([this] { Copiarinformaestcnicas1Click(); }));
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint &position) {
+                PopupMenu1->popup(Memo1->mapToGlobal(position));
+            }));
 }
+
+TF_Erro::~TF_Erro() = default;
 
 void TF_Erro::Translate(QObject *, const QString &message)
 {
+    if (!message.contains(accountingMarker, Qt::CaseSensitive)) {
+        MostraMensagem(message);
+        return;
+    }
+    try {
+        ContabilizacaoOnline();
+    } catch (const tavro::Error &error) {
+        // The list could not be stored or shown: the user still learns that the operation
+        // failed, and why.
+        MostraMensagem(error.message());
+    }
+}
+
+void TF_Erro::MostraMensagem(const QString &message)
+{
     sMensagemTecnica = message;
-    tavro::ui::MessageService::error(message);
+    QString wording;
+    try {
+        tavro::db::Query query(this);
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSql(
+            {QStringLiteral("select tavro.pkg_erro.mensagem_erro(:1) mensagem from dual")});
+        query.paramByName(QStringLiteral("1")).setAsString(message);
+        query.open();
+        wording = query.fieldByName(QStringLiteral("mensagem")).asString();
+    } catch (const tavro::Error &) {
+        // Without the database's wording the raw text is still better than no window.
+        wording = message;
+    }
+    Memo1->setPlainText(wording);
+    centreOnScreen();
+    Memo1->setFocus();
+    exec();
+}
+
+void TF_Erro::ContabilizacaoOnline()
+{
+    runBlock({QStringLiteral("BEGIN"),
+              QStringLiteral("  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"),
+              QStringLiteral("END;")});
+    std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> form;
+    std::exception_ptr failure;
+    try {
+        form = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>(parentWidget());
+        form->FormCreate();
+        form->Q_Inconsistencia->close();
+        form->Q_Inconsistencia->open();
+        if (!form->Q_Inconsistencia->isEmpty())
+            form->exec();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Whatever happened above, the window goes and the stored list is emptied.
+    form.reset();
+    runBlock({QStringLiteral("BEGIN"),
+              QStringLiteral("  TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
+              QStringLiteral("  DELETE TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;"),
+              QStringLiteral("END;")});
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QString TF_Erro::informacoesTecnicas() const
+{
+    QString memo = Memo1->toPlainText();
+    memo.replace(u'\n', QStringLiteral("\r\n"));
+    const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"), memo, QString(),
+                            QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void TF_Erro::SpeedButton1Click()
+{
+    done(QDialog::Accepted);
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click()
+{
+    QGuiApplication::clipboard()->setText(informacoesTecnicas());
+}
+
+void TF_Erro::keyPressEvent(QKeyEvent *event)
+{
+    // The OK button and Enter are the only ways out: Esc does not close the window.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_Erro::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }

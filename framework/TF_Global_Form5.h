@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QToolBar;
+class QToolButton;
+
+// The plain toolbar form every framework window opens with: the white strip at the top
+// (a spacer, the tool bar and a bottom line) and, under it, the client area. Derived
+// forms hand their flat buttons to the strip and put filling controls into the client
+// area; controls placed by position sit on the form itself, below the strip.
+class TF_Global_Form5 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Global_Form5(QWidget *owner);
+    ~TF_Global_Form5() override;
+
+    // The creation handlers. The creator calls this once the form is constructed; a
+    // derived form runs its base's handler first.
+    virtual void FormCreate();
+
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *Panel_TopToolBar = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QFrame *Bevel_Panel = nullptr;
+
+    QWidget *clientArea() const { return m_clientArea; }
+
+    // Appends a flat tool button to the strip: bold navy text, 26 high, never taking the
+    // focus (the Enter rule walks the data controls only). A width of 0 fits the caption.
+    void addToolButton(QToolButton *button, int width = 0);
+    void addToolDivider();
+
+    static constexpr int toolButtonHeight = 26;
+
+private:
+    QWidget *m_clientArea = nullptr;
+};
