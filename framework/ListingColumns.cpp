@@ -4,14 +4,13 @@
 
 namespace {
 constexpr qreal ColumnGap = 10;
-// The first column starts a little inside the band's left edge.
-constexpr qreal FirstColumnLeft = 20;
 // How far the footer's right-hand texts move when the page turns to landscape.
 constexpr qreal LandscapeShift = 328;
 
 qreal nextLeft(const tavro::report::Band &band)
 {
-    return band.elements().empty() ? FirstColumnLeft : band.contentRight() + ColumnGap;
+    // An empty band's rightmost edge is its left edge.
+    return (band.elements().empty() ? 0 : band.contentRight()) + ColumnGap;
 }
 } // namespace
 

@@ -202,19 +202,19 @@ void ListagemTest::placement_data()
                                         std::pair{Variant::Listagem5View, "table view"}}) {
         const QByteArray prefix = QByteArray(name) + ": ";
         QTest::newRow(prefix + "all fit portrait")
-            << variant << QList<int>{100, 200, 150} << QList<int>{20, 130, 340} << false;
+            << variant << QList<int>{100, 200, 150} << QList<int>{10, 120, 330} << false;
         QTest::newRow(prefix + "last one ends on the band's edge")
-            << variant << QList<int>{100, 200, 378} << QList<int>{20, 130, 340} << false;
+            << variant << QList<int>{100, 200, 388} << QList<int>{10, 120, 330} << false;
         QTest::newRow(prefix + "one column too many")
-            << variant << QList<int>{300, 300, 200} << QList<int>{20, 330, 640} << true;
+            << variant << QList<int>{300, 300, 200} << QList<int>{10, 320, 630} << true;
         QTest::newRow(prefix + "too wide for landscape, a narrower one after it fits")
-            << variant << QList<int>{300, 900, 200} << QList<int>{20, -1, 330} << true;
+            << variant << QList<int>{300, 900, 200} << QList<int>{10, -1, 320} << true;
     }
     QTest::newRow("table view: first column too wide")
-        << Variant::Listagem5View << QList<int>{1100, 100} << QList<int>{-1, 20} << true;
+        << Variant::Listagem5View << QList<int>{1100, 100} << QList<int>{-1, 10} << true;
     QTest::newRow("grid: landscape fills the wider band")
         << Variant::Listagem << QList<int>{400, 400, 200, 300}
-        << QList<int>{20, 430, 840, -1} << true;
+        << QList<int>{10, 420, 830, -1} << true;
 }
 
 // Columns follow each other 10 units apart; the page turns once and the footer's right-hand
@@ -287,10 +287,10 @@ void ListagemTest::listedColumns_data()
     const QStringList visible{QStringLiteral("Código"), QStringLiteral("Valor")};
     const QStringList all{QStringLiteral("Código"), QStringLiteral("Nome"),
                           QStringLiteral("Valor")};
-    QTest::newRow("grid listing: visible only") << Variant::Listagem << visible << 130;
-    QTest::newRow("grid-pack listing of a grid: all") << Variant::Listagem5Grid << all << 240;
-    QTest::newRow("table view: all") << Variant::Listagem5View << all << 240;
-    QTest::newRow("banded view: visible only") << Variant::Listagem5Banded << visible << 130;
+    QTest::newRow("grid listing: visible only") << Variant::Listagem << visible << 120;
+    QTest::newRow("grid-pack listing of a grid: all") << Variant::Listagem5Grid << all << 230;
+    QTest::newRow("table view: all") << Variant::Listagem5View << all << 230;
+    QTest::newRow("banded view: visible only") << Variant::Listagem5Banded << visible << 120;
 }
 
 // Hidden columns take no room when they are not listed.
