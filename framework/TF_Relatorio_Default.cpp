@@ -1,9 +1,5 @@
 #include "TF_Relatorio_Default.h"
 
-#include "QueryRowSource.h"
-
-#include "module/DataRoutines.h"
-#include "platform/report/ReportPreview.h"
 
 using namespace tavro::report;
 
@@ -13,8 +9,7 @@ constexpr qreal FooterTextTop = 10;
 } // namespace
 
 TF_Relatorio_Default::TF_Relatorio_Default(QObject *owner)
-    : QObject(owner)
-    , m_report(Unit::ScreenUnits)
+    : ListingReportPage(owner)
 {
     setObjectName(QStringLiteral("F_Relatorio_Default"));
     m_report.setPrintIfEmpty(false);
@@ -65,26 +60,10 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject *owner)
 
 TF_Relatorio_Default::~TF_Relatorio_Default() = default;
 
-tavro::db::Query *TF_Relatorio_Default::DataSet() const
-{
-    return m_rows ? m_rows->query() : nullptr;
-}
-
-void TF_Relatorio_Default::SetDataSet(tavro::db::Query *dataSet)
-{
-    m_report.setRowSource(nullptr);
-    m_rows.reset();
-    if (!dataSet)
-        return;
-    m_rows = std::make_unique<tavro::framework::QueryRowSource>(dataSet);
-    m_report.setRowSource(m_rows.get());
-}
-
 int TF_Relatorio_Default::Preview(QWidget *parent)
 {
-    // The preview and a saved file are named after what is listed.
     m_report.setTitle(QRLabel1->text());
-    return previewReport(m_report, parent);
+    return ListingReportPage::Preview(parent);
 }
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint()
@@ -92,14 +71,3 @@ void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint()
     CarregaLogotipo();
 }
 
-void TF_Relatorio_Default::CarregaLogotipo()
-{
-    if (!QRImage1->isVisible() || QRImage1->tag() != 0)
-        return;
-    try {
-        QRImage1->setTag(1);
-        QRImage1->setImage(GetLogotipoEmpresa());
-    } catch (...) {
-        QRImage1->setImage({}); // the listing prints without a logo
-    }
-}

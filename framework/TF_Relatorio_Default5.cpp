@@ -1,10 +1,5 @@
 #include "TF_Relatorio_Default5.h"
 
-#include "QueryRowSource.h"
-
-#include "module/DataRoutines.h"
-#include "platform/report/ReportPreview.h"
-
 using namespace tavro::report;
 
 namespace {
@@ -13,8 +8,7 @@ constexpr qreal FooterTextTop = 9;
 } // namespace
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *owner)
-    : QObject(owner)
-    , m_report(Unit::ScreenUnits)
+    : ListingReportPage(owner)
 {
     setObjectName(QStringLiteral("F_Relatorio_Default5"));
     m_report.setPrintIfEmpty(true);
@@ -71,26 +65,6 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *owner)
 
 TF_Relatorio_Default5::~TF_Relatorio_Default5() = default;
 
-tavro::db::Query *TF_Relatorio_Default5::DataSet() const
-{
-    return m_rows ? m_rows->query() : nullptr;
-}
-
-void TF_Relatorio_Default5::SetDataSet(tavro::db::Query *dataSet)
-{
-    m_report.setRowSource(nullptr);
-    m_rows.reset();
-    if (!dataSet)
-        return;
-    m_rows = std::make_unique<tavro::framework::QueryRowSource>(dataSet);
-    m_report.setRowSource(m_rows.get());
-}
-
-int TF_Relatorio_Default5::Preview(QWidget *parent)
-{
-    return previewReport(m_report, parent);
-}
-
 void TF_Relatorio_Default5::QuickRepBeforePrint()
 {
     CarregaLogotipo();
@@ -102,14 +76,3 @@ void TF_Relatorio_Default5::QRBand2BeforePrint()
     CarregaLogotipo();
 }
 
-void TF_Relatorio_Default5::CarregaLogotipo()
-{
-    if (!QRImage1->isVisible() || QRImage1->tag() != 0)
-        return;
-    try {
-        QRImage1->setTag(1);
-        QRImage1->setImage(GetLogotipoEmpresa());
-    } catch (...) {
-        QRImage1->setImage({}); // the listing prints without a logo
-    }
-}

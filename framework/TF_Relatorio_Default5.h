@@ -1,25 +1,12 @@
 #pragma once
 
-#include "platform/report/Report.h"
-
-#include <QObject>
-
-#include <memory>
-
-class QWidget;
-
-namespace tavro::db {
-class Query;
-}
-namespace tavro::framework {
-class QueryRowSource;
-}
+#include "ListingReportPage.h"
 
 // The standard page of the listings of the grid pack's views: A4 portrait, the company
 // logo and a title in the page header, the product line, the moment of issue and the
 // page number in the page footer, and two empty bands a listing fills with its columns.
 // Positions are in screen units. An empty data set still prints the page.
-class TF_Relatorio_Default5 : public QObject
+class TF_Relatorio_Default5 : public ListingReportPage
 {
     Q_OBJECT
 
@@ -27,39 +14,10 @@ public:
     explicit TF_Relatorio_Default5(QObject *owner = nullptr);
     ~TF_Relatorio_Default5() override;
 
-    tavro::report::Report &report() { return m_report; }
-
-    tavro::db::Query *DataSet() const;
-    // The rows printed, one detail band each; null leaves the report without rows.
-    void SetDataSet(tavro::db::Query *dataSet);
-
-    // Lays the pages out and shows them in the print preview, from which the user prints
-    // or saves them; returns when it closes.
-    int Preview(QWidget *parent = nullptr);
-
-    // Puts the current company's logo in QRImage1, once per report; a missing logo
-    // leaves the picture empty and a failure leaves the report without one.
-    void CarregaLogotipo();
-
-    tavro::report::Band *QRBand2 = nullptr; // page header
-    tavro::report::ImageElement *QRImage1 = nullptr;
-    tavro::report::Label *QRLabel1 = nullptr; // the title
     tavro::report::ShapeElement *QRShape2 = nullptr;
-    tavro::report::Band *QRBand4 = nullptr; // page footer
     tavro::report::ShapeElement *ShapeRodape = nullptr;
-    tavro::report::Label *QRLabel4 = nullptr;
-    tavro::report::Label *QRLabel5 = nullptr;
-    tavro::report::SystemData *QRSysData1 = nullptr;
-    tavro::report::Label *QRLabel6 = nullptr;
-    tavro::report::SystemData *QRSysData2 = nullptr;
-    tavro::report::Band *ColumnHeaderBand1 = nullptr;
-    tavro::report::Band *DetailBand1 = nullptr;
 
 protected:
     void QuickRepBeforePrint();
     void QRBand2BeforePrint();
-
-private:
-    tavro::report::Report m_report;
-    std::unique_ptr<tavro::framework::QueryRowSource> m_rows;
 };
