@@ -12,7 +12,7 @@ namespace tavro::widgets::detail {
 
 ComboBoxBase::ComboBoxBase(QWidget *parent)
     : QComboBox(parent)
-    , m_link(new FieldLink(this))
+    , DataBound(new FieldLink(this))
     , m_exit(new ControlExit(this))
 {
     m_link->onLoad = [this] { load(); };
@@ -24,31 +24,6 @@ ComboBoxBase::~ComboBoxBase()
     m_link->onLoad = nullptr;
     m_link->onWrite = nullptr;
     m_exit->detach();
-}
-
-db::DataSource *ComboBoxBase::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void ComboBoxBase::setDataSource(db::DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString ComboBoxBase::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void ComboBoxBase::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-db::Field *ComboBoxBase::field() const
-{
-    return m_link->field();
 }
 
 void ComboBoxBase::showPopup()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataBound.h"
 #include "ControlExit.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@ namespace detail {
 
 // What the data-aware combo boxes share: the binding, the exit, and a read-only mode
 // in which the list neither opens nor changes by keys or wheel.
-class ComboBoxBase : public QComboBox
+class ComboBoxBase : public QComboBox, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -26,12 +27,6 @@ class ComboBoxBase : public QComboBox
 public:
     ~ComboBoxBase() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
-    FieldLink *fieldLink() const { return m_link; }
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -55,7 +50,6 @@ protected:
 private:
     void picked(int index);
 
-    FieldLink *m_link;
     ControlExit *m_exit;
     bool m_readOnly = false;
 };

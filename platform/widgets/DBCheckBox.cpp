@@ -9,7 +9,7 @@ namespace tavro::widgets {
 
 DBCheckBox::DBCheckBox(QWidget *parent)
     : QCheckBox(parent)
-    , m_link(new FieldLink(this))
+    , DataBound(new FieldLink(this))
     , m_exit(new ControlExit(this))
 {
     m_link->onLoad = [this] { load(); };
@@ -19,31 +19,6 @@ DBCheckBox::~DBCheckBox()
 {
     m_link->onLoad = nullptr;
     m_exit->detach();
-}
-
-db::DataSource *DBCheckBox::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DBCheckBox::setDataSource(db::DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DBCheckBox::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBCheckBox::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-db::Field *DBCheckBox::field() const
-{
-    return m_link->field();
 }
 
 void DBCheckBox::setValueChecked(const QString &value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataBound.h"
 #include "ControlExit.h"
 
 #include <QCheckBox>
@@ -17,7 +18,7 @@ class FieldLink;
 // as text, letter case aside), unchecked otherwise (null included). A click puts the
 // data set into edit and writes the new value at once, so rules hung on toggled() see
 // it; toggled() also fires when the value changes under the box (another row).
-class DBCheckBox : public QCheckBox
+class DBCheckBox : public QCheckBox, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -29,12 +30,6 @@ public:
     explicit DBCheckBox(QWidget *parent = nullptr);
     ~DBCheckBox() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
-    FieldLink *fieldLink() const { return m_link; }
 
     const QString &valueChecked() const { return m_checked; }
     void setValueChecked(const QString &value);
@@ -54,7 +49,6 @@ protected:
 private:
     void load();
 
-    FieldLink *m_link;
     ControlExit *m_exit;
     QString m_checked = QStringLiteral("1");
     QString m_unchecked = QStringLiteral("0");

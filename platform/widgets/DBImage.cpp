@@ -12,7 +12,7 @@ namespace tavro::widgets {
 
 DBImage::DBImage(QWidget *parent)
     : QLabel(parent)
-    , m_link(new FieldLink(this))
+    , DataBound(new FieldLink(this))
 {
     setAlignment(Qt::AlignCenter);
     m_link->onLoad = [this] { load(); };
@@ -21,31 +21,6 @@ DBImage::DBImage(QWidget *parent)
 DBImage::~DBImage()
 {
     m_link->onLoad = nullptr;
-}
-
-db::DataSource *DBImage::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DBImage::setDataSource(db::DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DBImage::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DBImage::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-db::Field *DBImage::field() const
-{
-    return m_link->field();
 }
 
 void DBImage::setStretch(bool on)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataBound.h"
+
 #include <QImage>
 #include <QLabel>
 
@@ -14,7 +16,7 @@ class FieldLink;
 
 // The data-aware image over a large-object field holding a picture. Pictures loaded
 // into it are stored as bitmaps. doubleClicked() lets a form offer a file to load.
-class DBImage : public QLabel
+class DBImage : public QLabel, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -25,11 +27,6 @@ public:
     explicit DBImage(QWidget *parent = nullptr);
     ~DBImage() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);
@@ -55,7 +52,6 @@ private:
     void load();
     void showImage();
 
-    FieldLink *m_link;
     QImage m_image;
     bool m_stretch = false;
     bool m_readOnly = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataBound.h"
+
 #include <QLabel>
 
 namespace tavro::db {
@@ -12,7 +14,7 @@ namespace tavro::widgets {
 class FieldLink;
 
 // The data-aware text label: shows the field's display text, and follows it.
-class DBText : public QLabel
+class DBText : public QLabel, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -21,14 +23,8 @@ public:
     explicit DBText(QWidget *parent = nullptr);
     ~DBText() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
 
 private:
-    FieldLink *m_link;
 };
 
 } // namespace tavro::widgets

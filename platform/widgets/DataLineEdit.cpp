@@ -13,7 +13,7 @@ namespace tavro::widgets::detail {
 
 DataLineEdit::DataLineEdit(QWidget *parent)
     : LineEditBase(parent)
-    , m_link(new FieldLink(this))
+    , DataBound(new FieldLink(this))
 {
     m_link->onLoad = [this] { load(); };
     m_link->onWrite = [this] { write(); };
@@ -24,31 +24,6 @@ DataLineEdit::~DataLineEdit()
 {
     m_link->onLoad = nullptr;
     m_link->onWrite = nullptr;
-}
-
-db::DataSource *DataLineEdit::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DataLineEdit::setDataSource(db::DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DataLineEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DataLineEdit::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-db::Field *DataLineEdit::field() const
-{
-    return m_link->field();
 }
 
 void DataLineEdit::reload()

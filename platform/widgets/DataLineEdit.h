@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataBound.h"
 #include "EditMask.h"
 #include "LineEditBase.h"
 
@@ -18,7 +19,7 @@ namespace detail {
 // text while focused and editable), starts editing when the user types, and writes the
 // text to the field on leaving, before the exit handler runs. An empty text stores
 // null. A masked edit refuses to be left half filled.
-class DataLineEdit : public LineEditBase
+class DataLineEdit : public LineEditBase, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -26,12 +27,6 @@ class DataLineEdit : public LineEditBase
 public:
     ~DataLineEdit() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
-    FieldLink *fieldLink() const { return m_link; }
 
     // Numbers right-aligned, the rest left, as the field's type says (default on).
     bool followsFieldAlignment() const { return m_followAlignment; }
@@ -58,7 +53,6 @@ private:
     void load();
     void write();
 
-    FieldLink *m_link;
     EditMask m_mask;
     bool m_focused = false;
     bool m_followAlignment = true;

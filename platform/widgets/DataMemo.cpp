@@ -9,7 +9,7 @@ namespace tavro::widgets::detail {
 
 DataMemo::DataMemo(QWidget *parent)
     : MemoBase(parent)
-    , m_link(new FieldLink(this))
+    , DataBound(new FieldLink(this))
 {
     m_link->onLoad = [this] { load(); };
     m_link->onWrite = [this] { write(); };
@@ -22,31 +22,6 @@ DataMemo::~DataMemo()
     m_link->onLoad = nullptr;
     m_link->onWrite = nullptr;
     disconnect(this, &QPlainTextEdit::textChanged, this, &DataMemo::textTyped);
-}
-
-db::DataSource *DataMemo::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DataMemo::setDataSource(db::DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DataMemo::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DataMemo::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-db::Field *DataMemo::field() const
-{
-    return m_link->field();
 }
 
 void DataMemo::load()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataBound.h"
 #include "MemoBase.h"
 
 namespace tavro::db {
@@ -15,7 +16,7 @@ namespace detail {
 
 // A multi-line text box bound to a text or memo field: the whole text, written on
 // leaving before the exit handler runs; empty stores null.
-class DataMemo : public MemoBase
+class DataMemo : public MemoBase, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -23,12 +24,6 @@ class DataMemo : public MemoBase
 public:
     ~DataMemo() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
-    FieldLink *fieldLink() const { return m_link; }
 
 protected:
     explicit DataMemo(QWidget *parent);
@@ -38,7 +33,6 @@ private:
     void write();
     void textTyped();
 
-    FieldLink *m_link;
 };
 
 } // namespace detail

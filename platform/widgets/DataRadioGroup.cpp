@@ -9,7 +9,7 @@ namespace tavro::widgets::detail {
 
 DataRadioGroup::DataRadioGroup(QWidget *parent)
     : RadioGroupBase(parent)
-    , m_link(new FieldLink(this))
+    , DataBound(new FieldLink(this))
 {
     m_link->onLoad = [this] { load(); };
 }
@@ -17,31 +17,6 @@ DataRadioGroup::DataRadioGroup(QWidget *parent)
 DataRadioGroup::~DataRadioGroup()
 {
     m_link->onLoad = nullptr;
-}
-
-db::DataSource *DataRadioGroup::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DataRadioGroup::setDataSource(db::DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DataRadioGroup::dataField() const
-{
-    return m_link->fieldName();
-}
-
-void DataRadioGroup::setDataField(const QString &name)
-{
-    m_link->setFieldName(name);
-}
-
-db::Field *DataRadioGroup::field() const
-{
-    return m_link->field();
 }
 
 void DataRadioGroup::setValues(const QStringList &values)

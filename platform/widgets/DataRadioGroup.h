@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataBound.h"
 #include "RadioGroupBase.h"
 
 namespace tavro::db {
@@ -16,7 +17,7 @@ namespace detail {
 // A radio group bound to a field: item i stands for values()[i] (the captions when no
 // values are given). The item whose value the field holds is chosen, none when no item
 // matches. A click puts the data set into edit and writes the value at once.
-class DataRadioGroup : public RadioGroupBase
+class DataRadioGroup : public RadioGroupBase, public DataBound
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -25,12 +26,6 @@ class DataRadioGroup : public RadioGroupBase
 public:
     ~DataRadioGroup() override;
 
-    db::DataSource *dataSource() const;
-    void setDataSource(db::DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
-    db::Field *field() const;
-    FieldLink *fieldLink() const { return m_link; }
 
     const QStringList &values() const { return m_values; }
     void setValues(const QStringList &values);
@@ -45,7 +40,6 @@ protected:
 private:
     void load();
 
-    FieldLink *m_link;
     QStringList m_values;
 };
 

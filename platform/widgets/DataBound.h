@@ -1,0 +1,34 @@
+#pragma once
+
+#include "FieldLink.h"
+
+#include <QString>
+
+namespace tavro::db {
+class DataSource;
+class Field;
+} // namespace tavro::db
+
+namespace tavro::widgets {
+
+// What every data-aware control offers about its binding, through the link it owns: the
+// data source, the field's name and the field itself.
+class DataBound
+{
+public:
+    db::DataSource *dataSource() const { return m_link->dataSource(); }
+    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
+    QString dataField() const { return m_link->fieldName(); }
+    void setDataField(const QString &name) { m_link->setFieldName(name); }
+    // The bound field of the open data set; nullptr when unbound, closed or missing.
+    db::Field *field() const { return m_link->field(); }
+    FieldLink *fieldLink() const { return m_link; }
+
+protected:
+    explicit DataBound(FieldLink *link) : m_link(link) {}
+    ~DataBound() = default;
+
+    FieldLink *m_link; // a child of the control, which deletes it
+};
+
+} // namespace tavro::widgets
