@@ -5,14 +5,7 @@
 
 #include <QComboBox>
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 namespace detail {
 
@@ -26,7 +19,6 @@ class ComboBoxBase : public QComboBox, public DataBound
 
 public:
     ~ComboBoxBase() override;
-
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }

@@ -5,14 +5,7 @@
 
 #include <QCheckBox>
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 // The data-aware check box: checked when the field holds the checked value (compared
 // as text, letter case aside), unchecked otherwise (null included). A click puts the
@@ -29,7 +22,6 @@ class DBCheckBox : public QCheckBox, public DataBound
 public:
     explicit DBCheckBox(QWidget *parent = nullptr);
     ~DBCheckBox() override;
-
 
     const QString &valueChecked() const { return m_checked; }
     void setValueChecked(const QString &value);

@@ -5,14 +5,7 @@
 #include <QImage>
 #include <QLabel>
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 // The data-aware image over a large-object field holding a picture. Pictures loaded
 // into it are stored as bitmaps. doubleClicked() lets a form offer a file to load.
@@ -26,7 +19,6 @@ class DBImage : public QLabel, public DataBound
 public:
     explicit DBImage(QWidget *parent = nullptr);
     ~DBImage() override;
-
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);

@@ -4,14 +4,7 @@
 
 #include <QLabel>
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 // The data-aware text label: shows the field's display text, and follows it.
 class DBText : public QLabel, public DataBound
@@ -22,7 +15,6 @@ class DBText : public QLabel, public DataBound
 public:
     explicit DBText(QWidget *parent = nullptr);
     ~DBText() override;
-
 
 private:
 };

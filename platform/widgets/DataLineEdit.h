@@ -4,14 +4,7 @@
 #include "EditMask.h"
 #include "LineEditBase.h"
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 namespace detail {
 
@@ -26,7 +19,6 @@ class DataLineEdit : public LineEditBase, public DataBound
 
 public:
     ~DataLineEdit() override;
-
 
     // Numbers right-aligned, the rest left, as the field's type says (default on).
     bool followsFieldAlignment() const { return m_followAlignment; }

@@ -3,14 +3,7 @@
 #include "DataBound.h"
 #include "MemoBase.h"
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 namespace detail {
 
@@ -23,7 +16,6 @@ class DataMemo : public MemoBase, public DataBound
 
 public:
     ~DataMemo() override;
-
 
 protected:
     explicit DataMemo(QWidget *parent);

@@ -3,14 +3,7 @@
 #include "DataBound.h"
 #include "RadioGroupBase.h"
 
-namespace tavro::db {
-class DataSource;
-class Field;
-} // namespace tavro::db
-
 namespace tavro::widgets {
-
-class FieldLink;
 
 namespace detail {
 
@@ -25,7 +18,6 @@ class DataRadioGroup : public RadioGroupBase, public DataBound
 
 public:
     ~DataRadioGroup() override;
-
 
     const QStringList &values() const { return m_values; }
     void setValues(const QStringList &values);
