@@ -1,11 +1,42 @@
-# tavro_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# A QtTest executable registered in CTest, run headless.
+include(${CMAKE_CURRENT_LIST_DIR}/TavroPrecompiled.cmake)
+
+# The environment every test runs in: headless, with its own settings and data folders
+# under the build folder, so no test reads the developer's files or another test's.
+function(tavro_test_environment name out)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${home}/config ${home}/data)
+  set(${out}
+    "QT_QPA_PLATFORM=offscreen"
+    "TAVRO_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    "XDG_CONFIG_HOME=${home}/config"
+    "XDG_DATA_HOME=${home}/data"
+    "TAVRO_SETTINGS=${home}/config/tavro/tavro.ini"
+    PARENT_SCOPE)
+endfunction()
+
+# tavro_register_test(<name> [ENV <VAR=value>...]): registers an executable target as a
+# CTest test with that environment and the per-test time limit.
+function(tavro_register_test name)
+  cmake_parse_arguments(T "" "" "ENV" ${ARGN})
+  tavro_test_environment(${name} env)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};${T_ENV}" TIMEOUT 60)
+endfunction()
+
+# tavro_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...])
+# A QtTest executable sharing the tests' precompiled header, registered in CTest.
 function(tavro_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;${T_ENV}"
-    TIMEOUT 300)
+  tavro_add_test_pch()
+  set(sources)
+  foreach(source ${T_SOURCES})
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${CMAKE_CURRENT_LIST_DIR}/${source})
+    endif()
+    list(APPEND sources ${source})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets ${T_LIBS})
+  target_precompile_headers(${name} REUSE_FROM tavro_test_pch)
+  tavro_register_test(${name} ENV ${T_ENV})
 endfunction()

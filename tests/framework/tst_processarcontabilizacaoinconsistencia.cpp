@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace Qt::StringLiterals;

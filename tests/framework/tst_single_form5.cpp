@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include "platform/widgets/Memo.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro::widgets;
 

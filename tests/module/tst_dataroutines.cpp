@@ -7,7 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using tavro::db::Query;

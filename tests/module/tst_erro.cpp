@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace Qt::StringLiterals;

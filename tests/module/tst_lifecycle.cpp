@@ -16,7 +16,8 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace tavro;
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/sqlite/SqliteDialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace suitetest;
 using tavro::db::SqliteDialect;

@@ -3,7 +3,7 @@
 #include "suite/CompanyCatalogue.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace suitetest;
 

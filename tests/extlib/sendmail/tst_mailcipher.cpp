@@ -2,7 +2,8 @@
 #include "sendmail.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSettings>
 
 #include <array>
 #include <cstring>

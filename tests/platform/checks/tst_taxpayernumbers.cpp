@@ -1,6 +1,6 @@
 #include "checks/TaxpayerNumbers.h"
 
-#include <QtTest>
+#include <QTest>
 
 using tavro::checks::isValidCnpj;
 using tavro::checks::isValidCpf;

@@ -3,7 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::db;

@@ -2,7 +2,7 @@
 #include "platform/db/FieldType.h"
 #include "platform/db/Formats.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro::db;
 

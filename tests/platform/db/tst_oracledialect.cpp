@@ -2,7 +2,7 @@
 #include "platform/db/OracleDialect.h"
 #include "platform/db/sqlite/SqliteDialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::db;

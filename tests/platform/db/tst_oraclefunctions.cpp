@@ -2,7 +2,7 @@
 #include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/db/sqlite/SqliteDialect.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sqlite3.h>
 

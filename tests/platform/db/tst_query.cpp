@@ -5,7 +5,7 @@
 #include "platform/db/UpdateSql.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::db;

@@ -2,7 +2,7 @@
 #include "platform/host/tavro_session.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestHostApi : public QObject
 {

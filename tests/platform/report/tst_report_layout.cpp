@@ -2,7 +2,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/TextMeasure.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro::report;
 

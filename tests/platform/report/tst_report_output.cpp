@@ -7,7 +7,8 @@
 #include <QAction>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace tavro::report;
 

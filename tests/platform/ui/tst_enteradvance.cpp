@@ -7,7 +7,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro::ui;
 using namespace Qt::StringLiterals;

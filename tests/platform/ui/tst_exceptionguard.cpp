@@ -4,7 +4,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::ui;

@@ -3,7 +3,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro::ui;
 using namespace Qt::StringLiterals;

@@ -8,7 +8,7 @@
 
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::widgets;

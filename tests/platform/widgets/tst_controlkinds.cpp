@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -13,7 +13,8 @@
 
 #include <QMessageBox>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using namespace tavro;
 using namespace tavro::widgets;

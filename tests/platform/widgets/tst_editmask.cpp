@@ -6,7 +6,7 @@
 #include "platform/widgets/EditMask.h"
 
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::widgets;

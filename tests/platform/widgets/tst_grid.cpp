@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using namespace tavro;
 using namespace tavro::widgets;

@@ -2,7 +2,7 @@
 #include "platform/widgets/GridLocalizer.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using tavro::widgets::DataGrid;
 using tavro::widgets::GridLocalizer;

@@ -1,7 +1,7 @@
 # Tests of the module's code link its library; tst_exports loads the built module the
 # way a host does.
-file(GLOB module_tests CONFIGURE_DEPENDS tst_*.cpp)
-list(REMOVE_ITEM module_tests ${CMAKE_CURRENT_SOURCE_DIR}/tst_exports.cpp)
+file(GLOB module_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tst_*.cpp)
+list(REMOVE_ITEM module_tests ${CMAKE_CURRENT_LIST_DIR}/tst_exports.cpp)
 foreach(source ${module_tests})
   get_filename_component(name ${source} NAME_WE)
   tavro_add_test(${name} SOURCES ${source} SuiteFixture.h LIBS tavro_module)
@@ -14,10 +14,8 @@ tavro_add_test(tst_exports SOURCES tst_exports.cpp LIBS tavro_hostapi tavro_suit
 add_dependencies(tst_exports empresa)
 
 # A host in C without Qt.
-add_executable(tst_exports_c tst_exports_c.c)
+add_executable(tst_exports_c ${CMAKE_CURRENT_LIST_DIR}/tst_exports_c.c)
 target_include_directories(tst_exports_c PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tst_exports_c PRIVATE tavro_hostapi ${CMAKE_DL_LIBS})
 add_dependencies(tst_exports_c empresa)
-add_test(NAME tst_exports_c COMMAND tst_exports_c)
-set_tests_properties(tst_exports_c PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TAVRO_BIN_DIR=${CMAKE_BINARY_DIR}/bin" TIMEOUT 120)
+tavro_register_test(tst_exports_c)

@@ -1,4 +1,4 @@
-file(GLOB framework_tests CONFIGURE_DEPENDS tst_*.cpp)
+file(GLOB framework_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tst_*.cpp)
 foreach(source ${framework_tests})
   get_filename_component(name ${source} NAME_WE)
   tavro_add_test(${name} SOURCES ${source} LIBS tavro_module)
