@@ -12,18 +12,11 @@ namespace tavro::widgets::detail {
 
 ComboBoxBase::ComboBoxBase(QWidget *parent)
     : QComboBox(parent)
-    , DataBound(new FieldLink(this))
-    , m_exit(new ControlExit(this))
+    , DataBound(this)
+    , ExitHandling(this)
 {
     m_link->onLoad = [this] { load(); };
     connect(this, &QComboBox::activated, this, &ComboBoxBase::picked);
-}
-
-ComboBoxBase::~ComboBoxBase()
-{
-    m_link->onLoad = nullptr;
-    m_link->onWrite = nullptr;
-    m_exit->detach();
 }
 
 void ComboBoxBase::showPopup()

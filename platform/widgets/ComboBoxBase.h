@@ -11,21 +11,15 @@ namespace detail {
 
 // What the data-aware combo boxes share: the binding, the exit, and a read-only mode
 // in which the list neither opens nor changes by keys or wheel.
-class ComboBoxBase : public QComboBox, public DataBound
+class ComboBoxBase : public QComboBox, public DataBound, public ExitHandling
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 
 public:
-    ~ComboBoxBase() override;
-
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-
-    const ExitHandler &exitHandler() const { return m_exit->handler(); }
-    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
-    ControlExit *controlExit() const { return m_exit; }
 
     void showPopup() override;
 
@@ -42,7 +36,6 @@ protected:
 private:
     void picked(int index);
 
-    ControlExit *m_exit;
     bool m_readOnly = false;
 };
 

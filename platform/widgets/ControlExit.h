@@ -55,4 +55,24 @@ private:
     bool m_detached = false;
 };
 
+// What every input control offers about its exit, through the ControlExit it owns: the
+// handler run when the focus leaves it. The exit stops with the control's own parts,
+// before its widget base destroys the children and moves the focus away.
+class ExitHandling
+{
+public:
+    const ExitHandler &exitHandler() const { return m_exit->handler(); }
+    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
+    // Writes the pending value and runs the handler now, as leaving the control does,
+    // with the focus staying; throws what they throw.
+    void runExitHandler() { m_exit->leave(); }
+    ControlExit *controlExit() const { return m_exit; }
+
+protected:
+    explicit ExitHandling(QWidget *control) : m_exit(new ControlExit(control)) {}
+    ~ExitHandling() { m_exit->detach(); }
+
+    ControlExit *m_exit; // a child of the control, which deletes it
+};
+
 } // namespace tavro::widgets

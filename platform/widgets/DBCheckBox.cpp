@@ -9,16 +9,10 @@ namespace tavro::widgets {
 
 DBCheckBox::DBCheckBox(QWidget *parent)
     : QCheckBox(parent)
-    , DataBound(new FieldLink(this))
-    , m_exit(new ControlExit(this))
+    , DataBound(this)
+    , ExitHandling(this)
 {
     m_link->onLoad = [this] { load(); };
-}
-
-DBCheckBox::~DBCheckBox()
-{
-    m_link->onLoad = nullptr;
-    m_exit->detach();
 }
 
 void DBCheckBox::setValueChecked(const QString &value)

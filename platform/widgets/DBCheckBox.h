@@ -11,7 +11,7 @@ namespace tavro::widgets {
 // as text, letter case aside), unchecked otherwise (null included). A click puts the
 // data set into edit and writes the new value at once, so rules hung on toggled() see
 // it; toggled() also fires when the value changes under the box (another row).
-class DBCheckBox : public QCheckBox, public DataBound
+class DBCheckBox : public QCheckBox, public DataBound, public ExitHandling
 {
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
@@ -21,7 +21,6 @@ class DBCheckBox : public QCheckBox, public DataBound
 
 public:
     explicit DBCheckBox(QWidget *parent = nullptr);
-    ~DBCheckBox() override;
 
     const QString &valueChecked() const { return m_checked; }
     void setValueChecked(const QString &value);
@@ -31,17 +30,12 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-    const ExitHandler &exitHandler() const { return m_exit->handler(); }
-    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
-    ControlExit *controlExit() const { return m_exit; }
-
 protected:
     void nextCheckState() override;
 
 private:
     void load();
 
-    ControlExit *m_exit;
     QString m_checked = QStringLiteral("1");
     QString m_unchecked = QStringLiteral("0");
     bool m_readOnly = false;

@@ -12,15 +12,10 @@ namespace tavro::widgets {
 
 DBImage::DBImage(QWidget *parent)
     : QLabel(parent)
-    , DataBound(new FieldLink(this))
+    , DataBound(this)
 {
     setAlignment(Qt::AlignCenter);
     m_link->onLoad = [this] { load(); };
-}
-
-DBImage::~DBImage()
-{
-    m_link->onLoad = nullptr;
 }
 
 void DBImage::setStretch(bool on)

@@ -18,7 +18,6 @@ class DBImage : public QLabel, public DataBound
 
 public:
     explicit DBImage(QWidget *parent = nullptr);
-    ~DBImage() override;
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);

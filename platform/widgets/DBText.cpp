@@ -8,17 +8,12 @@ namespace tavro::widgets {
 
 DBText::DBText(QWidget *parent)
     : QLabel(parent)
-    , DataBound(new FieldLink(this))
+    , DataBound(this)
 {
     m_link->onLoad = [this] {
         const db::Field *f = field();
         setText(f ? f->displayText() : QString());
     };
-}
-
-DBText::~DBText()
-{
-    m_link->onLoad = nullptr;
 }
 
 } // namespace tavro::widgets

@@ -14,9 +14,6 @@ class DBText : public QLabel, public DataBound
 
 public:
     explicit DBText(QWidget *parent = nullptr);
-    ~DBText() override;
-
-private:
 };
 
 } // namespace tavro::widgets

@@ -12,7 +12,9 @@ class Field;
 namespace tavro::widgets {
 
 // What every data-aware control offers about its binding, through the link it owns: the
-// data source, the field's name and the field itself.
+// data source, the field's name and the field itself. The link stops calling into the
+// control once the control's own parts are destroyed, before its widget base destroys
+// the children (the link among them).
 class DataBound
 {
 public:
@@ -25,8 +27,8 @@ public:
     FieldLink *fieldLink() const { return m_link; }
 
 protected:
-    explicit DataBound(FieldLink *link) : m_link(link) {}
-    ~DataBound() = default;
+    explicit DataBound(QWidget *control) : m_link(new FieldLink(control)) {}
+    ~DataBound() { m_link->detach(); }
 
     FieldLink *m_link; // a child of the control, which deletes it
 };

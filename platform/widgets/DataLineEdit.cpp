@@ -13,17 +13,11 @@ namespace tavro::widgets::detail {
 
 DataLineEdit::DataLineEdit(QWidget *parent)
     : LineEditBase(parent)
-    , DataBound(new FieldLink(this))
+    , DataBound(this)
 {
     m_link->onLoad = [this] { load(); };
     m_link->onWrite = [this] { write(); };
     controlExit()->onWrite = [this] { m_link->updateRecord(); };
-}
-
-DataLineEdit::~DataLineEdit()
-{
-    m_link->onLoad = nullptr;
-    m_link->onWrite = nullptr;
 }
 
 void DataLineEdit::reload()

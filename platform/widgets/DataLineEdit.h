@@ -18,8 +18,6 @@ class DataLineEdit : public LineEditBase, public DataBound
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
 
 public:
-    ~DataLineEdit() override;
-
     // Numbers right-aligned, the rest left, as the field's type says (default on).
     bool followsFieldAlignment() const { return m_followAlignment; }
     void setFollowsFieldAlignment(bool on) { m_followAlignment = on; }

@@ -9,7 +9,7 @@ namespace tavro::widgets::detail {
 
 DataMemo::DataMemo(QWidget *parent)
     : MemoBase(parent)
-    , DataBound(new FieldLink(this))
+    , DataBound(this)
 {
     m_link->onLoad = [this] { load(); };
     m_link->onWrite = [this] { write(); };
@@ -19,8 +19,7 @@ DataMemo::DataMemo(QWidget *parent)
 
 DataMemo::~DataMemo()
 {
-    m_link->onLoad = nullptr;
-    m_link->onWrite = nullptr;
+    // The text box's own teardown may still announce a text change: not one to handle.
     disconnect(this, &QPlainTextEdit::textChanged, this, &DataMemo::textTyped);
 }
 

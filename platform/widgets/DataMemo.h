@@ -24,7 +24,6 @@ private:
     void load();
     void write();
     void textTyped();
-
 };
 
 } // namespace detail

@@ -9,14 +9,9 @@ namespace tavro::widgets::detail {
 
 DataRadioGroup::DataRadioGroup(QWidget *parent)
     : RadioGroupBase(parent)
-    , DataBound(new FieldLink(this))
+    , DataBound(this)
 {
     m_link->onLoad = [this] { load(); };
-}
-
-DataRadioGroup::~DataRadioGroup()
-{
-    m_link->onLoad = nullptr;
 }
 
 void DataRadioGroup::setValues(const QStringList &values)

@@ -17,8 +17,6 @@ class DataRadioGroup : public RadioGroupBase, public DataBound
     Q_PROPERTY(QStringList values READ values WRITE setValues)
 
 public:
-    ~DataRadioGroup() override;
-
     const QStringList &values() const { return m_values; }
     void setValues(const QStringList &values);
     // The value of an item: its entry in values(), or its caption.

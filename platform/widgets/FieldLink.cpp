@@ -55,9 +55,7 @@ void FieldLink::setDataSource(db::DataSource *source)
 {
     if (m_source == source)
         return;
-    for (const auto &connection : m_connections)
-        disconnect(connection);
-    m_connections.clear();
+    disconnectSource();
     m_source = source;
     if (source) {
         m_connections << connect(source, &db::DataSource::dataSetChanged, this, &FieldLink::load)
@@ -76,6 +74,20 @@ void FieldLink::setDataSource(db::DataSource *source)
                                  &FieldLink::updateRecord);
     }
     load();
+}
+
+void FieldLink::detach()
+{
+    disconnectSource();
+    onLoad = nullptr;
+    onWrite = nullptr;
+}
+
+void FieldLink::disconnectSource()
+{
+    for (const auto &connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
 }
 
 void FieldLink::setFieldName(const QString &name)

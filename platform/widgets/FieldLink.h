@@ -60,6 +60,8 @@ public:
     // Set by the control: show field() (which may be nullptr); write into field().
     std::function<void()> onLoad;
     std::function<void()> onWrite;
+    // The control is being destroyed: no more loads or writes, whatever the source does.
+    void detach();
 
     // Binds every link under root (the links of a form's data-aware controls).
     static void bindAll(QWidget *root, db::DataSource *source);
@@ -67,6 +69,7 @@ public:
     static void updateRecords(db::Query *query);
 
 private:
+    void disconnectSource();
     void load();
     void recordChanged(int fieldIndex);
 

@@ -4,14 +4,9 @@ namespace tavro::widgets::detail {
 
 LineEditBase::LineEditBase(QWidget *parent)
     : QLineEdit(parent)
-    , m_exit(new ControlExit(this))
+    , ExitHandling(this)
 {
     connect(this, &QLineEdit::textEdited, this, &LineEditBase::textTyped);
-}
-
-LineEditBase::~LineEditBase()
-{
-    m_exit->detach();
 }
 
 void LineEditBase::textTyped(const QString &text)

@@ -13,19 +13,13 @@ namespace detail {
 
 // What every one-line edit of this layer shares: the exit on leaving it and the case of
 // what is typed. Not a kind of its own: the classes derived from it are.
-class LineEditBase : public QLineEdit
+class LineEditBase : public QLineEdit, public ExitHandling
 {
     Q_OBJECT
 
 public:
-    ~LineEditBase() override;
-
     CharCase charCase() const { return m_charCase; }
     void setCharCase(CharCase charCase) { m_charCase = charCase; }
-
-    const ExitHandler &exitHandler() const { return m_exit->handler(); }
-    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
-    ControlExit *controlExit() const { return m_exit; }
 
 protected:
     explicit LineEditBase(QWidget *parent);
@@ -36,7 +30,6 @@ protected:
 private:
     void textTyped(const QString &text);
 
-    ControlExit *m_exit;
     CharCase m_charCase = CharCase::Normal;
 };
 

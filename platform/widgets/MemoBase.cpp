@@ -4,14 +4,9 @@ namespace tavro::widgets::detail {
 
 MemoBase::MemoBase(QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_exit(new ControlExit(this))
+    , ExitHandling(this)
 {
     setTabChangesFocus(true);
-}
-
-MemoBase::~MemoBase()
-{
-    m_exit->detach();
 }
 
 } // namespace tavro::widgets::detail

@@ -10,14 +10,9 @@ RadioGroupBase::RadioGroupBase(QWidget *parent)
     : QGroupBox(parent)
     , m_group(new QButtonGroup(this))
     , m_layout(new QGridLayout(this))
-    , m_exit(new ControlExit(this))
+    , ExitHandling(this)
 {
     connect(m_group, &QButtonGroup::idClicked, this, &RadioGroupBase::buttonClicked);
-}
-
-RadioGroupBase::~RadioGroupBase()
-{
-    m_exit->detach();
 }
 
 void RadioGroupBase::setItems(const QStringList &captions)

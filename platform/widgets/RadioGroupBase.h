@@ -14,7 +14,7 @@ namespace tavro::widgets::detail {
 // A captioned group of exclusive options laid out in columns, filled top to bottom
 // and then left to right. itemIndexChanged fires whenever the chosen item changes, by
 // a click or by the program (-1: none chosen). Read-only refuses clicks.
-class RadioGroupBase : public QGroupBox
+class RadioGroupBase : public QGroupBox, public ExitHandling
 {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -23,8 +23,6 @@ class RadioGroupBase : public QGroupBox
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 
 public:
-    ~RadioGroupBase() override;
-
     const QStringList &items() const { return m_items; }
     void setItems(const QStringList &captions);
     int columns() const { return m_columns; }
@@ -35,10 +33,6 @@ public:
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-
-    const ExitHandler &exitHandler() const { return m_exit->handler(); }
-    void setExitHandler(ExitHandler handler) { m_exit->setHandler(std::move(handler)); }
-    ControlExit *controlExit() const { return m_exit; }
 
 signals:
     void itemIndexChanged(int index);
@@ -60,7 +54,6 @@ private:
     bool m_readOnly = false;
     QButtonGroup *m_group;
     QGridLayout *m_layout;
-    ControlExit *m_exit;
 };
 
 } // namespace tavro::widgets::detail

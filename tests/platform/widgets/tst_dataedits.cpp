@@ -214,12 +214,45 @@ private slots:
         });
         form.edit->setFocus();
         QTest::keyClicks(form.edit, u"!"_s);
-        QVERIFY_THROWS_EXCEPTION(Error, form.edit->controlExit()->leave());
+        QVERIFY_THROWS_EXCEPTION(Error, form.edit->runExitHandler());
         QCOMPARE(exits, 1);
         QCOMPARE(db.field(u"NOME"_s).asString(), u"Ana!"_s);
         QCOMPARE(QApplication::focusWidget(), form.edit);
         QVERIFY(db.reported.isEmpty());
         QCOMPARE(ControlExit::of(form.edit), form.edit->controlExit());
+    }
+
+    void aControlDestroyedWithTheFocusWritesNothingAndRunsNoExit_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("edit") << false;
+        QTest::newRow("memo") << true;
+    }
+
+    // Destroying the focused control moves the focus away from it; by then neither its
+    // pending text nor its exit handler may run, and its data set carries on without it.
+    void aControlDestroyedWithTheFocusWritesNothingAndRunsNoExit()
+    {
+        QFETCH(bool, memo);
+        WidgetsFixture db;
+        db.query.open();
+        EditForm form(db);
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        QWidget *control = memo ? static_cast<QWidget *>(form.memo) : form.edit;
+        ExitHandling *exit = memo ? static_cast<ExitHandling *>(form.memo) : form.edit;
+        int exits = 0;
+        exit->setExitHandler([&] { ++exits; });
+        control->setFocus();
+        QTest::keyClicks(control, u"xyz"_s);
+
+        delete control;
+        db.query.next();
+        db.query.prior();
+
+        QCOMPARE(exits, 0);
+        QCOMPARE(db.field(u"NOME"_s).asString(), u"Ana"_s);
+        QVERIFY(db.field(u"OBS"_s).isNull());
+        QVERIFY(db.reported.isEmpty());
     }
 
     void pendingTextIsWrittenBeforeAPost()
