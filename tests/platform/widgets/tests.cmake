@@ -2,3 +2,6 @@ foreach(name tst_editmask tst_dataedits tst_choicecontrols tst_controlkinds tst_
              tst_gridlocalizer)
   tavro_add_test(${name} SOURCES ${name}.cpp WidgetsFixture.h LIBS tavro_widgets)
 endforeach()
+# A record form laid out in a designer file of its own.
+tavro_add_test(tst_formbinding SOURCES tst_formbinding.cpp SampleRecordForm.ui WidgetsFixture.h
+               LIBS tavro_widgets)
