@@ -7,18 +7,38 @@
 
 TF_Global_Form5::TF_Global_Form5(QWidget *owner)
     : QDialog(owner)
+    , m_ui(std::make_unique<Ui::TF_Global_Form5>())
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
-    Ui::TF_Global_Form5 ui;
-    ui.setupUi(this);
-    Panel_ToolBar = ui.Panel_ToolBar;
-    Panel_TopToolBar = ui.Panel_TopToolBar;
-    ToolBar1 = ui.ToolBar1;
-    Bevel_Panel = ui.Bevel_Panel;
-    m_clientArea = ui.ClientArea;
+    m_ui->setupUi(this);
 }
 
 TF_Global_Form5::~TF_Global_Form5() = default;
+
+QFrame *TF_Global_Form5::Panel_ToolBar() const
+{
+    return m_ui->Panel_ToolBar;
+}
+
+QFrame *TF_Global_Form5::Panel_TopToolBar() const
+{
+    return m_ui->Panel_TopToolBar;
+}
+
+QToolBar *TF_Global_Form5::ToolBar1() const
+{
+    return m_ui->ToolBar1;
+}
+
+QFrame *TF_Global_Form5::Bevel_Panel() const
+{
+    return m_ui->Bevel_Panel;
+}
+
+QWidget *TF_Global_Form5::clientArea() const
+{
+    return m_ui->ClientArea;
+}
 
 void TF_Global_Form5::FormCreate() {}
 
@@ -37,10 +57,10 @@ void TF_Global_Form5::addToolButton(QToolButton *button, int width)
     button->setFixedHeight(toolButtonHeight);
     if (width > 0)
         button->setFixedWidth(width);
-    ToolBar1->addWidget(button);
+    m_ui->ToolBar1->addWidget(button);
 }
 
 void TF_Global_Form5::addToolDivider()
 {
-    ToolBar1->addSeparator();
+    m_ui->ToolBar1->addSeparator();
 }

@@ -2,9 +2,15 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QFrame;
 class QToolBar;
 class QToolButton;
+
+namespace Ui {
+class TF_Global_Form5;
+}
 
 // The plain toolbar form every framework window opens with: the white strip at the top
 // (a spacer, the tool bar and a bottom line) and, under it, the client area. Derived
@@ -22,12 +28,11 @@ public:
     // derived form runs its base's handler first.
     virtual void FormCreate();
 
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QFrame *Bevel_Panel = nullptr;
-
-    QWidget *clientArea() const { return m_clientArea; }
+    QFrame *Panel_ToolBar() const;
+    QFrame *Panel_TopToolBar() const;
+    QToolBar *ToolBar1() const;
+    QFrame *Bevel_Panel() const;
+    QWidget *clientArea() const;
 
     // Appends a flat tool button to the strip: bold navy text, 26 high, never taking the
     // focus (the Enter rule walks the data controls only). A width of 0 fits the caption.
@@ -37,5 +42,5 @@ public:
     static constexpr int toolButtonHeight = 26;
 
 private:
-    QWidget *m_clientArea = nullptr;
+    std::unique_ptr<Ui::TF_Global_Form5> m_ui;
 };

@@ -38,17 +38,15 @@ constexpr qreal lineWidth = 202.1;
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
     QWidget *owner)
     : TF_Single_Form5(owner)
+    , m_ui(std::make_unique<Ui::TF_ProcessarContabilizacaoInconsistencia>())
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    Ui::TF_ProcessarContabilizacaoInconsistencia ui;
-    ui.setupUi(this);
-    B_Imprime = ui.B_Imprime;
-    cxGrid1 = ui.cxGrid1;
-    cxGrid1DBTableView1 = ui.cxGrid1DBTableView1;
+    m_ui->setupUi(this);
 
     addToolDivider();
-    addToolButton(B_Imprime);
-    connect(B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
+    addToolButton(m_ui->B_Imprime);
+    connect(m_ui->B_Imprime, &QToolButton::clicked, this,
+            guarded([this] { B_ImprimeClick(); }));
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
@@ -73,6 +71,16 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
     Relatorio.setRowSource(nullptr);
 }
 
+QToolButton *TF_ProcessarContabilizacaoInconsistencia::B_Imprime() const
+{
+    return m_ui->B_Imprime;
+}
+
+widgets::CxGridDBTableView *TF_ProcessarContabilizacaoInconsistencia::cxGrid1DBTableView1() const
+{
+    return m_ui->cxGrid1DBTableView1;
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::setUpGrid()
 {
     using widgets::GridColumn;
@@ -85,22 +93,22 @@ void TF_ProcessarContabilizacaoInconsistencia::setUpGrid()
         c.width = width;
         return c;
     };
+    widgets::CxGridDBTableView *view = m_ui->cxGrid1DBTableView1;
     GridColumn empresa = column("CODIGO_EMPRESA", "Empresa", 76);
     empresa.footerKind = widgets::SummaryKind::Count;
     empresa.footerFormat = QStringLiteral("Total:,0");
-    cxGrid1DBTableView1->setDataSource(DS_Inconsistencia);
-    cxGrid1DBTableView1->setColumns({empresa, column("DATA", "Data", 74),
-                                     column("CHAVE", "Chave", 69),
-                                     column("ESPECIE", "Espécie", 126),
-                                     column("DOCUMENTO", "Documento", 146),
-                                     column("DESCRICAO", "Descrição", 100)});
+    view->setDataSource(DS_Inconsistencia);
+    view->setColumns({empresa, column("DATA", "Data", 74), column("CHAVE", "Chave", 69),
+                      column("ESPECIE", "Espécie", 126),
+                      column("DOCUMENTO", "Documento", 146),
+                      column("DESCRICAO", "Descrição", 100)});
     // The description takes whatever width the other columns leave.
-    cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setStretchLastSection(true);
     // A list of what went wrong: nothing here is edited.
-    cxGrid1DBTableView1->setReadOnly(true);
-    cxGrid1DBTableView1->setFooterVisible(true);
-    cxGrid1->setView(cxGrid1DBTableView1);
-    clientArea()->layout()->addWidget(cxGrid1);
+    view->setReadOnly(true);
+    view->setFooterVisible(true);
+    m_ui->cxGrid1->setView(view);
+    clientArea()->layout()->addWidget(m_ui->cxGrid1);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::setUpRelatorio()

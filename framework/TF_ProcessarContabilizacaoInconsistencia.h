@@ -6,6 +6,9 @@
 
 #include <memory>
 
+namespace Ui {
+class TF_ProcessarContabilizacaoInconsistencia;
+}
 namespace tavro::db {
 class DataSource;
 class Query;
@@ -34,11 +37,11 @@ public:
 
     void FormCreate() override;
 
-    QToolButton *B_Imprime = nullptr;
+    QToolButton *B_Imprime() const;
+    tavro::widgets::CxGridDBTableView *cxGrid1DBTableView1() const;
+
     tavro::db::Query *Q_Inconsistencia = nullptr;
     tavro::db::DataSource *DS_Inconsistencia = nullptr;
-    tavro::widgets::CxGrid *cxGrid1 = nullptr;
-    tavro::widgets::CxGridDBTableView *cxGrid1DBTableView1 = nullptr;
 
     QString sEmpresaContabil;
     QString sPeriodoContabil;
@@ -54,4 +57,6 @@ private:
     void RelatorioBeforePrint();
     void setUpGrid();
     void setUpRelatorio();
+
+    std::unique_ptr<Ui::TF_ProcessarContabilizacaoInconsistencia> m_ui;
 };

@@ -15,30 +15,37 @@ using tavro::ui::guarded;
 
 TF_Single_Form5::TF_Single_Form5(QWidget *owner)
     : TF_Global_Form5(owner)
+    , m_ui(std::make_unique<Ui::TF_Single_Form5>())
 {
     setObjectName(QStringLiteral("F_Single_Form5"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    Ui::TF_Single_Form5 ui;
-    ui.setupUi(this);
-    B_Sair = ui.B_Sair;
-    PopupMenu3 = ui.PopupMenu3;
-    Sair1 = ui.Sair1;
+    m_ui->setupUi(this);
 
-    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    addToolButton(B_Sair);
+    m_ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    addToolButton(m_ui->B_Sair);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint &position) {
-                PopupMenu3->popup(mapToGlobal(position));
+                m_ui->PopupMenu3->popup(mapToGlobal(position));
             }));
-    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
-    connect(Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
+    connect(m_ui->B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
+    connect(m_ui->Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
     new tavro::ui::KeyPreview(this, [this](QKeyEvent *event) { return FormKeyPress(event); });
 }
 
 TF_Single_Form5::~TF_Single_Form5() = default;
+
+QToolButton *TF_Single_Form5::B_Sair() const
+{
+    return m_ui->B_Sair;
+}
+
+QAction *TF_Single_Form5::Sair1() const
+{
+    return m_ui->Sair1;
+}
 
 void TF_Single_Form5::FormCreate()
 {
@@ -58,5 +65,5 @@ void TF_Single_Form5::B_SairClick()
 
 void TF_Single_Form5::Sair1Click()
 {
-    B_Sair->click();
+    m_ui->B_Sair->click();
 }

@@ -4,7 +4,10 @@
 
 class QAction;
 class QKeyEvent;
-class QMenu;
+
+namespace Ui {
+class TF_Single_Form5;
+}
 
 // The simplest framework window: the strip with a "&Sair" button, Esc to close, and the
 // Enter key moving on to the next field.
@@ -18,9 +21,8 @@ public:
 
     void FormCreate() override;
 
-    QToolButton *B_Sair = nullptr;
-    QMenu *PopupMenu3 = nullptr;
-    QAction *Sair1 = nullptr;
+    QToolButton *B_Sair() const;
+    QAction *Sair1() const;
 
 protected:
     // Sees every key press meant for the form's controls before they do; true swallows
@@ -28,4 +30,7 @@ protected:
     virtual bool FormKeyPress(QKeyEvent *Key);
     virtual void B_SairClick();
     void Sair1Click();
+
+private:
+    std::unique_ptr<Ui::TF_Single_Form5> m_ui;
 };

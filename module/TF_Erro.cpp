@@ -54,39 +54,48 @@ QPixmap backgroundPicture(const QSize &size)
 
 TF_Erro::TF_Erro(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_ui(std::make_unique<Ui::TF_Erro>())
 {
     setObjectName(QStringLiteral("F_Erro"));
-    Ui::TF_Erro ui;
-    ui.setupUi(this);
-    Image1 = ui.Image1;
-    Image2 = ui.Image2;
-    Memo1 = ui.Memo1;
-    SpeedButton1 = ui.SpeedButton1;
-    PopupMenu1 = ui.PopupMenu1;
-    Copiarinformaestcnicas1 = ui.Copiarinformaestcnicas1;
-    Fechar1 = ui.Fechar1;
+    m_ui->setupUi(this);
 
     setFixedSize(479, 208);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    Image1->setPixmap(backgroundPicture(size()));
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    m_ui->Image1->setPixmap(backgroundPicture(size()));
+    m_ui->Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
     // The keypad's Enter closes the window as well as the main one.
-    Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_ui->Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(Fechar1, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
-    connect(Copiarinformaestcnicas1, &QAction::triggered, this,
+    connect(m_ui->SpeedButton1, &QToolButton::clicked, this,
+            guarded([this] { SpeedButton1Click(); }));
+    connect(m_ui->Fechar1, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
+    connect(m_ui->Copiarinformaestcnicas1, &QAction::triggered, this,
             guarded([this] { Copiarinformaestcnicas1Click(); }));
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
+    connect(m_ui->Memo1, &QWidget::customContextMenuRequested, this,
             guarded([this](const QPoint &position) {
-                PopupMenu1->popup(Memo1->mapToGlobal(position));
+                m_ui->PopupMenu1->popup(m_ui->Memo1->mapToGlobal(position));
             }));
 }
 
 TF_Erro::~TF_Erro() = default;
+
+QPlainTextEdit *TF_Erro::Memo1() const
+{
+    return m_ui->Memo1;
+}
+
+QToolButton *TF_Erro::SpeedButton1() const
+{
+    return m_ui->SpeedButton1;
+}
+
+QAction *TF_Erro::Copiarinformaestcnicas1() const
+{
+    return m_ui->Copiarinformaestcnicas1;
+}
 
 void TF_Erro::Translate(QObject *, const QString &message)
 {
@@ -119,9 +128,9 @@ void TF_Erro::MostraMensagem(const QString &message)
         // Without the database's wording the raw text is still better than no window.
         wording = message;
     }
-    Memo1->setPlainText(wording);
+    m_ui->Memo1->setPlainText(wording);
     centreOnScreen();
-    Memo1->setFocus();
+    m_ui->Memo1->setFocus();
     exec();
 }
 
@@ -154,7 +163,7 @@ void TF_Erro::ContabilizacaoOnline()
 
 QString TF_Erro::informacoesTecnicas() const
 {
-    QString memo = Memo1->toPlainText();
+    QString memo = m_ui->Memo1->toPlainText();
     memo.replace(u'\n', QStringLiteral("\r\n"));
     const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"), memo, QString(),
                             QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};

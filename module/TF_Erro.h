@@ -2,11 +2,15 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QAction;
-class QLabel;
-class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace Ui {
+class TF_Erro;
+}
 
 // The module's one window for errors. The database words the raw text for the user;
 // the raw text stays as technical information the user can copy. Errors of the online
@@ -21,13 +25,9 @@ public:
 
     void Translate(QObject *Sender, const QString &message);
 
-    QLabel *Image1 = nullptr;
-    QLabel *Image2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Copiarinformaestcnicas1 = nullptr;
-    QAction *Fechar1 = nullptr;
+    QPlainTextEdit *Memo1() const;
+    QToolButton *SpeedButton1() const;
+    QAction *Copiarinformaestcnicas1() const;
 
     QString sMensagemTecnica;
 
@@ -44,4 +44,6 @@ private:
     void MostraMensagem(const QString &message);
     void ContabilizacaoOnline();
     void centreOnScreen();
+
+    std::unique_ptr<Ui::TF_Erro> m_ui;
 };

@@ -101,15 +101,15 @@ private slots:
         QCOMPARE(form->windowTitle(), u"Inconsistências Contábeis"_s);
         QCOMPARE(form->size(), QSize(885, 560));
         // The toolbar: the base's button, a divider, then the print button.
-        const QList<QAction *> tools = form->ToolBar1->actions();
+        const QList<QAction *> tools = form->ToolBar1()->actions();
         QCOMPARE(tools.size(), 3);
-        QCOMPARE(form->ToolBar1->widgetForAction(tools.at(0)), form->B_Sair);
+        QCOMPARE(form->ToolBar1()->widgetForAction(tools.at(0)), form->B_Sair());
         QVERIFY(tools.at(1)->isSeparator());
-        QCOMPARE(form->ToolBar1->widgetForAction(tools.at(2)), form->B_Imprime);
-        QCOMPARE(form->B_Imprime->text(), u"&Imprime"_s);
-        QCOMPARE(form->B_Imprime->toolTip(), u"Imprimir o relatório"_s);
+        QCOMPARE(form->ToolBar1()->widgetForAction(tools.at(2)), form->B_Imprime());
+        QCOMPARE(form->B_Imprime()->text(), u"&Imprime"_s);
+        QCOMPARE(form->B_Imprime()->toolTip(), u"Imprimir o relatório"_s);
 
-        widgets::CxGridDBTableView *view = form->cxGrid1DBTableView1;
+        widgets::CxGridDBTableView *view = form->cxGrid1DBTableView1();
         widgets::GridModel *model = view->gridModel();
         QCOMPARE(model->rowCount(), 3);
         QStringList titles;
@@ -136,8 +136,8 @@ private slots:
             u"DELETE FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE CHAVE <> 9001"_s);
         form->Q_Inconsistencia->close();
         form->Q_Inconsistencia->open();
-        QCOMPARE(form->cxGrid1DBTableView1->gridModel()->rowCount(), 1);
-        QCOMPARE(form->cxGrid1DBTableView1->footerText(0), u"Total:1"_s);
+        QCOMPARE(form->cxGrid1DBTableView1()->gridModel()->rowCount(), 1);
+        QCOMPARE(form->cxGrid1DBTableView1()->footerText(0), u"Total:1"_s);
     }
 
     void creationFillsTheCompanyAndPeriodLines()
@@ -240,7 +240,7 @@ private slots:
             }
         });
         answer.start(10);
-        form->B_Imprime->click();
+        form->B_Imprime()->click();
         QCOMPARE(dialog, u"QPrintDialog"_s);
         // The report was laid out with the lines of the window.
         QCOMPARE(form->pplbEmpresa->text(), GetNomeEmpresa(2));

@@ -56,15 +56,15 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        QCOMPARE(form.Panel_ToolBar->geometry(), QRect(0, 0, form.width(), 37));
-        QCOMPARE(form.Panel_TopToolBar->geometry(), QRect(0, 0, form.width(), 5));
-        QCOMPARE(form.ToolBar1->geometry(), QRect(0, 5, form.width(), 30));
-        QCOMPARE(form.Bevel_Panel->geometry(), QRect(0, 34, form.width(), 3));
+        QCOMPARE(form.Panel_ToolBar()->geometry(), QRect(0, 0, form.width(), 37));
+        QCOMPARE(form.Panel_TopToolBar()->geometry(), QRect(0, 0, form.width(), 5));
+        QCOMPARE(form.ToolBar1()->geometry(), QRect(0, 5, form.width(), 30));
+        QCOMPARE(form.Bevel_Panel()->geometry(), QRect(0, 34, form.width(), 3));
         QCOMPARE(form.clientArea()->y(), 37);
 
         QToolButton *sair = form.findChild<QToolButton *>(u"B_Sair"_s);
-        QCOMPARE(sair, form.B_Sair);
-        QCOMPARE(sair->parentWidget(), form.ToolBar1);
+        QCOMPARE(sair, form.B_Sair());
+        QCOMPARE(sair->parentWidget(), form.ToolBar1());
         QVERIFY(sair->isVisible());
         QCOMPARE(sair->text(), u"&Sair"_s);
         QCOMPARE(sair->toolTip(), u"Fechar a tela"_s);
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(sair->autoRaise());
         QVERIFY(sair->font().bold());
         QCOMPARE(sair->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
-        QCOMPARE(form.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
+        QCOMPARE(form.Sair1()->shortcut(), QKeySequence(Qt::Key_Escape));
         QCOMPARE(form.windowTitle(), u"<Inserir um Título>"_s);
     }
 
@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, modifiers);
         SampleForm form;
         bool clicked = false;
-        connect(form.B_Sair, &QToolButton::clicked, this, [&] { clicked = true; });
+        connect(form.B_Sair(), &QToolButton::clicked, this, [&] { clicked = true; });
         QPointer<QWidget> seen;
         QTimer::singleShot(0, this, [&] {
             seen = QApplication::activeModalWidget();

@@ -89,7 +89,7 @@ private:
         return [rows](QWidget *modal) {
             if (auto *form = qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(modal)) {
                 *rows = form->Q_Inconsistencia->recordCount();
-                form->B_Sair->click();
+                form->B_Sair()->click();
             } else {
                 static_cast<QDialog *>(modal)->reject();
             }
@@ -138,12 +138,12 @@ private slots:
         QString shown;
         bool activeWhenShown = false;
         ModalAnswerer answerer([&](QWidget *modal) {
-            shown = F_Erro->Memo1->toPlainText();
+            shown = F_Erro->Memo1()->toPlainText();
             if (closeWithEnter) {
                 activeWhenShown = QTest::qWaitForWindowActive(modal);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             } else {
-                F_Erro->SpeedButton1->click();
+                F_Erro->SpeedButton1()->click();
             }
             if (modal->isVisible()) // the key failed: do not hang
                 static_cast<QDialog *>(modal)->reject();
@@ -213,9 +213,9 @@ private slots:
         m_suite->sqlite->executeScript(u"ALTER TABLE TAVRO_FIS.EMPRESA RENAME TO EMPRESA_X"_s);
         QString shown;
         ModalAnswerer answerer([&shown](QWidget *modal) {
-            shown = F_Erro->Memo1->toPlainText();
+            shown = F_Erro->Memo1()->toPlainText();
             if (modal == F_Erro)
-                F_Erro->SpeedButton1->click();
+                F_Erro->SpeedButton1()->click();
             else
                 static_cast<QDialog *>(modal)->reject();
         });
@@ -241,8 +241,8 @@ private slots:
         m_suite->sqlite->executeScript(u"DROP TABLE TAVRO.MENSAGEM_ERRO"_s);
         QString shown;
         ModalAnswerer answerer([&shown](QWidget *) {
-            shown = F_Erro->Memo1->toPlainText();
-            F_Erro->SpeedButton1->click();
+            shown = F_Erro->Memo1()->toPlainText();
+            F_Erro->SpeedButton1()->click();
         });
         F_Erro->Translate(nullptr, u"ORA-03113: end-of-file on communication channel"_s);
         QCOMPARE(answerer.seen, QStringList{u"F_Erro"_s});
@@ -273,8 +273,8 @@ private slots:
             "'segunda linha')"_s);
         QGuiApplication::clipboard()->clear();
         ModalAnswerer answerer([](QWidget *) {
-            F_Erro->Copiarinformaestcnicas1->trigger();
-            F_Erro->SpeedButton1->click();
+            F_Erro->Copiarinformaestcnicas1()->trigger();
+            F_Erro->SpeedButton1()->click();
         });
 
         F_Erro->Translate(nullptr, message);
@@ -302,7 +302,7 @@ private slots:
         int rows = -1;
         ModalAnswerer answerer([&](QWidget *modal) {
             if (modal == F_Erro)
-                F_Erro->SpeedButton1->click();
+                F_Erro->SpeedButton1()->click();
             else
                 closeListing(&rows)(modal);
         });
