@@ -1,7 +1,10 @@
-# Tests of the module's code link its library; tst_exports loads the built module the
-# way a host does.
+# Tests of the module's code link its library; tst_exports and tst_exports_exit load the
+# built module the way a host does.
+set(host_tests tst_exports tst_exports_exit)
 file(GLOB module_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tst_*.cpp)
-list(REMOVE_ITEM module_tests ${CMAKE_CURRENT_LIST_DIR}/tst_exports.cpp)
+foreach(name ${host_tests})
+  list(REMOVE_ITEM module_tests ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
+endforeach()
 foreach(source ${module_tests})
   get_filename_component(name ${source} NAME_WE)
   tavro_add_test(${name} SOURCES ${source} SuiteFixture.h LIBS tavro_module)
@@ -9,9 +12,11 @@ foreach(source ${module_tests})
   add_dependencies(${name} DllInscE32)
 endforeach()
 
-tavro_add_test(tst_exports SOURCES tst_exports.cpp LIBS tavro_hostapi tavro_suite tavro_ui
-               ${CMAKE_DL_LIBS})
-add_dependencies(tst_exports empresa)
+foreach(name ${host_tests})
+  tavro_add_test(${name} SOURCES ${name}.cpp ModuleHost.h LIBS tavro_hostapi tavro_suite tavro_ui
+                 ${CMAKE_DL_LIBS})
+  add_dependencies(${name} empresa)
+endforeach()
 
 # A host in C without Qt.
 add_executable(tst_exports_c ${CMAKE_CURRENT_LIST_DIR}/tst_exports_c.c)

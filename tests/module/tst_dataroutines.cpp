@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "SuiteFixture.h"
 
 #include "module/DataRoutines.h"
@@ -230,7 +231,7 @@ private slots:
     {
         QFETCH(QString, defaultCompany);
         QFETCH(int, company);
-        qputenv("TAVRO_ROLE_PASSWORD", "Segredo-2026 x");
+        const test::ScopedEnv rolePassword("TAVRO_ROLE_PASSWORD", "Segredo-2026 x");
         db::Database *database = m_dataModule->Database1;
         database->setHandle(nullptr);
         QStringList params = database->params();
@@ -241,7 +242,6 @@ private slots:
         std::shared_ptr<db::Connection> connection = m_suite->session.connection;
         database->setConnector([connection](const QStringList &) { return connection; });
         QCOMPARE(GetEmpresaAtual(), company);
-        qunsetenv("TAVRO_ROLE_PASSWORD");
     }
 };
 

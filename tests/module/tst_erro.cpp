@@ -318,8 +318,10 @@ private slots:
             check.open();
         });
         QVERIFY(!ok);
-        QTest::qWait(50); // a window opened late would be seen now
+        // A window put off to a posted event opens, and is answered, while those events run.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(answerer.seen, windows);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "SuiteFixture.h"
 
 #include <QDir>
@@ -113,11 +114,6 @@ class TestSuiteDemo : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        qunsetenv("TAVRO_DATABASE");
-    }
-
     void everyCompanyIsListed()
     {
         auto connection = suiteDatabase();
@@ -363,17 +359,13 @@ private slots:
 
     void defaultLocationFollowsTheSettings()
     {
-        qputenv("TAVRO_DATABASE", "/srv/tavro/base");
+        tavro::test::ScopedEnv env;
+        env.set("TAVRO_DATABASE", "/srv/tavro/base");
         QCOMPARE(tavro::suite::defaultDemoLocation(), QStringLiteral("/srv/tavro/base"));
-        qunsetenv("TAVRO_DATABASE");
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", "/tmp/dados-do-usuario");
+        env.unset("TAVRO_DATABASE");
+        env.set("XDG_DATA_HOME", "/tmp/dados-do-usuario");
         QCOMPARE(tavro::suite::defaultDemoLocation(),
                  QStringLiteral("/tmp/dados-do-usuario/tavro/demo"));
-        if (dataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", dataHome);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "SuiteFixture.h"
 
 #include "platform/db/sqlite/SqliteDialect.h"
@@ -35,8 +36,11 @@ class TestSuitePackages : public QObject
 {
     Q_OBJECT
 
+    tavro::test::ScopedEnv m_env;
+
 private slots:
-    void cleanup() { qunsetenv("TAVRO_ROLE_PASSWORD"); }
+    void init() { m_env.unset("TAVRO_ROLE_PASSWORD"); }
+    void cleanup() { m_env.restore(); }
 
     // The spellings the module's SQL uses must reach the routines.
     void routinesAnswerToTheModulesSpelling_data()
@@ -298,10 +302,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, password);
         QFETCH(QString, error);
-        if (setting.isEmpty())
-            qunsetenv("TAVRO_ROLE_PASSWORD");
-        else
-            qputenv("TAVRO_ROLE_PASSWORD", setting);
+        m_env.assign("TAVRO_ROLE_PASSWORD", setting);
         auto connection = suiteDatabase(false);
         const QString message = failureOf(*connection, "SET_ROLE", {role, password});
         QVERIFY2(error.isEmpty() ? message.isEmpty() : message.startsWith(error),

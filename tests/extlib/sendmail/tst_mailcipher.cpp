@@ -1,4 +1,5 @@
 #include "MailCipher.h"
+#include "ScopedEnv.h"
 #include "sendmail.h"
 
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 using tavro::sendmail::decrypt;
 using tavro::sendmail::encrypt;
@@ -59,6 +61,7 @@ class TestMailCipher : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void roundTrip_data();
     void roundTrip();
     void freshNonceEveryTime();
@@ -78,16 +81,25 @@ private slots:
     void errorTexts();
 
 private:
-    QTemporaryDir m_config;
+    std::unique_ptr<QTemporaryDir> m_config;
+    tavro::test::ScopedEnv m_env;
 };
 
 void TestMailCipher::init()
 {
-    // Never the developer's own settings: the fallback file lives in a scratch folder.
-    QVERIFY(m_config.isValid());
-    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-    qunsetenv("TAVRO_SETTINGS");
-    qputenv("TAVRO_MAIL_KEY", kKey);
+    // Never the developer's own settings: the fallback file lives in a scratch folder,
+    // a new one for each test so no settings file outlives the test that wrote it.
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid());
+    m_env.set("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
+    m_env.unset("TAVRO_SETTINGS");
+    m_env.set("TAVRO_MAIL_KEY", kKey);
+}
+
+void TestMailCipher::cleanup()
+{
+    m_env.restore();
+    m_config.reset();
 }
 
 void TestMailCipher::roundTrip_data()
@@ -173,6 +185,8 @@ void TestMailCipher::charactersOutsideLatin1()
 void TestMailCipher::tamperedValueIsRefused_data()
 {
     QTest::addColumn<QString>("stored");
+    // Rows are made before init() runs: the key the tests decrypt with is set here too.
+    const tavro::test::ScopedEnv key("TAVRO_MAIL_KEY", kKey);
     const QString good = encrypt(QStringLiteral("confidencial"));
     const qsizetype prefix = qsizetype(std::strlen(SENDMAIL_PREFIX));
     const auto flipped = [&](qsizetype at) {
@@ -204,14 +218,14 @@ void TestMailCipher::tamperedValueIsRefused()
 void TestMailCipher::wrongKey()
 {
     const QString stored = encrypt(QStringLiteral("da outra instalação"));
-    qputenv("TAVRO_MAIL_KEY", kOtherKey);
+    m_env.set("TAVRO_MAIL_KEY", kOtherKey);
     QCOMPARE(errorCode([&] { decrypt(stored); }), int(SENDMAIL_NOT_AUTHENTIC));
     ShortString result{};
     QCOMPARE(Decrypt(shortString(stored.toLatin1()).data(), result.data()),
              int(SENDMAIL_NOT_AUTHENTIC));
     QCOMPARE(bytesOf(result), stored.toLatin1());
     // Upper-case hex is the same key as lower case.
-    qputenv("TAVRO_MAIL_KEY", kKey.toUpper());
+    m_env.set("TAVRO_MAIL_KEY", kKey.toUpper());
     QCOMPARE(decrypt(stored), QStringLiteral("da outra instalação"));
 }
 
@@ -233,7 +247,7 @@ void TestMailCipher::valueNotOursIsKept()
     QFETCH(QString, stored);
     QCOMPARE(decrypt(stored), stored);
     // Even without any key: reading a plain value needs none.
-    qunsetenv("TAVRO_MAIL_KEY");
+    m_env.unset("TAVRO_MAIL_KEY");
     QCOMPARE(decrypt(stored), stored);
 }
 
@@ -247,29 +261,28 @@ void TestMailCipher::paddedValueDecrypts()
 void TestMailCipher::keyFromSettingsFile()
 {
     const QString stored = encrypt(QStringLiteral("via arquivo"));
-    qunsetenv("TAVRO_MAIL_KEY");
+    m_env.unset("TAVRO_MAIL_KEY");
 
     // The default file under XDG_CONFIG_HOME.
     {
-        QSettings defaults(m_config.filePath(QStringLiteral("tavro/tavro.ini")),
+        QSettings defaults(m_config->filePath(QStringLiteral("tavro/tavro.ini")),
                            QSettings::IniFormat);
         defaults.setValue(QStringLiteral("sendmail/key"), QString::fromLatin1(kKey));
     }
     QCOMPARE(decrypt(stored), QStringLiteral("via arquivo"));
 
     // TAVRO_SETTINGS names another file, which then wins over the default one.
-    const QString other = m_config.filePath(QStringLiteral("outro.ini"));
+    const QString other = m_config->filePath(QStringLiteral("outro.ini"));
     {
         QSettings file(other, QSettings::IniFormat);
         file.setValue(QStringLiteral("sendmail/key"), QString::fromLatin1(kOtherKey));
     }
-    qputenv("TAVRO_SETTINGS", other.toLocal8Bit());
+    m_env.set("TAVRO_SETTINGS", other.toLocal8Bit());
     QCOMPARE(errorCode([&] { decrypt(stored); }), int(SENDMAIL_NOT_AUTHENTIC));
 
     // The environment variable wins over every file.
-    qputenv("TAVRO_MAIL_KEY", kKey);
+    m_env.set("TAVRO_MAIL_KEY", kKey);
     QCOMPARE(decrypt(stored), QStringLiteral("via arquivo"));
-    QFile::remove(m_config.filePath(QStringLiteral("tavro/tavro.ini")));
 }
 
 void TestMailCipher::keyErrors_data()
@@ -294,17 +307,15 @@ void TestMailCipher::keyErrors()
     QFETCH(int, code);
     const QString stored = encrypt(QStringLiteral("guardada"));
 
-    qunsetenv("TAVRO_MAIL_KEY");
-    if (!envKey.isEmpty())
-        qputenv("TAVRO_MAIL_KEY", envKey);
-    const QString file = m_config.filePath(QStringLiteral("chave.ini"));
+    m_env.assign("TAVRO_MAIL_KEY", envKey);
+    const QString file = m_config->filePath(QStringLiteral("chave.ini"));
     QFile::remove(file);
     if (!fileKey.isEmpty()) {
         QFile ini(file);
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[sendmail]\nkey=" + fileKey + "\n");
     }
-    qputenv("TAVRO_SETTINGS", file.toLocal8Bit());
+    m_env.set("TAVRO_SETTINGS", file.toLocal8Bit());
 
     QCOMPARE(errorCode([] { encrypt(QStringLiteral("nova")); }), code);
     ShortString result = shortString("anterior");

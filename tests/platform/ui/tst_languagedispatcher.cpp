@@ -13,6 +13,9 @@ class TestLanguageDispatcher : public QObject
     Q_OBJECT
 
 private slots:
+    // A sink left behind by a failed check would point at a list that is gone.
+    void cleanup() { setExceptionSink({}); }
+
     void startsInPortugueseWithThreeLanguages()
     {
         LanguageDispatcher dispatcher;
@@ -73,7 +76,6 @@ private slots:
         dispatcher.setActiveLanguage(Spanish);
         QCOMPARE(later, 2);
         QCOMPARE(reported, QStringList{u"tradução ausente"_s});
-        setExceptionSink({});
     }
 };
 

@@ -1,3 +1,5 @@
+#include "ScopedEnv.h"
+
 #include "platform/ui/Settings.h"
 
 #include <QFile>
@@ -12,6 +14,7 @@ class TestSettings : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    tavro::test::ScopedEnv m_env;
 
     void writeIni(const QString &path, const QByteArray &content)
     {
@@ -24,15 +27,14 @@ class TestSettings : public QObject
 private slots:
     void init()
     {
-        qunsetenv("TAVRO_SETTINGS");
-        qunsetenv("TAVRO_DB_USER");
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+        m_env.unset("TAVRO_SETTINGS");
+        m_env.unset("TAVRO_DB_USER");
+        m_env.set("XDG_CONFIG_HOME", m_dir.path().toUtf8());
     }
 
     void cleanup()
     {
-        qunsetenv("TAVRO_SETTINGS");
-        qunsetenv("TAVRO_DB_USER");
+        m_env.restore();
         QDir(m_dir.path()).removeRecursively();
     }
 
@@ -41,7 +43,7 @@ private slots:
         writeIni(m_dir.path() + u"/tavro/tavro.ini"_s, "[database]\nuser=do_arquivo\n");
         QCOMPARE(Settings::filePath(), m_dir.path() + u"/tavro/tavro.ini"_s);
         QCOMPARE(Settings::value(u"TAVRO_DB_USER"_s, u"database/user"_s), u"do_arquivo"_s);
-        qputenv("TAVRO_DB_USER", "do_ambiente");
+        m_env.set("TAVRO_DB_USER", "do_ambiente");
         QCOMPARE(Settings::value(u"TAVRO_DB_USER"_s, u"database/user"_s), u"do_ambiente"_s);
         QCOMPARE(Settings::value({}, u"database/user"_s), u"do_arquivo"_s);
         QCOMPARE(Settings::value({}, u"database/password"_s, u"padrão"_s), u"padrão"_s);
@@ -52,7 +54,7 @@ private slots:
         const QString other = m_dir.path() + u"/outro.ini"_s;
         writeIni(other, "[fiscal]\nuser=servico\n");
         writeIni(m_dir.path() + u"/tavro/tavro.ini"_s, "[fiscal]\nuser=ignorado\n");
-        qputenv("TAVRO_SETTINGS", other.toUtf8());
+        m_env.set("TAVRO_SETTINGS", other.toUtf8());
         QCOMPARE(Settings::value({}, u"fiscal/user"_s), u"servico"_s);
     }
 
