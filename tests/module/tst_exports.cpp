@@ -34,7 +34,7 @@ private:
 
     int countHandOverRows()
     {
-        auto reader = tavro::db::SqliteConnection::open(m_dir.path());
+        auto reader = tavro::suite::openDatabase(m_dir.path());
         auto statement = reader->prepare(QStringLiteral(
             "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"));
         statement->step();
