@@ -1,18 +1,17 @@
 #include "DatabaseSummary.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "suite/SuiteDatabase.h"
 
 #include <QTextStream>
 
-using tavro::db::SqliteConnection;
-
 QString describeDatabase(const QString &location)
 {
-    auto connection = SqliteConnection::open(location);
+    auto connection = tavro::suite::openDatabase(location);
     QString text;
     QTextStream out(&text);
     out << "Banco de dados: " << location << '\n';
-    for (const QString &schema : SqliteConnection::defaultSchemas()) {
+    for (const QString &schema : connection->schemas()) {
         auto tables = connection->prepare(
             QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' "
                            "ORDER BY name").arg(schema));

@@ -4,7 +4,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "suite/SuiteDatabase.h"
 
@@ -22,17 +21,18 @@ TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
     Database1->setParams(storedParams());
-    Database1->setConnector([](const QStringList &params) {
+    // The installation's database when the session's parameters name none; the engine is
+    // whichever the suite or the host registered.
+    Database1->setConnector([](QStringList params) {
+        const QString key = QStringLiteral("SERVER NAME=");
         QString location;
         for (const QString &line : params) {
-            if (line.startsWith(QStringLiteral("SERVER NAME="), Qt::CaseInsensitive))
-                location = line.mid(12);
+            if (line.startsWith(key, Qt::CaseInsensitive))
+                location = line.mid(key.size());
         }
         if (location.isEmpty())
-            location = InstallationSettings::databaseLocation();
-        tavro::suite::install();
-        return std::shared_ptr<tavro::db::Connection>(
-            tavro::db::SqliteConnection::open(location));
+            params << key + InstallationSettings::databaseLocation();
+        return Database::openRegistered(params);
     });
     Database1->afterConnect = [this](Database &database) { Database1AfterConnect(database); };
 

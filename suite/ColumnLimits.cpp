@@ -86,7 +86,7 @@ QStringList checksOf(const QString &schema, const QString &table, const Column &
 
 void addColumnLimits(db::SqliteConnection &connection)
 {
-    for (const QString &schema : db::SqliteConnection::defaultSchemas()) {
+    for (const QString &schema : connection.schemas()) {
         for (const QString &table : tablesOf(connection, schema)) {
             QStringList checks;
             for (const Column &column : columnsOf(connection, schema, table))

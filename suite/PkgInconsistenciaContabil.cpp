@@ -70,7 +70,7 @@ void verificaInconsistencia(sqlite3_context *context, int, sqlite3_value **)
     runRoutine(context, [&] {
         const auto count = state(context)->pendentes.size();
         if (count > 0)
-            throw RoutineError{QStringLiteral("ORA-20100: CTB_ONLINE - Contabilização com %1 "
+            throw DatabaseError{QStringLiteral("ORA-20100: CTB_ONLINE - Contabilização com %1 "
                                               "inconsistência(s). Verifique o relatório.")
                                    .arg(count)};
         return QVariant(qlonglong(0));

@@ -30,7 +30,7 @@ QVariant companyCode(const QVariant &value)
                               ? value.toString().trimmed().toDouble(&ok)
                               : value.toDouble(&ok);
     if (!ok || !std::isfinite(number))
-        throw RoutineError{QStringLiteral("ORA-06502: PL/SQL: numeric or value error")};
+        throw DatabaseError{QStringLiteral("ORA-06502: PL/SQL: numeric or value error")};
     if (number == std::trunc(number) && std::fabs(number) < 9.0e15)
         return QVariant(qlonglong(number));
     return QVariant(number);

@@ -1,6 +1,6 @@
 #include "RoutineCall.h"
 
-#include "platform/db/Errors.h"
+#include "platform/db/sqlite/SqliteCallGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <sqlite3.h>
@@ -38,25 +38,11 @@ void setResult(sqlite3_context *context, const QVariant &value)
     }
 }
 
-void setError(sqlite3_context *context, const QString &message)
-{
-    const QByteArray text = message.toUtf8();
-    sqlite3_result_error(context, text.constData(), int(text.size()));
-}
-
 } // namespace
 
 void runRoutine(sqlite3_context *context, const std::function<QVariant()> &body)
 {
-    try {
-        setResult(context, body());
-    } catch (const RoutineError &error) {
-        setError(context, error.message);
-    } catch (const std::exception &error) {
-        setError(context, QString::fromUtf8(error.what()));
-    } catch (...) {
-        setError(context, QStringLiteral("Erro interno em rotina do banco de dados."));
-    }
+    db::guardSqliteCall(context, [&] { setResult(context, body()); });
 }
 
 QVariant argument(sqlite3_value *value)
@@ -89,34 +75,22 @@ void *userDataOf(sqlite3_context *context)
     return sqlite3_user_data(context);
 }
 
-// The engine's statement; its errors become the routine's.
+// The engine's statement; its errors, DatabaseError, become the routine's.
 InnerStatement::InnerStatement(sqlite3 *db, const char *sql)
+    : m_statement(db::SqliteConnection::prepareOn(db, QString::fromUtf8(sql)))
 {
-    try {
-        m_statement = db::SqliteConnection::prepareOn(db, QString::fromUtf8(sql));
-    } catch (const Error &error) {
-        throw RoutineError{error.message()};
-    }
 }
 
 InnerStatement::~InnerStatement() = default;
 
 void InnerStatement::bind(int position, const QVariant &value)
 {
-    try {
-        m_statement->bind(position, value);
-    } catch (const Error &error) {
-        throw RoutineError{error.message()};
-    }
+    m_statement->bind(position, value);
 }
 
 bool InnerStatement::next()
 {
-    try {
-        return m_statement->step();
-    } catch (const Error &error) {
-        throw RoutineError{error.message()};
-    }
+    return m_statement->step();
 }
 
 QVariant InnerStatement::value(int column) const

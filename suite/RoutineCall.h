@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Errors.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -16,14 +18,8 @@ class Statement;
 
 namespace tavro::suite::detail {
 
-// A failure inside a routine; becomes the SQL error of the statement that called it.
-struct RoutineError
-{
-    QString message;
-};
-
-// Runs a routine's body: its result, or its error, goes to the calling statement.
-// Nothing thrown crosses back into SQLite.
+// Runs a routine's body: its result, or its error, goes to the calling statement (a
+// DatabaseError a body throws gives its message). Nothing thrown crosses back into SQLite.
 void runRoutine(sqlite3_context *context, const std::function<QVariant()> &body);
 
 // An argument as a value of the data layer: null, qlonglong, double, QString or bytes.
@@ -39,7 +35,7 @@ public:
     InnerStatement &operator=(const InnerStatement &) = delete;
 
     void bind(int position, const QVariant &value);
-    bool next();  // true while a row is available; throws RoutineError
+    bool next(); // true while a row is available; throws DatabaseError
     QVariant value(int column) const;
 
 private:

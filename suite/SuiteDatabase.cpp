@@ -3,9 +3,10 @@
 #include "ColumnLimits.h"
 #include "DemoLogo.h"
 #include "Routines.h"
-#include "Savepoint.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ QString script(const QString &name)
 QStringList databaseFiles()
 {
     QStringList files;
-    for (const QString &schema : db::SqliteConnection::defaultSchemas())
+    for (const QString &schema : schemas())
         files << schema + QStringLiteral(".db");
     files << kSessionFile;
     return files;
@@ -85,15 +86,47 @@ void moveDatabase(const QString &from, const QString &to)
 
 } // namespace
 
+QStringList schemas()
+{
+    return {QStringLiteral("TAVRO"), QStringLiteral("TAVRO_FIS"), QStringLiteral("TAVRO_FIN"),
+            QStringLiteral("TAVRO_MAT"), QStringLiteral("TAVRO_GER"), QStringLiteral("TAVRO_PDV")};
+}
+
+std::unique_ptr<db::SqliteConnection> openDatabase(const QString &folder)
+{
+    return db::SqliteConnection::open(folder, schemas());
+}
+
+std::unique_ptr<db::SqliteConnection> openInMemory()
+{
+    return db::SqliteConnection::openInMemory(schemas());
+}
+
+void registerEngine()
+{
+    db::Database::registerConnector([](const QStringList &params) {
+        QString folder;
+        const QString key = QStringLiteral("SERVER NAME=");
+        for (const QString &line : params) {
+            if (line.startsWith(key, Qt::CaseInsensitive))
+                folder = line.mid(key.size());
+        }
+        if (folder.isEmpty())
+            folder = defaultDemoLocation();
+        return std::shared_ptr<db::Connection>(openDatabase(folder));
+    });
+}
+
 void install()
 {
     db::SqliteConnection::addInitializer(QStringLiteral("tavro.suite"),
                                          &detail::initializeSession);
+    registerEngine();
 }
 
 void createSchema(db::SqliteConnection &connection)
 {
-    detail::Savepoint savepoint(connection, QStringLiteral("suite_schema"));
+    db::SavepointGuard savepoint(connection, QStringLiteral("suite_schema"));
     connection.executeScript(script(QStringLiteral("schema.sql")));
     detail::addColumnLimits(connection);
     connection.executeScript(script(QStringLiteral("base.sql")));
@@ -103,7 +136,7 @@ void createSchema(db::SqliteConnection &connection)
 
 void loadDemoData(db::SqliteConnection &connection)
 {
-    detail::Savepoint savepoint(connection, QStringLiteral("suite_demo"));
+    db::SavepointGuard savepoint(connection, QStringLiteral("suite_demo"));
     connection.executeScript(script(QStringLiteral("demo.sql")));
 
     auto logo = connection.prepare(
@@ -153,7 +186,7 @@ void createDemoDatabase(const QString &folder)
         throw Error(QStringLiteral("Não foi possível criar a pasta de trabalho ao lado de %1")
                         .arg(folder));
     {
-        auto connection = db::SqliteConnection::open(building.path());
+        auto connection = openDatabase(building.path());
         createSchema(*connection);
         loadDemoData(*connection);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace tavro::db {
 class SqliteConnection;
@@ -12,9 +15,23 @@ namespace tavro::suite {
 // module reads and writes, the suite's packages as SQL functions with per-session state,
 // and a demonstration data set.
 
+// The suite's schemas, in the order names are searched: TAVRO TAVRO_FIS TAVRO_FIN
+// TAVRO_MAT TAVRO_GER TAVRO_PDV. Each is a file of its own, attached under its name.
+QStringList schemas();
+
+// The suite's database in folder (its files created when missing), or a private one in
+// memory, with every schema attached. Throws DatabaseError.
+std::unique_ptr<db::SqliteConnection> openDatabase(const QString &folder);
+std::unique_ptr<db::SqliteConnection> openInMemory();
+
+// Makes the suite's embedded database the engine a db::Database opens on by itself: the
+// folder is its SERVER NAME parameter, else defaultDemoLocation().
+void registerEngine();
+
 // Makes every SQLite connection opened afterwards a suite session: reference checks
 // (foreign keys) on, and the package routines registered with their own state
-// (current company, session user, pending accounting inconsistencies). Idempotent.
+// (current company, session user, pending accounting inconsistencies); and registers the
+// engine (registerEngine). Idempotent.
 void install();
 
 // Creates every table, index, sequence and error wording in an empty database, in one

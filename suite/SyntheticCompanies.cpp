@@ -3,9 +3,8 @@
 
 #include "SuiteDatabase.h"
 
-#include "Savepoint.h"
-
 #include "platform/db/Errors.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QStringList>
@@ -134,7 +133,7 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
     for (int i = 1; i <= columns.size(); ++i)
         parameters << QStringLiteral("?%1").arg(i);
 
-    detail::Savepoint savepoint(connection, QStringLiteral("suite_synthetic"));
+    db::SavepointGuard savepoint(connection, QStringLiteral("suite_synthetic"));
     auto insert = connection.prepare(QStringLiteral("INSERT INTO TAVRO_FIS.EMPRESA (%1) "
                                                     "VALUES (%2)")
                                          .arg(columns.join(u','), parameters.join(u',')));

@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     suite::install();
     suite::createDemoDatabase(dir.path());
-    auto connection = db::SqliteConnection::open(dir.path());
+    auto connection = suite::openDatabase(dir.path());
     suite::addSyntheticCompanies(*connection, companies);
     sqlite3 *raw = connection->handle();
 

@@ -35,30 +35,45 @@ public:
     virtual qint64 rowsAffected() const = 0;
 };
 
-// A session on a database engine: the narrow interface every engine offers.
-// Statements handed to prepare() are already in the engine's dialect.
+// A session on a database engine. The public calls hold the rules every engine shares
+// (one transaction at a time, commit and rollback outside one do nothing); an engine
+// implements only the drv_ hooks. Statements handed to prepare() are already in the
+// engine's dialect. Failures throw tavro::DatabaseError with the engine's message.
 class Connection
 {
 public:
+    Connection() = default;
     virtual ~Connection() = default;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
 
-    virtual std::unique_ptr<Statement> prepare(const QString &engineSql) = 0;
+    std::unique_ptr<Statement> prepare(const QString &engineSql) { return drv_prepare(engineSql); }
 
-    virtual void begin() = 0;
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
-    virtual bool inTransaction() const = 0;
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return drv_inTransaction(); }
 
     // Nested points to roll back to; outside a transaction the first one starts it.
-    virtual void savepoint(const QString &name) = 0;
-    virtual void releaseSavepoint(const QString &name) = 0;
-    virtual void rollbackToSavepoint(const QString &name) = 0;
+    void savepoint(const QString &name);
+    void releaseSavepoint(const QString &name);
+    void rollbackToSavepoint(const QString &name);
 
     // The translator from the module's Oracle SQL into this engine's dialect.
     virtual const OracleDialect &dialect() const = 0;
 
     // Objects whose life is the session's (package state of the suite, for instance).
     void keepAlive(std::shared_ptr<void> object) { m_keepAlive.push_back(std::move(object)); }
+
+protected:
+    virtual std::unique_ptr<Statement> drv_prepare(const QString &engineSql) = 0;
+    virtual void drv_begin() = 0;
+    virtual void drv_commit() = 0;
+    virtual void drv_rollback() = 0;
+    virtual bool drv_inTransaction() const = 0;
+    virtual void drv_savepoint(const QString &name) = 0;
+    virtual void drv_releaseSavepoint(const QString &name) = 0;
+    virtual void drv_rollbackToSavepoint(const QString &name) = 0;
 
 private:
     std::vector<std::shared_ptr<void>> m_keepAlive;

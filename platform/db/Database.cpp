@@ -22,6 +22,12 @@ QString key(const QString &name)
     return name.toUpper();
 }
 
+Database::Connector &registeredConnector()
+{
+    static Database::Connector connector;
+    return connector;
+}
+
 } // namespace
 
 Database::Database(QObject *parent) : QObject(parent) {}
@@ -31,6 +37,27 @@ Database::~Database()
     closeDataSets();
     if (!m_name.isEmpty() && registry().value(key(m_name)) == this)
         registry().remove(key(m_name));
+}
+
+void Database::registerConnector(Connector connector)
+{
+    registeredConnector() = std::move(connector);
+}
+
+bool Database::hasRegisteredConnector()
+{
+    return bool(registeredConnector());
+}
+
+std::shared_ptr<Connection> Database::openRegistered(const QStringList &params)
+{
+    const Connector &connector = registeredConnector();
+    if (!connector)
+        throw DatabaseError(QStringLiteral("Nenhum mecanismo de banco de dados registrado"));
+    std::shared_ptr<Connection> connection = connector(params);
+    if (!connection)
+        throw DatabaseError(QStringLiteral("Não foi possível conectar"));
+    return connection;
 }
 
 Database *Database::find(const QString &databaseName)
@@ -86,9 +113,13 @@ void Database::open()
 {
     if (m_connection)
         return;
-    if (!m_connector)
-        throw DatabaseError(QStringLiteral("%1: conexão não configurada").arg(m_name));
-    m_connection = m_connector(m_params);
+    if (m_connector) {
+        m_connection = m_connector(m_params);
+    } else {
+        if (!hasRegisteredConnector())
+            throw DatabaseError(QStringLiteral("%1: conexão não configurada").arg(m_name));
+        m_connection = registeredConnector()(m_params);
+    }
     if (!m_connection)
         throw DatabaseError(QStringLiteral("%1: não foi possível conectar").arg(m_name));
     if (afterConnect) {

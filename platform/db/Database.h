@@ -13,7 +13,9 @@ class Query;
 
 // A named connection that queries find by its database name. It works either on a
 // host's session handle (attached) or on a connection it opens by itself from its
-// parameter list, in which case afterConnect runs.
+// parameter list, in which case afterConnect runs. It opens through its own connector
+// when one is set, otherwise through the engine connector the process registered, so it
+// never names an engine itself.
 class Database : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,15 @@ public:
     void setParamsText(const QString &text);
     QString param(const QString &name) const; // empty when missing
 
-    // How the database opens by itself (the installation's engine and location).
+    // The engine connector of the process (the suite registers its embedded engine, a host
+    // may register another); an empty function removes it.
+    static void registerConnector(Connector connector);
+    static bool hasRegisteredConnector();
+    // A connection from the registered connector. Throws DatabaseError when none is
+    // registered or it could not connect.
+    static std::shared_ptr<Connection> openRegistered(const QStringList &params);
+
+    // How this database opens by itself, instead of the registered connector.
     void setConnector(Connector connector) { m_connector = std::move(connector); }
     std::function<void(Database &)> afterConnect;
 

@@ -4,6 +4,37 @@
 
 namespace tavro::db {
 
+Translation OracleDialect::translate(const QString &oracleSql) const
+{
+    using oraclesql::StatementKind;
+    const oraclesql::OracleStatements text = oraclesql::splitStatements(oracleSql);
+    Translation translation;
+    for (const SqlTokens &tokens : text.statements) {
+        switch (oraclesql::statementKind(tokens, text.block)) {
+        case StatementKind::Null:
+            break;
+        case StatementKind::Commit:
+            translation.statements.push_back(
+                {TranslatedStatement::Kind::Commit, QStringLiteral("COMMIT"), {}});
+            break;
+        case StatementKind::Rollback:
+            translation.statements.push_back(
+                {TranslatedStatement::Kind::Rollback, QStringLiteral("ROLLBACK"), {}});
+            break;
+        case StatementKind::SetRole:
+            translation.statements.push_back(translateSetRole(oraclesql::setRole(tokens)));
+            break;
+        case StatementKind::ProcedureCall:
+            translation.statements.push_back(translateCall(oraclesql::procedureCall(tokens)));
+            break;
+        case StatementKind::Sql:
+            translation.statements.push_back(translateSql(tokens));
+            break;
+        }
+    }
+    return translation;
+}
+
 QStringList parameterNames(const QString &oracleSql)
 {
     QStringList names;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OracleSql.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,14 +26,23 @@ struct Translation
 };
 
 // Rewrites the module's Oracle SQL into what an engine speaks. Works on tokens:
-// string literals, quoted identifiers and comments are never rewritten.
+// string literals, quoted identifiers and comments are never rewritten. Reading the text
+// (its statements, COMMIT and ROLLBACK, procedure calls, SET ROLE) is the same for every
+// engine; an engine's dialect rewrites each kind of statement in its hooks.
 class OracleDialect
 {
 public:
     virtual ~OracleDialect() = default;
 
     // Throws tavro::DatabaseError on text it cannot read (an unterminated literal, say).
-    virtual Translation translate(const QString &oracleSql) const = 0;
+    Translation translate(const QString &oracleSql) const;
+
+protected:
+    // A plain statement, or a statement of a block that is no procedure call.
+    virtual TranslatedStatement translateSql(SqlTokens tokens) const = 0;
+    // A procedure call of a block; throws DatabaseError for a routine it does not know.
+    virtual TranslatedStatement translateCall(const oraclesql::ProcedureCall &call) const = 0;
+    virtual TranslatedStatement translateSetRole(const oraclesql::SetRole &role) const = 0;
 };
 
 // The parameter names of an Oracle statement (":name", ":1"), unique, in order of

@@ -5,7 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
-#include "platform/db/sqlite/SqliteConnection.h"
+#include "suite/SuiteDatabase.h"
 
 #include <string>
 
@@ -46,8 +46,11 @@ TavroSession *tavro_session_open(const char *location)
         if (!location || !*location)
             throw tavro::Error(QStringLiteral("No database location given"));
         auto session = std::make_unique<TavroSession>();
-        session->session.connection =
-            tavro::db::SqliteConnection::open(QString::fromUtf8(location));
+        // The engine a host registered; the suite's embedded one when none is.
+        if (!tavro::db::Database::hasRegisteredConnector())
+            tavro::suite::registerEngine();
+        session->session.connection = tavro::db::Database::openRegistered(
+            {QStringLiteral("SERVER NAME=") + QString::fromUtf8(location)});
         result = session.release();
     });
     return result;

@@ -79,7 +79,7 @@ struct Rows
 {
     explicit Rows(const QString &where = QString())
     {
-        db.sqlite->executeScript(QStringLiteral(
+        db.exec(QStringLiteral(
             "CREATE TABLE LISTA (CODIGO NUMBER(10), NOME VARCHAR2(60), VALOR NUMBER(15,2),"
             " EMISSAO DATE, OBS CLOB);"
             "INSERT INTO LISTA VALUES (7, 'Alfa', 1234.5, '2024-03-01 00:00:00', 'Primeira');"

@@ -11,7 +11,7 @@ struct SuiteFixture
     SuiteFixture()
     {
         tavro::suite::install();
-        auto connection = tavro::db::SqliteConnection::openInMemory();
+        auto connection = tavro::suite::openInMemory();
         tavro::suite::createSchema(*connection);
         tavro::suite::loadDemoData(*connection);
         sqlite = connection.get();

@@ -4,8 +4,6 @@
 
 #include "ModuleHost.h"
 
-#include "platform/db/sqlite/OracleFunctions.h"
-#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/ui/MessageService.h"
 
 class TestExports : public QObject
@@ -25,7 +23,7 @@ private:
 
     int countHandOverRows()
     {
-        auto reader = tavro::db::SqliteConnection::open(m_host.folder());
+        auto reader = tavro::suite::openDatabase(m_host.folder());
         auto statement = reader->prepare(QStringLiteral(
             "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"));
         statement->step();

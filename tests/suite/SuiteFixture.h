@@ -20,7 +20,7 @@ using tavro::db::SqliteConnection;
 inline std::unique_ptr<SqliteConnection> suiteDatabase(bool withDemoData = true)
 {
     tavro::suite::install();
-    auto connection = SqliteConnection::openInMemory();
+    auto connection = tavro::suite::openInMemory();
     tavro::suite::createSchema(*connection);
     if (withDemoData)
         tavro::suite::loadDemoData(*connection);

@@ -315,13 +315,13 @@ private slots:
         tavro::suite::createDemoDatabase(folder);
         QVERIFY(tavro::suite::isCreated(folder));
         {
-            auto connection = SqliteConnection::open(folder);
+            auto connection = tavro::suite::openDatabase(folder);
             QCOMPARE(listedCompanies(*connection), 7);
             rows(*connection, QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = "
                                              "'Alterado pelo usuário' WHERE CODIGO_EMPRESA = 30"));
         }
         tavro::suite::createDemoDatabase(folder);
-        auto connection = SqliteConnection::open(folder);
+        auto connection = tavro::suite::openDatabase(folder);
         QCOMPARE(scalar(*connection, QStringLiteral("SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA "
                                                     "WHERE CODIGO_EMPRESA = 30")),
                  QVariant(QStringLiteral("Alterado pelo usuário")));

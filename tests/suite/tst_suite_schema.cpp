@@ -60,7 +60,7 @@ private slots:
         auto connection = suiteDatabase(false);
         QStringList wrong;
         QStringList tables = {QStringLiteral("DUAL")};
-        for (const QString &schema : SqliteConnection::defaultSchemas()) {
+        for (const QString &schema : tavro::suite::schemas()) {
             for (const QVariantList &row :
                  rows(*connection, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE "
                                                   "type = 'table' AND name <> 'ORA_SEQUENCE'")

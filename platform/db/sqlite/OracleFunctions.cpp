@@ -1,13 +1,17 @@
 #include "OracleFunctions.h"
 
+#include "../Errors.h"
+#include "../OracleDate.h"
+#include "../OracleLike.h"
+#include "SqliteCallGuard.h"
+
 #include <sqlite3.h>
 
-#include <QDate>
-#include <QTime>
+#include <QDateTime>
 
 #include <cmath>
+#include <algorithm>
 #include <optional>
-#include <vector>
 
 // Sequences. Each schema file that owns sequences holds the table
 //   CREATE TABLE <SCHEMA>.ORA_SEQUENCE (NAME TEXT PRIMARY KEY,       -- upper case: SQ_X
@@ -34,12 +38,6 @@ std::function<QDateTime()> &serverClock()
 }
 
 // ---- values -------------------------------------------------------------------------
-
-struct Date
-{
-    QDate date;
-    QTime time{0, 0};
-};
 
 bool isNull(sqlite3_value *value)
 {
@@ -93,38 +91,6 @@ std::optional<double> toNumber(sqlite3_value *value)
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
-// "yyyy-MM-dd", optionally followed by " hh:mm[:ss[.zzz]]" (or "T" instead of the blank).
-std::optional<Date> parseIsoDate(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() < 10 || trimmed.at(4) != u'-' || trimmed.at(7) != u'-')
-        return std::nullopt;
-    Date result;
-    result.date = QDate::fromString(trimmed.left(10), u"yyyy-MM-dd"_s);
-    if (!result.date.isValid())
-        return std::nullopt;
-    if (trimmed.size() == 10)
-        return result;
-    if (trimmed.at(10) != u' ' && trimmed.at(10) != u'T')
-        return std::nullopt;
-    const QString time = trimmed.mid(11);
-    for (const QString &format : {u"hh:mm:ss"_s, u"hh:mm"_s, u"hh:mm:ss.zzz"_s}) {
-        result.time = QTime::fromString(time, format);
-        if (result.time.isValid()) {
-            result.time = QTime(result.time.hour(), result.time.minute(), result.time.second());
-            return result;
-        }
-    }
-    return std::nullopt;
-}
-
-QString dateText(const Date &value)
-{
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", value.date.year(),
-                             value.date.month(), value.date.day(), value.time.hour(),
-                             value.time.minute(), value.time.second());
-}
-
 // ---- results ------------------------------------------------------------------------
 
 void resultText(sqlite3_context *context, const QString &text)
@@ -145,20 +111,15 @@ void resultNumber(sqlite3_context *context, double number)
         sqlite3_result_double(context, number);
 }
 
-void resultDate(sqlite3_context *context, const Date &value)
+void resultDate(sqlite3_context *context, const OracleDate &value)
 {
-    resultText(context, dateText(value));
+    resultText(context, isoDateText(value));
 }
 
 // A failed call: the message becomes the statement's error text.
-struct OracleError
-{
-    QString message;
-};
-
 [[noreturn]] void fail(const QString &message)
 {
-    throw OracleError{message};
+    throw DatabaseError(message);
 }
 
 double numberArgument(sqlite3_value *value)
@@ -174,9 +135,9 @@ qint64 integerArgument(sqlite3_value *value)
     return qint64(std::trunc(numberArgument(value)));
 }
 
-Date dateArgument(sqlite3_value *value)
+OracleDate dateArgument(sqlite3_value *value)
 {
-    const std::optional<Date> date = parseIsoDate(rawText(value));
+    const std::optional<OracleDate> date = parseIsoDate(rawText(value));
     if (!date)
         fail(u"ORA-01861: literal does not match format string"_s);
     return *date;
@@ -191,203 +152,11 @@ bool anyNull(int argc, sqlite3_value **argv)
     return false;
 }
 
-Date now()
+OracleDate now()
 {
     const QDateTime current = serverNow();
     const QTime time = current.time();
     return {current.date(), QTime(time.hour(), time.minute(), time.second())};
-}
-
-// ---- date formats -------------------------------------------------------------------
-
-// The elements of Oracle date format models that this engine reads and writes.
-constexpr const char16_t *kDateElements[] = {u"YYYY", u"RRRR", u"HH24", u"HH12", u"A.M.",
-                                             u"P.M.", u"YY",   u"RR",   u"MM",   u"DD",
-                                             u"HH",   u"MI",   u"SS",   u"AM",   u"PM"};
-
-// The element at pos of the upper-cased format, or empty after an unknown letter.
-QString dateElementAt(const QString &format, qsizetype pos)
-{
-    for (const char16_t *element : kDateElements) {
-        if (QStringView(format).mid(pos).startsWith(QStringView(element)))
-            return QString::fromUtf16(element);
-    }
-    return {};
-}
-
-bool isLetterOrDigit(QChar c)
-{
-    return c.isLetterOrNumber();
-}
-
-// TO_DATE. Like Oracle, any run of punctuation in the format matches any run of
-// punctuation in the text ('01/02/2024' reads with 'DD-MM-YYYY'), and a text that ends
-// early leaves the remaining elements at their defaults.
-Date parseOracleDate(const QString &text, const QString &formatModel)
-{
-    const QString format = formatModel.toUpper();
-    const Date today = now();
-    int year = today.date.year(), month = today.date.month(), day = 1;
-    int hour = 0, minute = 0, second = 0;
-    bool twelveHour = false;
-    std::optional<bool> afternoon;
-    qsizetype f = 0, t = 0;
-    auto readNumber = [&](int maxDigits) {
-        qsizetype end = t;
-        while (end < text.size() && end - t < maxDigits && text.at(end).isDigit())
-            ++end;
-        if (end == t)
-            fail(u"ORA-01858: a non-numeric character was found where a numeric was expected"_s);
-        const int value = text.mid(t, end - t).toInt();
-        t = end;
-        return value;
-    };
-    while (f < format.size()) {
-        if (t >= text.size())
-            break;
-        const QChar c = format.at(f);
-        if (!isLetterOrDigit(c) && c != u'"') {
-            while (f < format.size() && !isLetterOrDigit(format.at(f)) && format.at(f) != u'"')
-                ++f;
-            while (t < text.size() && !isLetterOrDigit(text.at(t)))
-                ++t;
-            continue;
-        }
-        if (c == u'"') {
-            const qsizetype close = format.indexOf(u'"', f + 1);
-            const qsizetype length = (close < 0 ? format.size() : close) - f - 1;
-            t += length;
-            f += length + 2;
-            continue;
-        }
-        if (format.mid(f, 2) == u"FX"_s || format.mid(f, 2) == u"FM"_s) {
-            f += 2;
-            continue;
-        }
-        const QString element = dateElementAt(format, f);
-        if (element.isEmpty())
-            fail(u"ORA-01821: date format not recognized"_s);
-        f += element.size();
-        if (element == u"YYYY"_s || element == u"RRRR"_s) {
-            const qsizetype start = t;
-            year = readNumber(4);
-            if (element == u"RRRR"_s && t - start <= 2)
-                year += year < 50 ? 2000 : 1900;
-        } else if (element == u"YY"_s) {
-            year = today.date.year() / 100 * 100 + readNumber(2);
-        } else if (element == u"RR"_s) {
-            year = readNumber(2);
-            year += year < 50 ? 2000 : 1900;
-        } else if (element == u"MM"_s) {
-            month = readNumber(2);
-        } else if (element == u"DD"_s) {
-            day = readNumber(2);
-        } else if (element == u"HH24"_s) {
-            hour = readNumber(2);
-        } else if (element == u"HH"_s || element == u"HH12"_s) {
-            hour = readNumber(2);
-            twelveHour = true;
-        } else if (element == u"MI"_s) {
-            minute = readNumber(2);
-        } else if (element == u"SS"_s) {
-            second = readNumber(2);
-        } else { // AM, PM, A.M., P.M.
-            const QString marker = text.mid(t, element.size()).toUpper();
-            afternoon = marker.startsWith(u'P');
-            t += element.size();
-        }
-    }
-    if (!text.mid(t).trimmed().isEmpty())
-        fail(u"ORA-01830: date format picture ends before converting entire input string"_s);
-    if (twelveHour) {
-        if (hour < 1 || hour > 12)
-            fail(u"ORA-01849: hour must be between 1 and 12"_s);
-        hour = hour % 12 + (afternoon.value_or(false) ? 12 : 0);
-    }
-    if (month < 1 || month > 12)
-        fail(u"ORA-01843: not a valid month"_s);
-    if (!QDate::isValid(year, month, day))
-        fail(u"ORA-01847: day of month must be between 1 and last day of month"_s);
-    if (hour > 23)
-        fail(u"ORA-01850: hour must be between 0 and 23"_s);
-    if (minute > 59)
-        fail(u"ORA-01851: minutes must be between 0 and 59"_s);
-    if (second > 59)
-        fail(u"ORA-01852: seconds must be between 0 and 59"_s);
-    return {QDate(year, month, day), QTime(hour, minute, second)};
-}
-
-QString formatOracleDate(const Date &value, const QString &formatModel)
-{
-    const QString format = formatModel.toUpper();
-    auto two = [](int number) { return QString::number(number).rightJustified(2, u'0'); };
-    QString result;
-    qsizetype f = 0;
-    while (f < format.size()) {
-        const QChar c = format.at(f);
-        if (c == u'"') {
-            const qsizetype close = format.indexOf(u'"', f + 1);
-            const qsizetype end = close < 0 ? format.size() : close;
-            result += formatModel.mid(f + 1, end - f - 1);
-            f = end + 1;
-            continue;
-        }
-        if (!isLetterOrDigit(c)) {
-            result += c;
-            ++f;
-            continue;
-        }
-        if (format.mid(f, 2) == u"FM"_s) {
-            f += 2;
-            continue;
-        }
-        const QString element = dateElementAt(format, f);
-        if (element.isEmpty())
-            fail(u"ORA-01821: date format not recognized"_s);
-        f += element.size();
-        const int hour = value.time.hour();
-        if (element == u"YYYY"_s || element == u"RRRR"_s)
-            result += QString::number(value.date.year()).rightJustified(4, u'0');
-        else if (element == u"YY"_s || element == u"RR"_s)
-            result += two(value.date.year() % 100);
-        else if (element == u"MM"_s)
-            result += two(value.date.month());
-        else if (element == u"DD"_s)
-            result += two(value.date.day());
-        else if (element == u"HH24"_s)
-            result += two(hour);
-        else if (element == u"HH"_s || element == u"HH12"_s)
-            result += two(hour % 12 == 0 ? 12 : hour % 12);
-        else if (element == u"MI"_s)
-            result += two(value.time.minute());
-        else if (element == u"SS"_s)
-            result += two(value.time.second());
-        else if (element.contains(u'.'))
-            result += hour < 12 ? u"A.M."_s : u"P.M."_s;
-        else
-            result += hour < 12 ? u"AM"_s : u"PM"_s;
-    }
-    return result;
-}
-
-Date truncateDate(const Date &value, const QString &unit)
-{
-    const QString u = unit.trimmed().toUpper();
-    const QDate d = value.date;
-    if (u == u"DD"_s || u == u"DDD"_s || u == u"J"_s)
-        return {d, QTime(0, 0)};
-    if (u == u"MM"_s || u == u"MON"_s || u == u"MONTH"_s || u == u"RM"_s)
-        return {QDate(d.year(), d.month(), 1), QTime(0, 0)};
-    if (u == u"Q"_s)
-        return {QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0)};
-    if (u == u"YYYY"_s || u == u"YEAR"_s || u == u"YY"_s || u == u"Y"_s || u == u"YYY"_s
-        || u == u"SYYYY"_s || u == u"SYEAR"_s || u == u"RRRR"_s || u == u"RR"_s)
-        return {QDate(d.year(), 1, 1), QTime(0, 0)};
-    if (u == u"HH"_s || u == u"HH12"_s || u == u"HH24"_s)
-        return {d, QTime(value.time.hour(), 0)};
-    if (u == u"MI"_s)
-        return {d, QTime(value.time.hour(), value.time.minute())};
-    fail(u"ORA-01899: bad precision specifier"_s);
 }
 
 double truncateNumber(double number, qint64 digits)
@@ -399,66 +168,6 @@ double truncateNumber(double number, qint64 digits)
     if (std::fabs(scaled - nearest) < 1e-9 * std::max(1.0, std::fabs(scaled)))
         scaled = nearest;
     return std::trunc(scaled) / factor;
-}
-
-// ---- LIKE ---------------------------------------------------------------------------
-
-struct PatternItem
-{
-    enum class Kind { Any, One, Literal } kind;
-    QChar c;
-};
-
-std::vector<PatternItem> compilePattern(const QString &pattern, std::optional<QChar> escape)
-{
-    std::vector<PatternItem> items;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (escape && c == *escape) {
-            if (i + 1 >= pattern.size()
-                || (pattern.at(i + 1) != u'%' && pattern.at(i + 1) != u'_'
-                    && pattern.at(i + 1) != *escape))
-                fail(u"ORA-01424: missing or illegal character following the escape "
-                     "character"_s);
-            items.push_back({PatternItem::Kind::Literal, pattern.at(++i)});
-        } else if (c == u'%') {
-            items.push_back({PatternItem::Kind::Any, c});
-        } else if (c == u'_') {
-            items.push_back({PatternItem::Kind::One, c});
-        } else {
-            items.push_back({PatternItem::Kind::Literal, c});
-        }
-    }
-    return items;
-}
-
-// Case-sensitive, as in Oracle. Backtracks to the last % only, which is enough for
-// patterns made of %, _ and literals.
-bool likeMatch(const QString &text, const std::vector<PatternItem> &pattern)
-{
-    size_t p = 0, star = size_t(-1);
-    qsizetype t = 0, starText = 0;
-    auto matchesOne = [&](const PatternItem &item, QChar c) {
-        return item.kind == PatternItem::Kind::One
-               || (item.kind == PatternItem::Kind::Literal && item.c == c);
-    };
-    while (t < text.size()) {
-        if (p < pattern.size() && matchesOne(pattern[p], text.at(t))) {
-            ++p;
-            ++t;
-        } else if (p < pattern.size() && pattern[p].kind == PatternItem::Kind::Any) {
-            star = p++;
-            starText = t;
-        } else if (star != size_t(-1)) {
-            p = star + 1;
-            t = ++starText;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p].kind == PatternItem::Kind::Any)
-        ++p;
-    return p == pattern.size();
 }
 
 // ---- functions ----------------------------------------------------------------------
@@ -521,7 +230,7 @@ void trunc(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     if (!isNumeric(argv[0])) {
-        if (const std::optional<Date> date = parseIsoDate(rawText(argv[0]))) {
+        if (const std::optional<OracleDate> date = parseIsoDate(rawText(argv[0]))) {
             resultDate(context, truncateDate(*date, argc > 1 ? rawText(argv[1]) : u"DD"_s));
             return;
         }
@@ -543,13 +252,13 @@ void toDate(sqlite3_context *context, int argc, sqlite3_value **argv)
     const QString text = valueText(argv[0]);
     if (argc == 1) {
         // Without a format: ISO text as stored, else the module's day/month/year.
-        if (const std::optional<Date> date = parseIsoDate(text))
+        if (const std::optional<OracleDate> date = parseIsoDate(text))
             resultDate(context, *date);
         else
-            resultDate(context, parseOracleDate(text, u"DD/MM/YYYY HH24:MI:SS"_s));
+            resultDate(context, parseOracleDate(text, u"DD/MM/YYYY HH24:MI:SS"_s, now()));
         return;
     }
-    resultDate(context, parseOracleDate(text, rawText(argv[1])));
+    resultDate(context, parseOracleDate(text, rawText(argv[1]), now()));
 }
 
 void toChar(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -689,7 +398,7 @@ void addMonths(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    Date value = dateArgument(argv[0]);
+    OracleDate value = dateArgument(argv[0]);
     const bool lastDay = value.date.day() == value.date.daysInMonth();
     value.date = value.date.addMonths(int(integerArgument(argv[1])));
     if (lastDay)
@@ -703,7 +412,7 @@ void lastDay(sqlite3_context *context, int, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    Date value = dateArgument(argv[0]);
+    OracleDate value = dateArgument(argv[0]);
     value.date.setDate(value.date.year(), value.date.month(), value.date.daysInMonth());
     resultDate(context, value);
 }
@@ -722,7 +431,7 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
             fail(u"ORA-01425: escape character must be character string of length 1"_s);
         escape = escapeText.at(0);
     }
-    const bool match = likeMatch(valueText(argv[1]), compilePattern(valueText(argv[0]), escape));
+    const bool match = oracleLike(valueText(argv[1]), valueText(argv[0]), escape);
     sqlite3_result_int(context, match ? 1 : 0);
 }
 
@@ -785,16 +494,11 @@ void nextval(sqlite3_context *context, int argc, sqlite3_value **argv)
     fail(u"ORA-02289: sequence does not exist (%1)"_s.arg(qualified));
 }
 
-// Turns the OracleError of a body into the statement's error.
+// SQLite calls the functions from C: nothing they throw may unwind through it.
 template <Body body>
 void guarded(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    try {
-        body(context, argc, argv);
-    } catch (const OracleError &error) {
-        const QByteArray message = error.message.toUtf8();
-        sqlite3_result_error(context, message.constData(), int(message.size()));
-    }
+    guardSqliteCall(context, [&] { body(context, argc, argv); });
 }
 
 struct Registration

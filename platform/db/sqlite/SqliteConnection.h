@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_context;
@@ -13,8 +14,15 @@ struct sqlite3_value;
 
 namespace tavro::db {
 
+// Rolls back what is open and closes a database handle.
+struct SqliteHandleDeleter
+{
+    void operator()(sqlite3 *db) const;
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteHandleDeleter>;
+
 // The embedded engine. A database location is a folder: session.db is the main file,
-// and each schema of the suite is a file of its own attached under the schema's name
+// and each schema the caller names is a file of its own attached under the schema's name
 // (TAVRO.db as TAVRO, ...), so "TAVRO_FIS.EMPRESA" resolves natively. Rollback journal,
 // so one transaction is atomic across the attached files.
 class SqliteConnection final : public Connection
@@ -25,28 +33,20 @@ public:
 
     ~SqliteConnection() override;
 
-    static QStringList defaultSchemas(); // TAVRO TAVRO_FIS TAVRO_FIN TAVRO_MAT TAVRO_GER TAVRO_PDV
-
-    // Opens (creating the files when missing) the database in folder. Throws DatabaseError.
-    static std::unique_ptr<SqliteConnection> open(const QString &folder);
-    // A private in-memory database with the same schemas attached: for tests.
-    static std::unique_ptr<SqliteConnection> openInMemory();
+    // Opens (creating the files when missing) the database in folder with schemas
+    // attached. Throws DatabaseError.
+    static std::unique_ptr<SqliteConnection> open(const QString &folder,
+                                                  const QStringList &schemas);
+    // A private in-memory database with schemas attached: for tests.
+    static std::unique_ptr<SqliteConnection> openInMemory(const QStringList &schemas);
 
     // Run on every connection opened after the call, in the order added (the suite
     // registers its package routines this way). Process-wide.
     static void addInitializer(const QString &key, Initializer initializer);
 
-    std::unique_ptr<Statement> prepare(const QString &engineSql) override;
     // A statement on a raw handle: for code that runs inside an SQL function, which is
     // given the handle of the connection that called it.
     static std::unique_ptr<Statement> prepareOn(sqlite3 *db, const QString &engineSql);
-    void begin() override;
-    void commit() override;
-    void rollback() override;
-    bool inTransaction() const override;
-    void savepoint(const QString &name) override;
-    void releaseSavepoint(const QString &name) override;
-    void rollbackToSavepoint(const QString &name) override;
     const OracleDialect &dialect() const override { return m_dialect; }
 
     // Runs a script of SQLite statements separated by semicolons. Throws DatabaseError.
@@ -57,20 +57,29 @@ public:
     void createRoutine(const QString &qualifiedName, int argCount, Function function,
                        void *userData);
 
-    sqlite3 *handle() const { return m_db; }
+    sqlite3 *handle() const { return m_db.get(); }
     QString folder() const { return m_folder; }
+    const QStringList &schemas() const { return m_schemas; }
+
+protected:
+    std::unique_ptr<Statement> drv_prepare(const QString &engineSql) override;
+    void drv_begin() override;
+    void drv_commit() override;
+    void drv_rollback() override;
+    bool drv_inTransaction() const override;
+    void drv_savepoint(const QString &name) override;
+    void drv_releaseSavepoint(const QString &name) override;
+    void drv_rollbackToSavepoint(const QString &name) override;
 
 private:
-    SqliteConnection(sqlite3 *db, QString folder);
-    void attachSchemas(const QStringList &schemas, bool inMemory);
+    SqliteConnection(SqliteHandle db, QString folder, QStringList schemas);
+    void attachSchemas(bool inMemory);
     void runInitializers();
 
-    sqlite3 *m_db = nullptr;
+    SqliteHandle m_db;
     QString m_folder;
+    QStringList m_schemas;
     SqliteDialect m_dialect;
 };
-
-// Text of the last error of a SQLite handle.
-QString sqliteErrorText(sqlite3 *db);
 
 } // namespace tavro::db

@@ -1,8 +1,11 @@
-foreach(name tst_query tst_formats tst_database)
+# The data layer's tests run over every engine DbFixture lists.
+foreach(name tst_query tst_database tst_transactionguard)
   tavro_add_test(${name} SOURCES ${name}.cpp DbFixture.h LIBS tavro_db)
 endforeach()
-foreach(name tst_oracledialect tst_oraclefunctions)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
-    tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db PkgConfig::SQLITE3)
-  endif()
+foreach(name tst_formats tst_connection)
+  tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db)
+endforeach()
+# The SQLite engine's own: its dialect, its Oracle functions, its guard around callbacks.
+foreach(name tst_oracledialect tst_oraclefunctions tst_sqlitecallguard)
+  tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db PkgConfig::SQLITE3)
 endforeach()

@@ -12,11 +12,23 @@ class TestDatabase : public QObject
 {
     Q_OBJECT
 
+private:
+    std::unique_ptr<DbFixture> m_db;
+
 private slots:
+    void initTestCase_data() { dbtest::addEngineRows(); }
+
+    void init() { DB_FIXTURE_FOR_ENGINE(m_db); }
+
+    void cleanup()
+    {
+        m_db.reset();
+        Database::registerConnector({});
+    }
+
     void queriesFindTheirDatabaseByName()
     {
-        DbFixture db;
-        QCOMPARE(Database::find(QStringLiteral("data_base")), &db.database);
+        QCOMPARE(Database::find(QStringLiteral("data_base")), &m_db->database);
         Query q;
         q.setDatabaseName(QStringLiteral("Outro"));
         q.setSqlText(QStringLiteral("select 1 x from dual"));
@@ -40,7 +52,7 @@ private slots:
         int afterConnectRuns = 0;
         database.setConnector([&](const QStringList &params) {
             seenParams = params;
-            return std::shared_ptr<Connection>(SqliteConnection::openInMemory());
+            return m_db->engine->open();
         });
         database.afterConnect = [&](Database &db) {
             ++afterConnectRuns;
@@ -57,12 +69,39 @@ private slots:
         QCOMPARE(afterConnectRuns, 1);
     }
 
+    void opensThroughTheRegisteredEngine()
+    {
+        QStringList seenParams;
+        Database::registerConnector([&](const QStringList &params) {
+            seenParams = params;
+            return m_db->engine->open();
+        });
+        Database database;
+        database.setDatabaseName(QStringLiteral("Registrado"));
+        database.setParams({QStringLiteral("SERVER NAME=/dados")});
+        database.open();
+        QVERIFY(database.isConnected());
+        QCOMPARE(seenParams, QStringList{QStringLiteral("SERVER NAME=/dados")});
+        QVERIFY(Database::openRegistered({}));
+    }
+
+    void withoutAnEngineOpeningFails()
+    {
+        Database::registerConnector({});
+        QVERIFY(!Database::hasRegisteredConnector());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Database::openRegistered({}));
+        Database database;
+        database.setDatabaseName(QStringLiteral("Sem_Motor"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, database.open());
+        QVERIFY(!database.isConnected());
+    }
+
     void attachingDoesNotRunAfterConnectAndCloseClosesDataSets()
     {
-        DbFixture db;
+        DbFixture &db = *m_db;
         int runs = 0;
         db.database.afterConnect = [&](Database &) { ++runs; };
-        db.sqlite->executeScript(QStringLiteral("CREATE TABLE TAVRO.T (A NUMBER(5));"));
+        db.exec(QStringLiteral("CREATE TABLE TAVRO.T (A NUMBER(5));"));
         Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
         q.setSqlText(QStringLiteral("select * from tavro.t"));

@@ -29,10 +29,12 @@ private:
     }
 
 private slots:
+    void initTestCase_data() { dbtest::addEngineRows(); }
+
     void init()
     {
-        m_db = std::make_unique<DbFixture>();
-        m_db->sqlite->executeScript(QStringLiteral(
+        DB_FIXTURE_FOR_ENGINE(m_db);
+        m_db->exec(QStringLiteral(
             "CREATE TABLE TAVRO_FIS.PESSOA (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60) "
             "NOT NULL, SALDO NUMBER(15,2), NASCIMENTO DATE, FOTO BLOB);"
             "INSERT INTO TAVRO_FIS.PESSOA VALUES (1, 'Ana', 10.5, '1980-02-03 00:00:00', NULL);"
@@ -239,7 +241,7 @@ private slots:
         m_query->edit();
         m_query->fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("Ana C"));
         m_query->post();
-        m_db->sqlite->executeScript(QStringLiteral("DELETE FROM TAVRO_FIS.PESSOA WHERE CODIGO=1"));
+        m_db->exec(QStringLiteral("DELETE FROM TAVRO_FIS.PESSOA WHERE CODIGO=1"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, m_query->applyUpdates());
     }
 
@@ -291,17 +293,40 @@ private slots:
         QCOMPARE(m_query->fieldByName(QStringLiteral("NASCIMENTO")).displayText(), QString());
     }
 
+    void blockRunsWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QStringList>("body");
+        QTest::addColumn<QList<qlonglong>>("codes"); // what is stored after the failure
+        const QString failing = QStringLiteral("INSERT INTO TAVRO_FIS.PESSOA (CODIGO, NOME) "
+                                               "VALUES (2, 'dup');");
+        QTest::newRow("nothing written")
+            << QStringList{QStringLiteral("DELETE TAVRO_FIS.PESSOA WHERE CODIGO = 1;"), failing}
+            << QList<qlonglong>{1, 2, 3};
+        QTest::newRow("a commit keeps what came before it")
+            << QStringList{QStringLiteral("INSERT INTO TAVRO_FIS.PESSOA VALUES (4, 'D', 0, "
+                                          "NULL, NULL);"),
+                           QStringLiteral("COMMIT;"),
+                           QStringLiteral("DELETE TAVRO_FIS.PESSOA WHERE CODIGO = 1;"), failing}
+            << QList<qlonglong>{1, 2, 3, 4};
+    }
+
     void blockRunsWholeOrNotAtAll()
     {
+        QFETCH(QStringList, body);
+        QFETCH(QList<qlonglong>, codes);
         Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
-        q.setSql({QStringLiteral("BEGIN"),
-                  QStringLiteral("  DELETE TAVRO_FIS.PESSOA WHERE CODIGO = 1;"),
-                  QStringLiteral("  INSERT INTO TAVRO_FIS.PESSOA (CODIGO, NOME) VALUES (2, 'dup');"),
-                  QStringLiteral("END;")});
+        q.setSql(QStringList{QStringLiteral("BEGIN")} + body + QStringList{QStringLiteral("END;")});
         QVERIFY_THROWS_EXCEPTION(DatabaseError, q.execSql());
-        QCOMPARE(countRows(), 3);
         QVERIFY(!m_db->database.inTransaction());
+        Query stored;
+        stored.setDatabaseName(QStringLiteral("Data_Base"));
+        stored.setSqlText(QStringLiteral("select codigo from tavro_fis.pessoa order by codigo"));
+        stored.open();
+        QList<qlonglong> found;
+        for (; !stored.eof(); stored.next())
+            found << stored.field(0)->asInteger();
+        QCOMPARE(found, codes);
     }
 
     void editingRequiresEditState()

@@ -18,7 +18,7 @@ struct WidgetsFixture
 {
     explicit WidgetsFixture(const QString &script = QString())
     {
-        auto connection = tavro::db::SqliteConnection::openInMemory();
+        auto connection = tavro::db::SqliteConnection::openInMemory({QStringLiteral("TAVRO")});
         sqlite = connection.get();
         session.connection = std::move(connection);
         database.setDatabaseName(QStringLiteral("Data_Base"));

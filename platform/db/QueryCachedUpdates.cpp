@@ -1,0 +1,158 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "Errors.h"
+#include "OracleDialect.h"
+#include "QueryRow.h"
+#include "TransactionGuard.h"
+#include "UpdateSql.h"
+
+#include <algorithm>
+
+// Cached updates: rows changed in memory, written through the update object on apply.
+
+namespace tavro::db {
+
+namespace {
+
+const QString kApplySavepoint = QStringLiteral("tavro_apply");
+
+bool isDml(const QString &sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head == u"INSERT" || head == u"UPDATE" || head == u"DELETE";
+}
+
+} // namespace
+
+void Query::setCachedUpdates(bool on)
+{
+    if (isActive() && on != m_cachedUpdates)
+        throw Error(QStringLiteral("%1: feche o conjunto de dados antes de mudar o cache")
+                        .arg(objectName()));
+    m_cachedUpdates = on;
+}
+
+bool Query::updatesPending() const
+{
+    if (!m_deleted.empty())
+        return true;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const auto &row) {
+        return row->status != UpdateStatus::Unmodified;
+    });
+}
+
+UpdateStatus Query::updateStatus() const
+{
+    if (m_state == DataSetState::Insert)
+        return UpdateStatus::Inserted;
+    if (m_current < 0 || m_current >= recordCount())
+        return UpdateStatus::Unmodified;
+    return m_rows[size_t(m_current)]->status;
+}
+
+void Query::applyRowNow(Row &row, Kind kind)
+{
+    SavepointGuard savepoint(connection(), kApplySavepoint);
+    applyRow(row, kind);
+    savepoint.release();
+}
+
+void Query::applyRow(Row &row, Kind kind)
+{
+    if (!m_updateObject)
+        throw Error(QStringLiteral("%1: não há comandos de atualização para gravar o registro")
+                        .arg(objectName()));
+    const QStringList &lines = kind == Kind::Insert   ? m_updateObject->insertSql()
+                               : kind == Kind::Modify ? m_updateObject->modifySql()
+                                                      : m_updateObject->deleteSql();
+    if (joinLines(lines).trimmed().isEmpty())
+        return; // a work list whose changes are never written
+    Connection &conn = connection();
+    const Translation translation = conn.dialect().translate(joinLines(lines));
+    for (const TranslatedStatement &translated : translation.statements) {
+        if (translated.kind != TranslatedStatement::Kind::Sql)
+            continue;
+        auto statement = conn.prepare(translated.sql);
+        for (int i = 0; i < translated.parameters.size(); ++i) {
+            const QString &name = translated.parameters.at(i);
+            QVariant value;
+            if (name.startsWith(u"OLD_", Qt::CaseInsensitive)) {
+                if (Field *field = findField(name.mid(4)))
+                    value = row.oldValues.value(field->index());
+            } else if (Field *field = findField(name)) {
+                value = row.values.value(field->index());
+            }
+            statement->bind(i + 1, value);
+        }
+        while (statement->step()) {
+        }
+        // A row that is not found (changed or deleted by someone else) must not pass
+        // for written.
+        if (translation.statements.size() == 1 && isDml(translated.sql)
+            && statement->rowsAffected() != 1)
+            throw DatabaseError(QStringLiteral("Falha na atualização: o registro não foi "
+                                               "encontrado ou foi alterado por outro usuário."));
+    }
+}
+
+void Query::applyUpdates()
+{
+    requireActive();
+    checkBrowseMode();
+    if (!updatesPending())
+        return;
+    SavepointGuard savepoint(connection(), kApplySavepoint);
+    for (auto &row : m_deleted)
+        applyRow(*row, Kind::Delete);
+    for (auto &row : m_rows) {
+        if (row->status == UpdateStatus::Modified)
+            applyRow(*row, Kind::Modify);
+        else if (row->status == UpdateStatus::Inserted)
+            applyRow(*row, Kind::Insert);
+    }
+    savepoint.release();
+}
+
+void Query::commitUpdates()
+{
+    for (auto &row : m_rows) {
+        row->oldValues = row->values;
+        row->status = UpdateStatus::Unmodified;
+    }
+    m_deleted.clear();
+}
+
+void Query::cancelUpdates()
+{
+    cancel();
+    if (!updatesPending())
+        return;
+    std::vector<std::unique_ptr<Row>> kept;
+    for (auto &row : m_rows) {
+        if (row->status == UpdateStatus::Inserted)
+            continue;
+        row->values = row->oldValues;
+        row->status = UpdateStatus::Unmodified;
+        kept.push_back(std::move(row));
+    }
+    m_rows = std::move(kept);
+    // Deleted rows return where they stood, the last deleted first.
+    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
+        auto &row = *it;
+        row->values = row->oldValues;
+        row->status = UpdateStatus::Unmodified;
+        const int position = std::clamp(row->position, 0, recordCount());
+        m_rows.insert(m_rows.begin() + position, std::move(row));
+    }
+    m_deleted.clear();
+    if (m_current >= recordCount())
+        m_current = recordCount() - 1;
+    if (m_current < 0 && !m_rows.empty())
+        m_current = 0;
+    m_eof = m_rows.empty();
+    emit dataSetChanged();
+    emit currentRowChanged(m_current);
+    emit recordChanged(-1);
+}
+} // namespace tavro::db

@@ -1,0 +1,269 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "Database.h"
+#include "Errors.h"
+#include "OracleDialect.h"
+#include "QueryRow.h"
+
+#include <algorithm>
+
+// Reading: opening the statement into typed rows, finding fields, moving among rows.
+
+namespace tavro::db {
+
+// --- open ----------------------------------------------------------------------------
+
+void Query::open()
+{
+    if (isActive())
+        return;
+    if (events.beforeOpen)
+        events.beforeOpen(*this);
+    Database *db = database();
+    Connection &conn = db->connection();
+    const Translation translation = conn.dialect().translate(sqlText());
+    if (translation.statements.size() != 1
+        || translation.statements.front().kind != TranslatedStatement::Kind::Sql)
+        throw DatabaseError(QStringLiteral("%1: a instrução não retorna linhas").arg(objectName()));
+    const TranslatedStatement &translated = translation.statements.front();
+    auto statement = conn.prepare(translated.sql);
+    bindParams(*statement, translated.parameters, m_params);
+
+    const int columns = statement->columnCount();
+    std::vector<FieldType> types(size_t(columns), FieldType::Unknown);
+    QStringList names;
+    for (int c = 0; c < columns; ++c) {
+        types[size_t(c)] = fieldTypeFromDeclaration(statement->declaredType(c));
+        // A repeated column name gets a suffix, so every field can be found by name.
+        QString name = statement->columnName(c);
+        for (int n = 1; names.contains(name, Qt::CaseInsensitive); ++n)
+            name = statement->columnName(c) + u'_' + QString::number(n);
+        names << name;
+    }
+    // Values come as the engine stores them; the fields hold them typed.
+    auto typed = [](QVariant &value, FieldType type) {
+        if (value.isNull())
+            return;
+        switch (type) {
+        case FieldType::Integer:
+            if (value.typeId() == QMetaType::LongLong)
+                return;
+            break;
+        case FieldType::Float:
+            if (value.typeId() == QMetaType::Double)
+                return;
+            if (value.typeId() == QMetaType::LongLong) {
+                value = QVariant(double(value.toLongLong()));
+                return;
+            }
+            break;
+        case FieldType::String:
+            if (value.typeId() == QMetaType::QString)
+                return;
+            break;
+        default:
+            break;
+        }
+        try {
+            value = coerce(value, type);
+        } catch (const Error &) {
+            // A value the declared type cannot hold is kept as stored.
+        }
+    };
+    std::vector<std::unique_ptr<Row>> rows;
+    while (statement->step()) {
+        auto row = std::make_unique<Row>();
+        row->values.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            QVariant value = statement->value(c);
+            FieldType &type = types[size_t(c)];
+            if (type == FieldType::Unknown && !value.isNull())
+                type = fieldTypeFromValue(value);
+            typed(value, type);
+            row->values.append(std::move(value));
+        }
+        row->oldValues = row->values;
+        rows.push_back(std::move(row));
+    }
+    statement.reset();
+
+    m_fields.clear();
+    for (int c = 0; c < columns; ++c) {
+        const FieldType type = types[size_t(c)] == FieldType::Unknown ? FieldType::String
+                                                                       : types[size_t(c)];
+        auto field = std::make_unique<Field>(this, c, names.at(c), type);
+        const auto kept = m_fieldSettings.constFind(names.at(c).toUpper());
+        if (kept != m_fieldSettings.constEnd()) {
+            field->setDisplayFormat(kept->displayFormat);
+            field->setEditMask(kept->editMask);
+            field->setDisplayLabel(kept->displayLabel);
+            field->setVisible(kept->visible);
+            field->setReadOnly(kept->readOnly);
+        }
+        m_fields.push_back(std::move(field));
+    }
+    m_rows = std::move(rows);
+    m_deleted.clear();
+    m_buffer.reset();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    db->registerDataSet(this);
+    setState(DataSetState::Browse);
+    emit dataSetChanged();
+    emit currentRowChanged(m_current);
+    if (events.afterOpen)
+        events.afterOpen(*this);
+    if (events.afterScroll)
+        events.afterScroll(*this);
+}
+
+// --- fields ----------------------------------------------------------------------------
+
+Field *Query::findField(const QString &name) const
+{
+    for (const auto &field : m_fields) {
+        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    }
+    return nullptr;
+}
+
+Field &Query::fieldByName(const QString &name) const
+{
+    if (Field *field = findField(name))
+        return *field;
+    throw Error(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), name));
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const auto &field : m_fields)
+        names << field->fieldName();
+    return names;
+}
+
+// --- navigation ------------------------------------------------------------------------
+
+void Query::requireActive() const
+{
+    if (!isActive())
+        throw Error(QStringLiteral("%1: operação não permitida com o conjunto de dados fechado")
+                        .arg(objectName()));
+}
+
+void Query::moveTo(int row)
+{
+    requireActive();
+    checkBrowseMode();
+    if (m_rows.empty()) {
+        m_bof = m_eof = true;
+        return;
+    }
+    const int target = std::clamp(row, 0, recordCount() - 1);
+    if (target != m_current) {
+        if (events.beforeScroll)
+            events.beforeScroll(*this);
+        m_current = target;
+        emit currentRowChanged(m_current);
+        emit recordChanged(-1);
+        if (events.afterScroll)
+            events.afterScroll(*this);
+    }
+}
+
+void Query::setCurrentRow(int row)
+{
+    moveTo(row);
+    m_bof = m_eof = false;
+}
+
+void Query::first()
+{
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Query::last()
+{
+    moveTo(recordCount() - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Query::next()
+{
+    if (m_current + 1 >= recordCount()) {
+        checkBrowseMode();
+        m_eof = true;
+        return;
+    }
+    moveTo(m_current + 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+void Query::prior()
+{
+    if (m_current <= 0) {
+        checkBrowseMode();
+        m_bof = true;
+        return;
+    }
+    moveTo(m_current - 1);
+    m_bof = false;
+    m_eof = false;
+}
+
+bool Query::locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
+{
+    requireActive();
+    const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw Error(QStringLiteral("%1: locate com %2 campos e %3 valores")
+                        .arg(objectName()).arg(names.size()).arg(values.size()));
+    QList<Field *> fields;
+    for (const QString &name : names)
+        fields << &fieldByName(name.trimmed());
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive
+                                                           : Qt::CaseSensitive;
+    for (int r = 0; r < recordCount(); ++r) {
+        bool match = true;
+        for (int i = 0; i < fields.size() && match; ++i) {
+            const QVariant stored = m_rows[size_t(r)]->values.at(fields[i]->index());
+            const QVariant wanted = values.at(i);
+            if (stored.isNull() || wanted.isNull()) {
+                match = stored.isNull() && wanted.isNull();
+            } else if (fields[i]->dataType() == FieldType::String
+                       || fields[i]->dataType() == FieldType::Memo) {
+                const QString s = stored.toString();
+                const QString w = wanted.toString();
+                match = options.partialKey ? s.startsWith(w, cs) : s.compare(w, cs) == 0;
+            } else {
+                try {
+                    match = coerce(wanted, fields[i]->dataType()) == stored;
+                } catch (const Error &) {
+                    match = false;
+                }
+            }
+        }
+        if (match) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Query::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+        return {};
+    if (row == m_current && m_state == DataSetState::Edit && m_buffer)
+        return m_buffer->values.at(fieldIndex);
+    return m_rows[size_t(row)]->values.at(fieldIndex);
+}
+} // namespace tavro::db

@@ -1,0 +1,149 @@
+#include "SqliteStatement.h"
+
+#include "../Errors.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+namespace tavro::db {
+
+void SqliteStatementDeleter::operator()(sqlite3_stmt *statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+QString sqliteErrorText(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, nullptr)
+        != SQLITE_OK)
+        throw DatabaseError(sqliteErrorText(db));
+    if (!statement) // only blanks or comments: a statement that does nothing
+        sqlite3_prepare_v2(db, "SELECT 1 WHERE 0", -1, &statement, nullptr);
+    m_statement.reset(statement);
+}
+
+int SqliteStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_statement.get());
+}
+
+void SqliteStatement::bind(int position, const QVariant &value)
+{
+    sqlite3_stmt *statement = m_statement.get();
+    int rc = SQLITE_OK;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(statement, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(statement, position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, position, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, position, bytes.constData(),
+                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = bindText(position, value.toDate().toString(u"yyyy-MM-dd 00:00:00"));
+            break;
+        case QMetaType::QDateTime:
+            rc = bindText(position, value.toDateTime().toString(u"yyyy-MM-dd hh:mm:ss"));
+            break;
+        default: {
+            // Oracle stores an empty text as NULL; the module's SQL relies on it.
+            const QString text = value.toString();
+            rc = text.isEmpty() ? sqlite3_bind_null(statement, position)
+                                : bindText(position, text);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DatabaseError(sqliteErrorText(m_db));
+}
+
+bool SqliteStatement::step()
+{
+    const int rc = sqlite3_step(m_statement.get());
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        m_rowsAffected = sqlite3_changes64(m_db);
+        return false;
+    }
+    const QString message = sqliteErrorText(m_db);
+    sqlite3_reset(m_statement.get());
+    throw DatabaseError(message);
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_statement.get());
+    sqlite3_clear_bindings(m_statement.get());
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_statement.get());
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement.get(), column));
+}
+
+QString SqliteStatement::declaredType(int column) const
+{
+    const char *type = sqlite3_column_decltype(m_statement.get(), column);
+    return type ? QString::fromUtf8(type) : QString();
+}
+
+QVariant SqliteStatement::value(int column) const
+{
+    sqlite3_stmt *statement = m_statement.get();
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    }
+}
+
+int SqliteStatement::bindText(int position, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text64(m_statement.get(), position, utf8.constData(),
+                               sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+} // namespace tavro::db

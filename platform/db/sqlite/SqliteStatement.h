@@ -1,0 +1,52 @@
+#pragma once
+
+#include "../Connection.h"
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tavro::db {
+
+// Finalizes a statement handle.
+struct SqliteStatementDeleter
+{
+    void operator()(sqlite3_stmt *statement) const;
+};
+using SqliteStatementHandle = std::unique_ptr<sqlite3_stmt, SqliteStatementDeleter>;
+
+// A prepared SQLite statement; dates and texts come back as text, typed by the caller.
+// It owns its handle; the connection's handle must outlive it.
+class SqliteStatement final : public Statement
+{
+public:
+    // Prepares sql on db. Throws DatabaseError with SQLite's message.
+    SqliteStatement(sqlite3 *db, const QString &sql);
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    int parameterCount() const override;
+    void bind(int position, const QVariant &value) override;
+    bool step() override;
+    void reset() override;
+
+    int columnCount() const override;
+    QString columnName(int column) const override;
+    QString declaredType(int column) const override;
+    QVariant value(int column) const override;
+
+    qint64 rowsAffected() const override { return m_rowsAffected; }
+
+private:
+    int bindText(int position, const QString &text);
+
+    sqlite3 *m_db;
+    SqliteStatementHandle m_statement;
+    qint64 m_rowsAffected = 0;
+};
+
+// Text of the last error of a SQLite handle.
+QString sqliteErrorText(sqlite3 *db);
+
+} // namespace tavro::db
