@@ -1,6 +1,6 @@
-#include "ListingReportPage.h"
+#include "framework/ListingReportPage.h"
 
-#include "QueryRowSource.h"
+#include "framework/QueryRowSource.h"
 
 #include "module/DataRoutines.h"
 #include "platform/report/ReportPreview.h"

@@ -1,4 +1,4 @@
-#include "TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "ui_TF_ProcessarContabilizacaoInconsistencia.h"
 

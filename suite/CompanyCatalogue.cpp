@@ -1,4 +1,4 @@
-#include "CompanyCatalogue.h"
+#include "suite/CompanyCatalogue.h"
 
 namespace tavro::suite {
 

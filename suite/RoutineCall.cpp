@@ -1,6 +1,6 @@
-#include "RoutineCall.h"
+#include "suite/RoutineCall.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <sqlite3.h>

@@ -1,11 +1,11 @@
-#include "SuiteDatabase.h"
+#include "suite/SuiteDatabase.h"
 
-#include "ColumnLimits.h"
-#include "DemoLogo.h"
-#include "Routines.h"
-#include "Savepoint.h"
+#include "suite/ColumnLimits.h"
+#include "suite/DemoLogo.h"
+#include "suite/Routines.h"
+#include "suite/Savepoint.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QDir>

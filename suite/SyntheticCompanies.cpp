@@ -1,11 +1,11 @@
 // Many companies at once, each with every reference of the company list filled, for
 // measures over a realistic number of rows.
 
-#include "SuiteDatabase.h"
+#include "suite/SuiteDatabase.h"
 
-#include "Savepoint.h"
+#include "suite/Savepoint.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "SuiteFixture.h"
+#include "tests/module/SuiteFixture.h"
 
 #include "company/TF_Empresa.h"
 #include "lookup/TF_PesquisaGlobal.h"
@@ -7,8 +7,8 @@
 #include "module/ModuleLifecycle.h"
 #include "module/TDataModule_Library.h"
 #include "module/TF_Erro.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Database.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/ui/LanguageDispatcher.h"

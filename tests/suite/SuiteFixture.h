@@ -2,7 +2,7 @@
 
 #include "suite/SuiteDatabase.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QList>

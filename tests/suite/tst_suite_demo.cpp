@@ -1,4 +1,4 @@
-#include "SuiteFixture.h"
+#include "tests/suite/SuiteFixture.h"
 
 #include <QDir>
 #include <QImage>

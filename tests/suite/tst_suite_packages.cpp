@@ -1,4 +1,4 @@
-#include "SuiteFixture.h"
+#include "tests/suite/SuiteFixture.h"
 
 #include "platform/db/sqlite/SqliteDialect.h"
 

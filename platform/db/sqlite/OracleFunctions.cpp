@@ -1,4 +1,4 @@
-#include "OracleFunctions.h"
+#include "platform/db/sqlite/OracleFunctions.h"
 
 #include <sqlite3.h>
 

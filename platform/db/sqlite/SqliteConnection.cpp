@@ -1,7 +1,7 @@
-#include "SqliteConnection.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
-#include "../Errors.h"
-#include "OracleFunctions.h"
+#include "platform/core/Errors.h"
+#include "platform/db/sqlite/OracleFunctions.h"
 
 #include <QDir>
 #include <QMutex>

@@ -1,5 +1,5 @@
-#include "MailCipher.h"
-#include "sendmail.h"
+#include "extlib/sendmail/MailCipher.h"
+#include "extlib/sendmail/sendmail.h"
 
 #include <QTemporaryDir>
 #include <QTest>
