@@ -1,7 +1,7 @@
 // The module's whole outside surface: the load routine and three C exports. Failures
 // never cross into the host as exceptions: the host reads them with LastError.
 
-#include "module/ModuleLifecycle.h"
+#include "module/entry/ModuleLifecycle.h"
 
 #include "platform/core/BoundaryGuard.h"
 

@@ -1,4 +1,4 @@
-#include "module/TF_Erro.h"
+#include "module/error/TF_Erro.h"
 
 #include "ui_TF_Erro.h"
 
