@@ -3,7 +3,7 @@
 #include "framework/QueryRowSource.h"
 
 #include "module/DataRoutines.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 
 ListingReportPage::ListingReportPage(QObject *owner)
     : QObject(owner), m_report(tavro::report::Unit::ScreenUnits)
