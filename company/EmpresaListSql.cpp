@@ -1,4 +1,4 @@
-#include "EmpresaListSql.h"
+#include "company/EmpresaListSql.h"
 
 namespace tavro::company {
 

@@ -1,4 +1,4 @@
-#include "TF_Empresa.h"
+#include "company/TF_Empresa.h"
 
 TF_Empresa::TF_Empresa(QWidget *owner) : QDialog(owner, Qt::Window)
 {

@@ -1,7 +1,7 @@
-#include "GridListing.h"
+#include "framework/GridListing.h"
 
-#include "TF_Listagem.h"
-#include "TF_Listagem5.h"
+#include "framework/TF_Listagem.h"
+#include "framework/TF_Listagem5.h"
 
 #include "platform/report/Element.h"
 

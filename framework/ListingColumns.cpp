@@ -1,4 +1,4 @@
-#include "ListingColumns.h"
+#include "framework/ListingColumns.h"
 
 #include "platform/report/Report.h"
 

@@ -1,9 +1,9 @@
-#include "ListingReportPage.h"
+#include "framework/ListingReportPage.h"
 
-#include "QueryRowSource.h"
+#include "framework/QueryRowSource.h"
 
 #include "module/DataRoutines.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 
 ListingReportPage::ListingReportPage(QObject *owner)
     : QObject(owner), m_report(tavro::report::Unit::ScreenUnits)

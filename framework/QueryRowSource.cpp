@@ -1,4 +1,4 @@
-#include "QueryRowSource.h"
+#include "framework/QueryRowSource.h"
 
 #include "platform/db/Query.h"
 #include "platform/widgets/CellText.h"

@@ -1,6 +1,6 @@
-#include "TF_Listagem.h"
+#include "framework/TF_Listagem.h"
 
-#include "ListingColumns.h"
+#include "framework/ListingColumns.h"
 
 #include "platform/widgets/DBGrid.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TF_Relatorio_Default.h"
+#include "framework/TF_Relatorio_Default.h"
 
 namespace tavro::widgets {
 class DBGrid;

@@ -1,6 +1,6 @@
-#include "TF_Listagem5.h"
+#include "framework/TF_Listagem5.h"
 
-#include "ListingColumns.h"
+#include "framework/ListingColumns.h"
 
 #include "platform/db/Field.h"
 #include "platform/widgets/CxGridDBBandedTableView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TF_Relatorio_Default5.h"
+#include "framework/TF_Relatorio_Default5.h"
 
 namespace tavro::widgets {
 class CxGridDBBandedTableView;

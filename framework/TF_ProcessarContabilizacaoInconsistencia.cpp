@@ -1,4 +1,4 @@
-#include "TF_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "ui_TF_ProcessarContabilizacaoInconsistencia.h"
 
@@ -7,7 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
-#include "platform/report/Output.h"
+#include "platform/report/preview/Printing.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/widgets/CxGrid.h"
 #include "platform/widgets/CxGridDBTableView.h"

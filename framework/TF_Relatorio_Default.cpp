@@ -1,4 +1,4 @@
-#include "TF_Relatorio_Default.h"
+#include "framework/TF_Relatorio_Default.h"
 
 
 using namespace tavro::report;

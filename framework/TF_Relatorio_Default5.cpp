@@ -1,4 +1,4 @@
-#include "TF_Relatorio_Default5.h"
+#include "framework/TF_Relatorio_Default5.h"
 
 using namespace tavro::report;
 

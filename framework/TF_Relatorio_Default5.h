@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListingReportPage.h"
+#include "framework/ListingReportPage.h"
 
 // The standard page of the listings of the grid pack's views: A4 portrait, the company
 // logo and a title in the page header, the product line, the moment of issue and the

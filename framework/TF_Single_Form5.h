@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TF_Global_Form5.h"
+#include "framework/TF_Global_Form5.h"
 
 class QAction;
 class QKeyEvent;

@@ -2,8 +2,8 @@
 // Besides crashes and undefined behaviour it stops on broken promises: a result other
 // than 0 or 1, or a verdict that changes when separators are added or removed.
 
-#include "ConsisteInscricaoEstadual.h"
-#include "checks/TaxpayerNumbers.h"
+#include "extlib/inscricao/ConsisteInscricaoEstadual.h"
+#include "platform/checks/TaxpayerNumbers.h"
 
 #include <QString>
 

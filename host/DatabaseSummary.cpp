@@ -1,4 +1,4 @@
-#include "DatabaseSummary.h"
+#include "host/DatabaseSummary.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "suite/SuiteDatabase.h"

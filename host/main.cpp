@@ -2,12 +2,12 @@
 // its current company and user, writes the hand-over rows, loads the module by file
 // name and calls DBSync, ex_empresa and LibExit.
 
-#include "DatabaseSummary.h"
-#include "HostOptions.h"
-#include "ModuleLoader.h"
+#include "host/DatabaseSummary.h"
+#include "host/HostOptions.h"
+#include "host/ModuleLoader.h"
 
-#include "platform/host/tavro_session.h"
-#include "platform/ui/Settings.h"
+#include "platform/core/Settings.h"
+#include "hostapi/tavro_session.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ bool hasDisplay()
 // the user's settings file (readable by its owner only), never in the code.
 void ensureMailKey()
 {
-    using tavro::ui::Settings;
+    using tavro::Settings;
     if (!Settings::value(QStringLiteral("TAVRO_MAIL_KEY"), QStringLiteral("sendmail/key"))
              .isEmpty())
         return;
@@ -76,7 +76,7 @@ int run(const HostOptions &options)
     tavro::suite::install();
     QString location = options.database;
     if (location.isEmpty())
-        location = tavro::ui::Settings::value(QStringLiteral("TAVRO_DATABASE"),
+        location = tavro::Settings::value(QStringLiteral("TAVRO_DATABASE"),
                                               QStringLiteral("database/location"),
                                               tavro::suite::defaultDemoLocation());
     if (!tavro::suite::isCreated(location)) {

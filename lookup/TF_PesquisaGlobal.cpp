@@ -1,4 +1,4 @@
-#include "TF_PesquisaGlobal.h"
+#include "lookup/TF_PesquisaGlobal.h"
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner) : QDialog(owner, Qt::Window)
 {

@@ -1,4 +1,4 @@
-#include "TF_PesquisaGlobal2.h"
+#include "lookup/TF_PesquisaGlobal2.h"
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner) : QDialog(owner, Qt::Window)
 {

@@ -1,4 +1,4 @@
-#include "TF_PesquisaGlobal5.h"
+#include "lookup/TF_PesquisaGlobal5.h"
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner) : QDialog(owner, Qt::Window)
 {

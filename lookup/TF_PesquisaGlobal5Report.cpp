@@ -1,4 +1,4 @@
-#include "TF_PesquisaGlobal5Report.h"
+#include "lookup/TF_PesquisaGlobal5Report.h"
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner) : QDialog(owner, Qt::Window)
 {

@@ -1,6 +1,6 @@
-#include "DataRoutines.h"
+#include "module/DataRoutines.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 
 #include <dlfcn.h>

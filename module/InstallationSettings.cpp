@@ -1,9 +1,9 @@
-#include "InstallationSettings.h"
+#include "module/InstallationSettings.h"
 
-#include "platform/ui/Settings.h"
+#include "platform/core/Settings.h"
 #include "suite/SuiteDatabase.h"
 
-using tavro::ui::Settings;
+using tavro::Settings;
 
 namespace InstallationSettings {
 

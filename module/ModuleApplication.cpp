@@ -1,4 +1,4 @@
-#include "ModuleApplication.h"
+#include "module/ModuleApplication.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "TDataModule_Library.h"
+#include "module/TDataModule_Library.h"
 
-#include "InstallationSettings.h"
+#include "module/InstallationSettings.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "ColumnLimits.h"
+#include "suite/ColumnLimits.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 

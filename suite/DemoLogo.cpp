@@ -1,4 +1,4 @@
-#include "DemoLogo.h"
+#include "suite/DemoLogo.h"
 
 #include <QtEndian>
 

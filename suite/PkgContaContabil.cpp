@@ -1,7 +1,7 @@
 // TAVRO_FIS.PKG_CONTA_CONTABIL: questions about the chart of accounts.
 
-#include "RoutineCall.h"
-#include "Routines.h"
+#include "suite/RoutineCall.h"
+#include "suite/Routines.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 

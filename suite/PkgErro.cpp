@@ -1,7 +1,7 @@
 // TAVRO.PKG_ERRO.MENSAGEM_ERRO: the user's wording of a raw database error.
 
-#include "RoutineCall.h"
-#include "Routines.h"
+#include "suite/RoutineCall.h"
+#include "suite/Routines.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 

@@ -1,9 +1,9 @@
 // TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL: the accounting inconsistencies that the online
 // accounting checks found during the session, kept until they are stored or dropped.
 
-#include "RoutineCall.h"
-#include "Routines.h"
-#include "SessionState.h"
+#include "suite/RoutineCall.h"
+#include "suite/Routines.h"
+#include "suite/SessionState.h"
 
 #include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/db/sqlite/SqliteConnection.h"

@@ -1,9 +1,9 @@
 // TAVRO.PKG_TAVRO (current company, session user, the user's restrictions) and
 // TAVRO.SET_NLS_PARAMETERS.
 
-#include "RoutineCall.h"
-#include "Routines.h"
-#include "SessionState.h"
+#include "suite/RoutineCall.h"
+#include "suite/Routines.h"
+#include "suite/SessionState.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 

@@ -1,8 +1,8 @@
 // The role statement of a session that connects by itself ("SET ROLE TAVRO_USER
 // IDENTIFIED BY ..."), which the translator turns into SET_ROLE(role, password).
 
-#include "RoutineCall.h"
-#include "Routines.h"
+#include "suite/RoutineCall.h"
+#include "suite/Routines.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 

@@ -1,5 +1,6 @@
-#include "RoutineCall.h"
+#include "suite/RoutineCall.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/sqlite/SqliteCallGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 

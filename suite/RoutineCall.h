@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,5 +1,5 @@
-#include "Routines.h"
-#include "SessionState.h"
+#include "suite/Routines.h"
+#include "suite/SessionState.h"
 
 #include "platform/db/sqlite/SqliteConnection.h"
 

@@ -1,11 +1,11 @@
-#include "SuiteDatabase.h"
+#include "suite/SuiteDatabase.h"
 
-#include "ColumnLimits.h"
-#include "DemoLogo.h"
-#include "Routines.h"
+#include "suite/ColumnLimits.h"
+#include "suite/DemoLogo.h"
+#include "suite/Routines.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/Database.h"
-#include "platform/db/Errors.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 

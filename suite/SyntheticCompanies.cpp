@@ -1,9 +1,9 @@
 // Many companies at once, each with every reference of the company list filled, for
 // measures over a realistic number of rows.
 
-#include "SuiteDatabase.h"
+#include "suite/SuiteDatabase.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 

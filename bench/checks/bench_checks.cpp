@@ -2,8 +2,8 @@
 // baseline pass (summing the digits of the same texts) measured in the same run, so
 // the ratio means the same on any machine.
 
-#include "ConsisteInscricaoEstadual.h"
-#include "checks/TaxpayerNumbers.h"
+#include "extlib/inscricao/ConsisteInscricaoEstadual.h"
+#include "platform/checks/TaxpayerNumbers.h"
 
 #include <QString>
 

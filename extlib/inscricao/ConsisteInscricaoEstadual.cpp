@@ -1,7 +1,7 @@
-#include "ConsisteInscricaoEstadual.h"
+#include "extlib/inscricao/ConsisteInscricaoEstadual.h"
 
-#include "Registration.h"
-#include "StateRules.h"
+#include "extlib/inscricao/Registration.h"
+#include "extlib/inscricao/StateRules.h"
 
 namespace {
 

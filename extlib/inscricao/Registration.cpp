@@ -1,4 +1,4 @@
-#include "Registration.h"
+#include "extlib/inscricao/Registration.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "StateRules.h"
+#include "extlib/inscricao/StateRules.h"
 
 #include <algorithm>
 #include <array>

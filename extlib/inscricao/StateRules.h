@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registration.h"
+#include "extlib/inscricao/Registration.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "MailCipher.h"
+#include "extlib/sendmail/MailCipher.h"
 
-#include "sendmail.h"
+#include "extlib/sendmail/sendmail.h"
 
 #include <QByteArray>
 

@@ -1,26 +1,14 @@
-#include "MailKey.h"
+#include "extlib/sendmail/MailKey.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
+#include "platform/core/Settings.h"
+
+#include <QStringList>
 
 #include <utility>
 
 namespace tavro::sendmail {
 
 namespace {
-
-QString settingsFilePath()
-{
-    const QString explicitFile = qEnvironmentVariable("TAVRO_SETTINGS");
-    if (!explicitFile.isEmpty())
-        return explicitFile;
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The XDG rules ignore a relative path here.
-    if (configHome.isEmpty() || QFileInfo(configHome).isRelative())
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    return configHome + QStringLiteral("/tavro/tavro.ini");
-}
 
 bool isHexKey(const QByteArray &text)
 {
@@ -41,15 +29,11 @@ MailKey readMailKey()
 {
     QByteArray text = qgetenv("TAVRO_MAIL_KEY").trimmed();
     if (text.isEmpty()) {
-        const QString path = settingsFilePath();
-        if (QFileInfo::exists(path)) {
-            const QSettings settings(path, QSettings::IniFormat);
-            // A value holding commas reads as a list; joined back it fails the format
-            // check instead of passing for a missing key.
-            const QStringList value =
-                settings.value(QStringLiteral("sendmail/key")).toStringList();
-            text = value.join(QLatin1Char(',')).toLatin1().trimmed();
-        }
+        // A value holding commas reads as a list; joined back it fails the format check
+        // instead of passing for a missing key.
+        const QStringList value =
+            tavro::Settings::fileValue(QStringLiteral("sendmail/key")).toStringList();
+        text = value.join(QLatin1Char(',')).toLatin1().trimmed();
     }
     if (text.isEmpty())
         return {KeyStatus::Missing, {}};

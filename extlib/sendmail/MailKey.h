@@ -7,8 +7,7 @@ namespace tavro::sendmail {
 // The cipher key: 32 bytes, written as 64 hexadecimal digits. It is an installation
 // setting, read at every use so a changed setting applies at once:
 // 1. the environment variable TAVRO_MAIL_KEY;
-// 2. else the key "sendmail/key" of the settings file: the file named by TAVRO_SETTINGS,
-//    or $XDG_CONFIG_HOME/tavro/tavro.ini (by default ~/.config/tavro/tavro.ini), INI form.
+// 2. else the key "sendmail/key" of the installation settings file (tavro::Settings).
 enum class KeyStatus { Ok, Missing, Malformed };
 
 struct MailKey

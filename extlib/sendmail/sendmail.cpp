@@ -1,6 +1,7 @@
-#include "sendmail.h"
+#include "extlib/sendmail/sendmail.h"
 
-#include "MailKey.h"
+#include "extlib/sendmail/MailKey.h"
+#include "platform/core/BoundaryGuard.h"
 
 #include <sodium.h>
 
@@ -152,13 +153,12 @@ extern "C" int Encrypt(const unsigned char *source, unsigned char *result)
     std::array<unsigned char, 256> input{};
     std::memcpy(input.data(), source, std::size_t(source[0]) + 1);
     result[0] = 0;
+    // Reading the settings may fail to allocate: that ends as an internal error.
     int rc = SENDMAIL_INTERNAL_ERROR;
-    try {
+    tavro::callAtBoundary([&] {
         if (sodium_init() >= 0)
             rc = encrypt(input.data(), result);
-    } catch (...) {
-        // Nothing may escape a C entry point; reading the settings may fail to allocate.
-    }
+    });
     if (rc != SENDMAIL_OK)
         result[0] = 0;
     sodium_memzero(input.data(), input.size());
@@ -174,11 +174,10 @@ extern "C" int Decrypt(const unsigned char *source, unsigned char *result)
     // Start from the stored value: every way out that does not decrypt keeps it.
     std::memcpy(result, input.data(), std::size_t(input[0]) + 1);
     int rc = SENDMAIL_INTERNAL_ERROR;
-    try {
+    tavro::callAtBoundary([&] {
         if (sodium_init() >= 0)
             rc = decrypt(input.data(), result);
-    } catch (...) {
-    }
+    });
     if (rc != SENDMAIL_OK)
         std::memcpy(result, input.data(), std::size_t(input[0]) + 1);
     return rc;

@@ -1,6 +1,6 @@
-#include "Connection.h"
+#include "platform/db/Connection.h"
 
-#include "Errors.h"
+#include "platform/core/Errors.h"
 
 namespace tavro::db {
 

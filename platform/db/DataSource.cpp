@@ -1,4 +1,4 @@
-#include "DataSource.h"
+#include "platform/db/DataSource.h"
 
 namespace tavro::db {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Query.h"
+#include "platform/db/Query.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "Database.h"
+#include "platform/db/Database.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "Query.h"
-#include "Session.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
 
 #include <QHash>
 

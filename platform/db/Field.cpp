@@ -1,8 +1,8 @@
-#include "Field.h"
+#include "platform/db/Field.h"
 
-#include "Errors.h"
-#include "Formats.h"
-#include "Query.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Formats.h"
+#include "platform/db/Query.h"
 
 namespace tavro::db {
 

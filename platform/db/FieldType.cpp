@@ -1,6 +1,6 @@
-#include "FieldType.h"
+#include "platform/db/FieldType.h"
 
-#include "Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

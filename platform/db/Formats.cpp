@@ -1,4 +1,4 @@
-#include "Formats.h"
+#include "platform/db/Formats.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "OracleDate.h"
+#include "platform/db/OracleDate.h"
 
-#include "Errors.h"
+#include "platform/core/Errors.h"
 
 using namespace Qt::StringLiterals;
 

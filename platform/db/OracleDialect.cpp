@@ -1,6 +1,6 @@
-#include "OracleDialect.h"
+#include "platform/db/OracleDialect.h"
 
-#include "SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
 namespace tavro::db {
 

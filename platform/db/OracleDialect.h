@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OracleSql.h"
+#include "platform/db/OracleSql.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "OracleLike.h"
+#include "platform/db/OracleLike.h"
 
-#include "Errors.h"
+#include "platform/core/Errors.h"
 
 #include <vector>
 

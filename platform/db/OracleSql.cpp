@@ -1,6 +1,6 @@
-#include "OracleSql.h"
+#include "platform/db/OracleSql.h"
 
-#include "Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QSet>
 

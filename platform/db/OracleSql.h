@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "Query.h"
+#include "platform/db/Query.h"
 
-#include "Connection.h"
-#include "Database.h"
-#include "Errors.h"
-#include "OracleDialect.h"
-#include "QueryRow.h"
-#include "TransactionGuard.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+#include "platform/db/OracleDialect.h"
+#include "platform/db/QueryRow.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <algorithm>
 #include <optional>

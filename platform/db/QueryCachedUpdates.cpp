@@ -1,11 +1,11 @@
-#include "Query.h"
+#include "platform/db/Query.h"
 
-#include "Connection.h"
-#include "Errors.h"
-#include "OracleDialect.h"
-#include "QueryRow.h"
-#include "TransactionGuard.h"
-#include "UpdateSql.h"
+#include "platform/db/Connection.h"
+#include "platform/core/Errors.h"
+#include "platform/db/OracleDialect.h"
+#include "platform/db/QueryRow.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/db/UpdateSql.h"
 
 #include <algorithm>
 

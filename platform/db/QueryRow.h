@@ -2,7 +2,7 @@
 
 // The rows a Query holds; shared by the files that make up Query, not by its users.
 
-#include "Query.h"
+#include "platform/db/Query.h"
 
 #include <QBitArray>
 #include <QList>

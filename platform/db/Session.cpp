@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "platform/db/Session.h"
 
 namespace tavro::db {
 

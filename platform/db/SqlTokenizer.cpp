@@ -1,6 +1,6 @@
-#include "SqlTokenizer.h"
+#include "platform/db/SqlTokenizer.h"
 
-#include "Errors.h"
+#include "platform/core/Errors.h"
 
 namespace tavro::db {
 

@@ -1,6 +1,6 @@
-#include "TransactionGuard.h"
+#include "platform/db/TransactionGuard.h"
 
-#include "Connection.h"
+#include "platform/db/Connection.h"
 
 #include <utility>
 

@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace tavro::report {
 
@@ -45,38 +43,6 @@ bool writePdf(const Document &document, const QString &fileName, QString *error)
 bool writePdf(Report &report, const QString &fileName, QString *error)
 {
     return writePdf(report.layout(), fileName, error);
-}
-
-void preparePrinter(QPrinter &printer, const Document &document)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(document.pageLayout());
-    printer.setDocName(document.title);
-}
-
-bool print(const Document &document, QPrinter &printer)
-{
-    if (document.pages.empty())
-        return false;
-    preparePrinter(printer, document);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    PagePainter::paint(painter, document, [&printer] { return printer.newPage(); });
-    return painter.end();
-}
-
-bool printWithDialog(Report &report, QWidget *parent)
-{
-    const Document document = report.layout();
-    if (document.pages.empty())
-        return false;
-    QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, document);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    return print(document, printer);
 }
 
 } // namespace tavro::report

@@ -1,4 +1,4 @@
-#include "EnterAdvance.h"
+#include "platform/ui/EnterAdvance.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "Events.h"
+#include "platform/ui/Events.h"
 
 #include <QCoreApplication>
 

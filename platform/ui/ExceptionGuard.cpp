@@ -1,7 +1,7 @@
-#include "ExceptionGuard.h"
+#include "platform/ui/ExceptionGuard.h"
 
-#include "MessageService.h"
-#include "platform/db/Errors.h"
+#include "platform/core/BoundaryGuard.h"
+#include "platform/ui/MessageService.h"
 
 #include <QtGlobal>
 
@@ -23,17 +23,6 @@ const ExceptionSink &defaultSink()
     return sink;
 }
 
-bool isAbort(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const tavro::Abort &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 void setExceptionSink(ExceptionSink sink)
@@ -46,26 +35,11 @@ const ExceptionSink &exceptionSink()
     return installedSink() ? installedSink() : defaultSink();
 }
 
-QString exceptionMessage(const std::exception_ptr &error)
-{
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const tavro::Error &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido");
-    }
-}
-
 void reportException(const std::exception_ptr &error)
 {
-    if (!error || isAbort(error))
+    if (!error || tavro::isAbort(error))
         return;
-    const QString message = exceptionMessage(error);
+    const QString message = tavro::errorText(error);
     try {
         // A copy: the sink may replace itself while it runs.
         const ExceptionSink sink = exceptionSink();

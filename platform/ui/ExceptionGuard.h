@@ -19,9 +19,6 @@ using ExceptionSink = std::function<void(const QString &message)>;
 void setExceptionSink(ExceptionSink sink);
 const ExceptionSink &exceptionSink();
 
-// The text of an error as the sink receives it.
-QString exceptionMessage(const std::exception_ptr &error);
-
 // Hands an error to the sink (the abort excepted). Whatever the sink itself throws is
 // swallowed: a failing error window must not take the program down.
 void reportException(const std::exception_ptr &error);

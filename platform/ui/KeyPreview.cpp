@@ -1,6 +1,6 @@
-#include "KeyPreview.h"
+#include "platform/ui/KeyPreview.h"
 
-#include "ExceptionGuard.h"
+#include "platform/ui/ExceptionGuard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "LanguageDispatcher.h"
+#include "platform/ui/LanguageDispatcher.h"
 
-#include "ExceptionGuard.h"
+#include "platform/ui/ExceptionGuard.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

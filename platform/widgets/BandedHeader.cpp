@@ -1,6 +1,6 @@
-#include "BandedHeader.h"
+#include "platform/widgets/BandedHeader.h"
 
-#include "CxGridDBBandedTableView.h"
+#include "platform/widgets/CxGridDBBandedTableView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "CellText.h"
+#include "platform/widgets/CellText.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Formats.h"

@@ -1,8 +1,8 @@
-#include "ComboBoxBase.h"
+#include "platform/widgets/ComboBoxBase.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/ExceptionGuard.h"
 
 #include <QKeyEvent>

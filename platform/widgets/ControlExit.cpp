@@ -1,4 +1,4 @@
-#include "ControlExit.h"
+#include "platform/widgets/ControlExit.h"
 
 #include "platform/ui/ExceptionGuard.h"
 

@@ -1,4 +1,4 @@
-#include "CxDBCalcEdit.h"
+#include "platform/widgets/CxDBCalcEdit.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/FieldType.h"

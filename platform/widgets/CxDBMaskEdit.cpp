@@ -1,4 +1,4 @@
-#include "CxDBMaskEdit.h"
+#include "platform/widgets/CxDBMaskEdit.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataLineEdit.h"
+#include "platform/widgets/DataLineEdit.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataRadioGroup.h"
+#include "platform/widgets/DataRadioGroup.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
-#include "CxDateEdit.h"
+#include "platform/widgets/CxDateEdit.h"
 
-#include "DataDateEdit.h"
+#include "platform/widgets/DataDateEdit.h"
 
 namespace tavro::widgets {
 

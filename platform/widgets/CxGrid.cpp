@@ -1,7 +1,7 @@
-#include "CxGrid.h"
+#include "platform/widgets/CxGrid.h"
 
-#include "CxGridDBTableView.h"
-#include "GridFooter.h"
+#include "platform/widgets/CxGridDBTableView.h"
+#include "platform/widgets/GridFooter.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
-#include "CxGridDBBandedTableView.h"
+#include "platform/widgets/CxGridDBBandedTableView.h"
 
-#include "BandedHeader.h"
+#include "platform/widgets/BandedHeader.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CxGridDBTableView.h"
+#include "platform/widgets/CxGridDBTableView.h"
 
 namespace tavro::widgets {
 

@@ -1,7 +1,7 @@
-#include "CxGridDBTableView.h"
+#include "platform/widgets/CxGridDBTableView.h"
 
-#include "GridFooter.h"
-#include "GridModel.h"
+#include "platform/widgets/GridFooter.h"
+#include "platform/widgets/GridModel.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

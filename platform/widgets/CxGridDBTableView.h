@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataGrid.h"
+#include "platform/widgets/DataGrid.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
-#include "DBCheckBox.h"
+#include "platform/widgets/DBCheckBox.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataBound.h"
-#include "ControlExit.h"
+#include "platform/widgets/DataBound.h"
+#include "platform/widgets/ControlExit.h"
 
 #include <QCheckBox>
 

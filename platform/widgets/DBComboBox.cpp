@@ -1,6 +1,6 @@
-#include "DBComboBox.h"
+#include "platform/widgets/DBComboBox.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/Field.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataDateEdit.h"
+#include "platform/widgets/DataDateEdit.h"
 
 namespace tavro::widgets {
 

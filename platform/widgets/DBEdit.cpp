@@ -1,4 +1,4 @@
-#include "DBEdit.h"
+#include "platform/widgets/DBEdit.h"
 
 #include "platform/db/Field.h"
 

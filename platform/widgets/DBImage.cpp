@@ -1,8 +1,8 @@
-#include "DBImage.h"
+#include "platform/widgets/DBImage.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 
 #include <QBuffer>

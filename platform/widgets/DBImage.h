@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataBound.h"
+#include "platform/widgets/DataBound.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "DBLookupComboBox.h"
+#include "platform/widgets/DBLookupComboBox.h"
 
-#include "CellText.h"
-#include "FieldLink.h"
+#include "platform/widgets/CellText.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ComboBoxBase.h"
+#include "platform/widgets/ComboBoxBase.h"
 
 #include <QPointer>
 

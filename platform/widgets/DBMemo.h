@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataMemo.h"
+#include "platform/widgets/DataMemo.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
-#include "DBText.h"
+#include "platform/widgets/DBText.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/Field.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "DataDateEdit.h"
+#include "platform/widgets/DataDateEdit.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Formats.h"
 

@@ -1,7 +1,7 @@
-#include "DataGrid.h"
+#include "platform/widgets/DataGrid.h"
 
-#include "GridLocalizer.h"
-#include "GridModel.h"
+#include "platform/widgets/GridLocalizer.h"
+#include "platform/widgets/GridModel.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"

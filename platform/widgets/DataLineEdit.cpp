@@ -1,9 +1,9 @@
-#include "DataLineEdit.h"
+#include "platform/widgets/DataLineEdit.h"
 
-#include "CellText.h"
-#include "FieldLink.h"
+#include "platform/widgets/CellText.h"
+#include "platform/widgets/FieldLink.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataBound.h"
-#include "EditMask.h"
-#include "LineEditBase.h"
+#include "platform/widgets/DataBound.h"
+#include "platform/widgets/EditMask.h"
+#include "platform/widgets/LineEditBase.h"
 
 namespace tavro::widgets {
 

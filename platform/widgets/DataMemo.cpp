@@ -1,6 +1,6 @@
-#include "DataMemo.h"
+#include "platform/widgets/DataMemo.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataBound.h"
-#include "MemoBase.h"
+#include "platform/widgets/DataBound.h"
+#include "platform/widgets/MemoBase.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
-#include "DataRadioGroup.h"
+#include "platform/widgets/DataRadioGroup.h"
 
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataBound.h"
-#include "RadioGroupBase.h"
+#include "platform/widgets/DataBound.h"
+#include "platform/widgets/RadioGroupBase.h"
 
 namespace tavro::widgets {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineEditBase.h"
+#include "platform/widgets/LineEditBase.h"
 
 namespace tavro::widgets {
 

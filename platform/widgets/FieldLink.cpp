@@ -1,4 +1,4 @@
-#include "FieldLink.h"
+#include "platform/widgets/FieldLink.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

@@ -1,7 +1,7 @@
-#include "GridFooter.h"
+#include "platform/widgets/GridFooter.h"
 
-#include "CxGridDBTableView.h"
-#include "GridModel.h"
+#include "platform/widgets/CxGridDBTableView.h"
+#include "platform/widgets/GridModel.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "GridLocalizer.h"
+#include "platform/widgets/GridLocalizer.h"
 
 #include <QFile>
 #include <QStringDecoder>

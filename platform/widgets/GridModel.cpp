@@ -1,9 +1,9 @@
-#include "GridModel.h"
+#include "platform/widgets/GridModel.h"
 
-#include "CellText.h"
+#include "platform/widgets/CellText.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"

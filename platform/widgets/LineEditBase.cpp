@@ -1,4 +1,4 @@
-#include "LineEditBase.h"
+#include "platform/widgets/LineEditBase.h"
 
 namespace tavro::widgets::detail {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoBase.h"
+#include "platform/widgets/MemoBase.h"
 
 namespace tavro::widgets {
 

@@ -1,4 +1,4 @@
-#include "MemoBase.h"
+#include "platform/widgets/MemoBase.h"
 
 namespace tavro::widgets::detail {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RadioGroupBase.h"
+#include "platform/widgets/RadioGroupBase.h"
 
 namespace tavro::widgets {
 

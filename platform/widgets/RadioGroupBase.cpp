@@ -1,4 +1,4 @@
-#include "RadioGroupBase.h"
+#include "platform/widgets/RadioGroupBase.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlExit.h"
+#include "platform/widgets/ControlExit.h"
 
 #include <QGroupBox>
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/PdfText.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 #include "platform/widgets/CxGridDBBandedTableView.h"
 #include "platform/widgets/DBGrid.h"
 

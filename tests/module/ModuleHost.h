@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/tavro_session.h"
+#include "hostapi/tavro_session.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>

@@ -20,7 +20,7 @@ endforeach()
 
 # A host in C without Qt.
 add_executable(tst_exports_c ${CMAKE_CURRENT_LIST_DIR}/tst_exports_c.c)
-target_include_directories(tst_exports_c PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(tst_exports_c PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(tst_exports_c PRIVATE tavro_hostapi ${CMAKE_DL_LIBS})
 add_dependencies(tst_exports_c empresa)
 tavro_register_test(tst_exports_c)

@@ -1,10 +1,10 @@
-#include "ScopedEnv.h"
-#include "SuiteFixture.h"
+#include "tests/common/ScopedEnv.h"
+#include "tests/module/SuiteFixture.h"
 
 #include "module/DataRoutines.h"
 #include "module/TDataModule_Library.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Database.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 

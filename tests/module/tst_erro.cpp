@@ -1,11 +1,11 @@
-#include "SuiteFixture.h"
+#include "tests/module/SuiteFixture.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/Globals.h"
 #include "module/ModuleApplication.h"
-#include "module/ModuleLifecycle.h"
-#include "module/TF_Erro.h"
-#include "platform/db/Errors.h"
+#include "module/entry/ModuleLifecycle.h"
+#include "module/error/TF_Erro.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
 

@@ -2,7 +2,10 @@
 // exports and the host C interface. Ending the module is tst_exports_exit's: it cannot be
 // undone within a process.
 
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
+
+#include "platform/db/sqlite/OracleFunctions.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
 #include "platform/ui/MessageService.h"
 

@@ -1,7 +1,7 @@
 /* A host written in C, without Qt: the module must create its own application object,
  * and its exports must be callable with C linkage. */
 
-#include "platform/host/tavro_session.h"
+#include "hostapi/tavro_session.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

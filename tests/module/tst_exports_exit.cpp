@@ -1,7 +1,7 @@
 // The module's end through LibExit, in a process of its own: once ended, the module is not
 // loaded again while the library stays open.
 
-#include "ModuleHost.h"
+#include "tests/module/ModuleHost.h"
 
 class TestExportsExit : public QObject
 {

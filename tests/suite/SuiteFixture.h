@@ -2,10 +2,12 @@
 
 #include "suite/SuiteDatabase.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -49,6 +51,19 @@ inline QVariant scalar(Connection &connection, const QString &sql,
 {
     const auto result = rows(connection, sql, parameters);
     return result.isEmpty() ? QVariant() : result.first().value(0);
+}
+
+// Declared column types (upper case) by column name of a table, "SCHEMA.TABLE" or "TABLE".
+inline QHash<QString, QString> columnsOf(Connection &connection, const QString &qualifiedTable)
+{
+    const QStringList parts = qualifiedTable.split(u'.');
+    const QString pragma = parts.size() == 2
+                               ? QStringLiteral("PRAGMA %1.table_info(%2)").arg(parts[0], parts[1])
+                               : QStringLiteral("PRAGMA table_info(%1)").arg(parts[0]);
+    QHash<QString, QString> columns;
+    for (const QVariantList &row : rows(connection, pragma))
+        columns.insert(row.at(1).toString().toUpper(), row.at(2).toString().toUpper());
+    return columns;
 }
 
 // The engine's message for a statement expected to fail; empty when it did not fail.

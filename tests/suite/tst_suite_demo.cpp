@@ -1,5 +1,5 @@
-#include "ScopedEnv.h"
-#include "SuiteFixture.h"
+#include "tests/common/ScopedEnv.h"
+#include "tests/suite/SuiteFixture.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,49 +1,19 @@
-#include "SuiteFixture.h"
-
-#include "suite/CompanyCatalogue.h"
+#include "tests/suite/SuiteFixture.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace suitetest;
 
-namespace {
-
-// Declared column types (upper case) by column name.
-QHash<QString, QString> columnsOf(Connection &connection, const QString &qualifiedTable)
-{
-    const QStringList parts = qualifiedTable.split(u'.');
-    const QString pragma = parts.size() == 2
-                               ? QStringLiteral("PRAGMA %1.table_info(%2)").arg(parts[0], parts[1])
-                               : QStringLiteral("PRAGMA table_info(%1)").arg(parts[0]);
-    QHash<QString, QString> columns;
-    for (const QVariantList &row : rows(connection, pragma))
-        columns.insert(row.at(1).toString().toUpper(), row.at(2).toString().toUpper());
-    return columns;
-}
-
-} // namespace
-
 class TestSuiteSchema : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void companyTableHoldsTheWholeCatalogue()
+    void companyTableKeyAndTypes()
     {
-        const QStringList &catalogue = tavro::suite::companyCatalogueColumns();
-        QCOMPARE(catalogue.size(), 194);
-        QCOMPARE(QSet<QString>(catalogue.begin(), catalogue.end()).size(), 194);
-        QCOMPARE(catalogue.first(), QStringLiteral("CODIGO_EMPRESA"));
-
         auto connection = suiteDatabase(false);
         const auto columns = columnsOf(*connection, QStringLiteral("TAVRO_FIS.EMPRESA"));
-        QStringList missing;
-        for (const QString &column : catalogue) {
-            if (!columns.contains(column))
-                missing << column;
-        }
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
         QCOMPARE(columns.value(QStringLiteral("LOGOTIPO")), QStringLiteral("BLOB"));
         QCOMPARE(columns.value(QStringLiteral("DATA_VIGENCIA_BLOCO_K")), QStringLiteral("DATE"));
         QCOMPARE(scalar(*connection, QStringLiteral("SELECT pk FROM pragma_table_info('EMPRESA', "

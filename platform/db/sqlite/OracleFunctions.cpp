@@ -1,9 +1,9 @@
-#include "OracleFunctions.h"
+#include "platform/db/sqlite/OracleFunctions.h"
 
-#include "../Errors.h"
-#include "../OracleDate.h"
-#include "../OracleLike.h"
-#include "SqliteCallGuard.h"
+#include "platform/core/Errors.h"
+#include "platform/db/OracleDate.h"
+#include "platform/db/OracleLike.h"
+#include "platform/db/sqlite/SqliteCallGuard.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "SqliteCallGuard.h"
+#include "platform/db/sqlite/SqliteCallGuard.h"
 
-#include "../Errors.h"
+#include "platform/core/Errors.h"
 
 #include <sqlite3.h>
 

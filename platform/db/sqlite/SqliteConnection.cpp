@@ -1,8 +1,8 @@
-#include "SqliteConnection.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
-#include "../Errors.h"
-#include "OracleFunctions.h"
-#include "SqliteStatement.h"
+#include "platform/core/Errors.h"
+#include "platform/db/sqlite/OracleFunctions.h"
+#include "platform/db/sqlite/SqliteStatement.h"
 
 #include <QDir>
 

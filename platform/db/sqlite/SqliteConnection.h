@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../Connection.h"
-#include "SqliteDialect.h"
+#include "platform/db/Connection.h"
+#include "platform/db/sqlite/SqliteDialect.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "SqliteDialect.h"
+#include "platform/db/sqlite/SqliteDialect.h"
 
-#include "../Errors.h"
-#include "../SqlTokenizer.h"
+#include "platform/core/Errors.h"
+#include "platform/db/SqlTokenizer.h"
 
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../OracleDialect.h"
+#include "platform/db/OracleDialect.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
-#include "SqliteStatement.h"
+#include "platform/db/sqlite/SqliteStatement.h"
 
-#include "../Errors.h"
+#include "platform/core/Errors.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "MailCipher.h"
-#include "ScopedEnv.h"
-#include "sendmail.h"
+#include "extlib/sendmail/MailCipher.h"
+#include "extlib/sendmail/sendmail.h"
+#include "tests/common/ScopedEnv.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "checks/TaxpayerNumbers.h"
+#include "platform/checks/TaxpayerNumbers.h"
 
 #include <QTest>
 

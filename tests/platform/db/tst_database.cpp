@@ -1,6 +1,6 @@
-#include "DbFixture.h"
+#include "tests/platform/db/DbFixture.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 
 #include <QTest>

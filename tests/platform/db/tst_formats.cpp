@@ -1,4 +1,4 @@
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Formats.h"
 

@@ -1,2 +1,2 @@
 tavro_add_test(tst_report_layout SOURCES tst_report_layout.cpp LIBS tavro_report)
-tavro_add_test(tst_report_output SOURCES tst_report_output.cpp LIBS tavro_report)
+tavro_add_test(tst_report_output SOURCES tst_report_output.cpp LIBS tavro_report_preview)

@@ -2,7 +2,8 @@
 #include "platform/report/Output.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/Printing.h"
+#include "platform/report/preview/ReportPreview.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>

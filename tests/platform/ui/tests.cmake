@@ -1,4 +1,3 @@
-foreach(name tst_exceptionguard tst_messageservice tst_languagedispatcher tst_enteradvance
-             tst_settings)
+foreach(name tst_exceptionguard tst_messageservice tst_languagedispatcher tst_enteradvance)
   tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_ui)
 endforeach()

@@ -1,4 +1,4 @@
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/LanguageDispatcher.h"
 

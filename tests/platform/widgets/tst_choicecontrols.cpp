@@ -1,4 +1,4 @@
-#include "WidgetsFixture.h"
+#include "tests/platform/widgets/WidgetsFixture.h"
 
 #include "platform/db/Field.h"
 #include "platform/widgets/DBCheckBox.h"

@@ -1,4 +1,4 @@
-#include "WidgetsFixture.h"
+#include "tests/platform/widgets/WidgetsFixture.h"
 
 #include "ui_SampleRecordForm.h"
 

@@ -1,6 +1,6 @@
-#include "WidgetsFixture.h"
+#include "tests/platform/widgets/WidgetsFixture.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/KeyPreview.h"

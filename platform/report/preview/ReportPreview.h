@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/Page.h"
-#include "platform/report/ReportExport.h"
+#include "platform/report/preview/PreviewExport.h"
 
 #include <QPrintPreviewDialog>
 
@@ -13,7 +13,7 @@ class Report;
 
 // The print preview of a laid-out report: opens maximised with the whole page in view;
 // from it the user prints (the printer starts as a PDF file) or saves the pages as PDF.
-class TAVRO_REPORT_EXPORT ReportPreview : public QPrintPreviewDialog
+class TAVRO_REPORT_PREVIEW_EXPORT ReportPreview : public QPrintPreviewDialog
 {
     Q_OBJECT
 
@@ -39,6 +39,6 @@ private:
 };
 
 // Shows the preview modally. Without pages nothing is shown and QDialog::Rejected returned.
-TAVRO_REPORT_EXPORT int previewReport(Report &report, QWidget *parent = nullptr);
+TAVRO_REPORT_PREVIEW_EXPORT int previewReport(Report &report, QWidget *parent = nullptr);
 
 } // namespace tavro::report

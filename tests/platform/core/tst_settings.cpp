@@ -1,12 +1,12 @@
-#include "ScopedEnv.h"
+#include "tests/common/ScopedEnv.h"
 
-#include "platform/ui/Settings.h"
+#include "platform/core/Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace tavro::ui;
+using tavro::Settings;
 using namespace Qt::StringLiterals;
 
 class TestSettings : public QObject
@@ -56,6 +56,37 @@ private slots:
         writeIni(m_dir.path() + u"/tavro/tavro.ini"_s, "[fiscal]\nuser=ignorado\n");
         m_env.set("TAVRO_SETTINGS", other.toUtf8());
         QCOMPARE(Settings::value({}, u"fiscal/user"_s), u"servico"_s);
+    }
+
+    // Without TAVRO_SETTINGS the file lies in the XDG configuration folder; a relative
+    // XDG_CONFIG_HOME does not name one, by the XDG rules.
+    void fileLocation_data()
+    {
+        QTest::addColumn<QByteArray>("explicitFile");
+        QTest::addColumn<QByteArray>("configHome"); // empty: unset
+        QTest::addColumn<QString>("expected");
+        const QString underHome = QDir::homePath() + u"/.config/tavro/tavro.ini"_s;
+        QTest::newRow("explicit file") << QByteArray("/etc/tavro/empresa.ini")
+                                       << QByteArray("/xdg") << u"/etc/tavro/empresa.ini"_s;
+        QTest::newRow("XDG folder") << QByteArray() << QByteArray("/xdg")
+                                    << u"/xdg/tavro/tavro.ini"_s;
+        QTest::newRow("relative XDG folder") << QByteArray() << QByteArray("config")
+                                             << underHome;
+        QTest::newRow("no XDG folder") << QByteArray() << QByteArray() << underHome;
+    }
+
+    void fileLocation()
+    {
+        QFETCH(QByteArray, explicitFile);
+        QFETCH(QByteArray, configHome);
+        QFETCH(QString, expected);
+        if (!explicitFile.isEmpty())
+            qputenv("TAVRO_SETTINGS", explicitFile);
+        if (configHome.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configHome);
+        QCOMPARE(Settings::filePath(), expected);
     }
 
     void missingFileGivesTheDefault()

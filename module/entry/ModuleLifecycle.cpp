@@ -1,10 +1,10 @@
-#include "ModuleLifecycle.h"
+#include "module/entry/ModuleLifecycle.h"
 
-#include "DataRoutines.h"
-#include "Globals.h"
-#include "ModuleApplication.h"
-#include "TDataModule_Library.h"
-#include "TF_Erro.h"
+#include "module/DataRoutines.h"
+#include "module/Globals.h"
+#include "module/ModuleApplication.h"
+#include "module/TDataModule_Library.h"
+#include "module/error/TF_Erro.h"
 
 #include "company/TF_Empresa.h"
 #include "lookup/TF_PesquisaGlobal.h"

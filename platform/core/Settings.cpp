@@ -1,11 +1,11 @@
-#include "Settings.h"
+#include "platform/core/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
-namespace tavro::ui {
+namespace tavro {
 
 QString Settings::filePath()
 {
@@ -13,9 +13,19 @@ QString Settings::filePath()
     if (!explicitFile.isEmpty())
         return explicitFile;
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty())
+    // The XDG rules ignore a relative path here.
+    if (configHome.isEmpty() || QFileInfo(configHome).isRelative())
         configHome = QDir::homePath() + QStringLiteral("/.config");
     return configHome + QStringLiteral("/tavro/tavro.ini");
+}
+
+QVariant Settings::fileValue(const QString &iniKey)
+{
+    const QString path = filePath();
+    if (iniKey.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    const QSettings file(path, QSettings::IniFormat);
+    return file.value(iniKey);
 }
 
 QString Settings::value(const QString &envName, const QString &iniKey,
@@ -26,10 +36,8 @@ QString Settings::value(const QString &envName, const QString &iniKey,
         if (!fromEnvironment.isEmpty())
             return fromEnvironment;
     }
-    if (iniKey.isEmpty() || !QFileInfo::exists(filePath()))
-        return defaultValue;
-    const QSettings file(filePath(), QSettings::IniFormat);
-    return file.value(iniKey, defaultValue).toString();
+    const QVariant fromFile = fileValue(iniKey);
+    return fromFile.isValid() ? fromFile.toString() : defaultValue;
 }
 
 void Settings::setValue(const QString &iniKey, const QString &value)
@@ -51,4 +59,4 @@ void Settings::setValue(const QString &iniKey, const QString &value)
     QFile::setPermissions(path, ownerOnly);
 }
 
-} // namespace tavro::ui
+} // namespace tavro

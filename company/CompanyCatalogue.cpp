@@ -1,6 +1,6 @@
-#include "CompanyCatalogue.h"
+#include "company/CompanyCatalogue.h"
 
-namespace tavro::suite {
+namespace tavro::company {
 
 namespace {
 
@@ -73,4 +73,4 @@ const QStringList &companyCatalogueColumns()
     return columns;
 }
 
-} // namespace tavro::suite
+} // namespace tavro::company

@@ -1,5 +1,5 @@
 #include "platform/db/Session.h"
-#include "platform/host/tavro_session.h"
+#include "hostapi/tavro_session.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,13 +1,11 @@
 // The module's whole outside surface: the load routine and three C exports. Failures
 // never cross into the host as exceptions: the host reads them with LastError.
 
-#include "module/ModuleLifecycle.h"
+#include "module/entry/ModuleLifecycle.h"
 
-#include "platform/db/Errors.h"
+#include "platform/core/BoundaryGuard.h"
 
 #include <QByteArray>
-
-#include <exception>
 
 namespace {
 
@@ -17,20 +15,14 @@ QByteArray &lastError()
     return text;
 }
 
+// The silent abort is no failure for the host: the user has already been told.
 template <typename Fn>
 void exported(Fn &&fn)
 {
     lastError().clear();
-    try {
-        fn();
-    } catch (const tavro::Error &error) {
-        lastError() = error.message().toUtf8();
-    } catch (const tavro::Abort &) {
-    } catch (const std::exception &error) {
-        lastError() = error.what();
-    } catch (...) {
-        lastError() = "Falha desconhecida";
-    }
+    const tavro::BoundaryResult result = tavro::callAtBoundary(std::forward<Fn>(fn));
+    if (result.status == tavro::BoundaryResult::Status::Failed)
+        lastError() = result.message.toUtf8();
 }
 
 __attribute__((constructor)) void moduleLoadRoutine()

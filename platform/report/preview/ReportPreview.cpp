@@ -1,7 +1,8 @@
-#include "platform/report/ReportPreview.h"
+#include "platform/report/preview/ReportPreview.h"
 
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/report/preview/Printing.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "TF_Erro.h"
+#include "module/error/TF_Erro.h"
 
 #include "ui_TF_Erro.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "platform/db/Errors.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
 

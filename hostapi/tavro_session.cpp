@@ -1,9 +1,10 @@
-#include "tavro_session.h"
+#include "hostapi/tavro_session.h"
 
+#include "platform/core/BoundaryGuard.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "suite/SuiteDatabase.h"
 
@@ -21,17 +22,11 @@ thread_local std::string lastError;
 template <typename Fn>
 int guarded(Fn &&fn)
 {
-    try {
-        lastError.clear();
-        fn();
+    lastError.clear();
+    const tavro::BoundaryResult result = tavro::callAtBoundary(std::forward<Fn>(fn));
+    if (result.ok())
         return 0;
-    } catch (const tavro::Error &error) {
-        lastError = error.message().toStdString();
-    } catch (const std::exception &error) {
-        lastError = error.what();
-    } catch (...) {
-        lastError = "unknown failure";
-    }
+    lastError = result.message.toStdString();
     return -1;
 }
 
