@@ -27,6 +27,14 @@ static void check(int ok, const char *what, const char *detail)
     }
 }
 
+/* Runs sql, expecting it to succeed. The error is read after the call, never before it. */
+static void executes(TavroSession *session, const char *sql, const char *const *params,
+                     int count, const char *what)
+{
+    const int result = tavro_session_execute(session, sql, params, count);
+    check(result == 0, what, tavro_last_error());
+}
+
 /* Runs sql, expecting it to fail with a message that contains expected. */
 static void refused(TavroSession *session, const char *sql, const char *expected)
 {
@@ -41,7 +49,7 @@ static void holds(TavroSession *session, const char *condition, const char *what
     char sql[512];
     snprintf(sql, sizeof sql, "insert into tavro.tavro_session (name) select null from dual "
                               "where not (%s)", condition);
-    check(tavro_session_execute(session, sql, NULL, 0) == 0, what, tavro_last_error());
+    executes(session, sql, NULL, 0, what);
 }
 
 /* The demonstration database, made by tavro-host (which needs no display for --list). */
@@ -98,10 +106,9 @@ int main(void)
         return 1;
 
     /* The suite's routines set the session's company and user. */
-    check(tavro_session_execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;",
-                                company, 1) == 0, "set company", tavro_last_error());
-    check(tavro_session_execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_USUARIO(:1); END;",
-                                user, 1) == 0, "set user", tavro_last_error());
+    executes(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;", company, 1,
+             "set company");
+    executes(session, "BEGIN TAVRO.PKG_TAVRO.SET_USUARIO(:1); END;", user, 1, "set user");
     holds(session, "nvl(tavro.pkg_tavro.get_empresa, 0) = 1", "company of the session");
     holds(session, "nvl(tavro.pkg_tavro.get_usuario, 'x') = 'OPERADOR C'",
           "user of the session");
@@ -119,8 +126,8 @@ int main(void)
     holds(session, "(select count(*) from tavro_fis.empresa where codigo_empresa in (10, 20)) "
                    "= 2", "referenced companies kept");
 
-    check(tavro_session_execute(session, "insert into tavro.tavro_session values (:1, :2, :3)",
-                                row, 3) == 0, "write hand-over row", tavro_last_error());
+    executes(session, "insert into tavro.tavro_session values (:1, :2, :3)", row, 3,
+             "write hand-over row");
 
     snprintf(path, sizeof path, "%s/libempresa.so", bin);
     module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
