@@ -20,8 +20,9 @@ QString describeDatabase(const QString &location)
             auto count = connection->prepare(
                 QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"").arg(schema, table));
             count->step();
-            out << "  " << schema << '.' << table << ": " << count->value(0).toLongLong()
-                << " linhas\n";
+            const qlonglong rows = count->value(0).toLongLong();
+            out << "  " << schema << '.' << table << ": " << rows
+                << (rows == 1 ? " linha\n" : " linhas\n");
         }
     }
     return text;

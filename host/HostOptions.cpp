@@ -52,6 +52,5 @@ HostOptions parseHostOptions(const QStringList &arguments)
                          ? parser.value(module)
                          : QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral("libempresa.so"));
-    options.listOnly = parser.isSet(list);
     return options;
 }

@@ -12,8 +12,8 @@ struct HostOptions
     int language = 1;   // 1 Portuguese, 2 Spanish, 3 English
     bool modal = true;
     QString module;     // file name of the module to load
-    bool listOnly = false; // print what the database holds and stop
 };
 
 // Reads the command line; on a wrong option throws std::runtime_error with the usage.
+// --list is accepted here and acted on by main before any window system is touched.
 HostOptions parseHostOptions(const QStringList &arguments);

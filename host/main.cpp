@@ -11,10 +11,12 @@
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -23,6 +25,18 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
+}
+
+// --list only reads the database, so it needs no display and runs before one is looked for.
+bool listOnly(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (std::strcmp(argv[i], "--list") == 0)
+            return true;
+    }
+    return false;
 }
 
 bool hasDisplay()
@@ -71,7 +85,8 @@ void writeHandOverRows(TavroSession *session, const HostOptions &options, const 
     }
 }
 
-int run(const HostOptions &options)
+// The database folder the options name, the demonstration database made there on first use.
+QString databaseLocation(const HostOptions &options)
 {
     tavro::suite::install();
     QString location = options.database;
@@ -83,10 +98,19 @@ int run(const HostOptions &options)
         tavro::suite::createDemoDatabase(location);
         err() << "Banco de demonstração criado em " << location << Qt::endl;
     }
-    if (options.listOnly) {
-        err() << describeDatabase(location) << Qt::flush;
-        return 0;
-    }
+    return location;
+}
+
+int list(const HostOptions &options)
+{
+    const QString location = databaseLocation(options);
+    QTextStream(stdout) << describeDatabase(location) << Qt::flush;
+    return 0;
+}
+
+int run(const HostOptions &options)
+{
+    const QString location = databaseLocation(options);
     ensureMailKey();
 
     TavroSession *session = tavro_session_open(location.toUtf8().constData());
@@ -112,10 +136,26 @@ int run(const HostOptions &options)
     return 0;
 }
 
+template <typename Fn>
+int reportingErrors(Fn &&fn)
+{
+    try {
+        return fn();
+    } catch (const std::exception &error) {
+        err() << "tavro-host: " << QString::fromUtf8(error.what()) << Qt::endl;
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (listOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("Tavro"));
+        return reportingErrors([&] { return list(parseHostOptions(app.arguments())); });
+    }
     if (!hasDisplay()) {
         std::fputs("tavro-host: não há display gráfico (DISPLAY não definido).\n"
                    "Execute sob um servidor X virtual, por exemplo:\n"
@@ -126,10 +166,5 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tavro"));
-    try {
-        return run(parseHostOptions(app.arguments()));
-    } catch (const std::exception &error) {
-        err() << "tavro-host: " << QString::fromUtf8(error.what()) << Qt::endl;
-        return 1;
-    }
+    return reportingErrors([&] { return run(parseHostOptions(app.arguments())); });
 }

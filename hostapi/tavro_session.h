@@ -10,8 +10,14 @@ extern "C" {
 typedef struct TavroSession TavroSession;
 
 /* Opens the database at location (a folder; created when missing). NULL on failure,
- * with the reason in tavro_last_error(). */
+ * with the reason in tavro_last_error(). On the suite's embedded engine the session has
+ * the suite's package routines (TAVRO.PKG_TAVRO.SET_EMPRESA, SET_USUARIO, ...) and checks
+ * references, those across schemas included. */
 TavroSession *tavro_session_open(const char *location);
+
+/* Every function below refuses a session that is NULL, already closed or not one
+ * tavro_session_open returned: it fails (-1, NULL, or nothing done) with the reason in
+ * tavro_last_error(), and never reads through such a pointer. */
 void tavro_session_close(TavroSession *session);
 
 /* The opaque handle of the open session, valid until tavro_session_close. */

@@ -91,9 +91,11 @@ void TDataModule_Library::Database1AfterConnect(Database &database)
     Query query;
     query.setDatabaseName(database.databaseName());
 
-    // Quoted, so a password with any character reaches the role check as it is.
-    query.setSqlText(QStringLiteral("SET ROLE TAVRO_USER IDENTIFIED BY \"")
-                     + InstallationSettings::rolePassword() + u'"');
+    // Quoted, inner quotes doubled, so a password with any character reaches the role
+    // check as it is.
+    QString password = InstallationSettings::rolePassword();
+    password.replace(u'"', QStringLiteral("\"\""));
+    query.setSqlText(QStringLiteral("SET ROLE TAVRO_USER IDENTIFIED BY \"") + password + u'"');
     query.execSql();
 
     query.setSqlText(QStringLiteral("BEGIN TAVRO.SET_NLS_PARAMETERS; END;"));

@@ -1,3 +1,4 @@
+#include "suite/CrossReferences.h"
 #include "suite/Routines.h"
 #include "suite/SessionState.h"
 
@@ -12,6 +13,8 @@ void initializeSession(db::SqliteConnection &connection)
     // Oracle refuses a delete of a row others refer to and a reference to a row that does
     // not exist; SQLite does so only when asked, per connection.
     connection.executeScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Across schema files the engine checks nothing by itself; triggers of the session do.
+    enforceCrossReferences(connection);
 
     auto state = std::make_shared<SessionState>();
     connection.keepAlive(state);

@@ -1,8 +1,10 @@
 #include "suite/SuiteDatabase.h"
 
 #include "suite/ColumnLimits.h"
+#include "suite/CrossReferences.h"
 #include "suite/DemoLogo.h"
 #include "suite/Routines.h"
+#include "suite/Scripts.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
@@ -27,14 +29,6 @@ namespace {
 constexpr int kSchemaVersion = 1;
 
 const QString kSessionFile = QStringLiteral("session.db");
-
-QString script(const QString &name)
-{
-    QFile file(QStringLiteral(":/suite/sql/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Script do banco de dados não encontrado: %1").arg(name));
-    return QString::fromUtf8(file.readAll());
-}
 
 // The files a database folder holds: the schema files, then the main file.
 QStringList databaseFiles()
@@ -86,6 +80,14 @@ void moveDatabase(const QString &from, const QString &to)
 
 } // namespace
 
+QString detail::script(const QString &name)
+{
+    QFile file(QStringLiteral(":/suite/sql/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Script do banco de dados não encontrado: %1").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
 QStringList schemas()
 {
     return {QStringLiteral("TAVRO"), QStringLiteral("TAVRO_FIS"), QStringLiteral("TAVRO_FIN"),
@@ -127,9 +129,10 @@ void install()
 void createSchema(db::SqliteConnection &connection)
 {
     db::SavepointGuard savepoint(connection, QStringLiteral("suite_schema"));
-    connection.executeScript(script(QStringLiteral("schema.sql")));
+    connection.executeScript(detail::script(QStringLiteral("schema.sql")));
     detail::addColumnLimits(connection);
-    connection.executeScript(script(QStringLiteral("base.sql")));
+    detail::enforceCrossReferences(connection);
+    connection.executeScript(detail::script(QStringLiteral("base.sql")));
     connection.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(kSchemaVersion));
     savepoint.release();
 }
@@ -137,7 +140,7 @@ void createSchema(db::SqliteConnection &connection)
 void loadDemoData(db::SqliteConnection &connection)
 {
     db::SavepointGuard savepoint(connection, QStringLiteral("suite_demo"));
-    connection.executeScript(script(QStringLiteral("demo.sql")));
+    connection.executeScript(detail::script(QStringLiteral("demo.sql")));
 
     auto logo = connection.prepare(
         QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = ?1 WHERE CODIGO_EMPRESA = ?2"));

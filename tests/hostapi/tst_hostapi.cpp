@@ -4,6 +4,35 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+namespace {
+
+// Each function of the interface that takes a session, called on one; true when it
+// reported success.
+const std::vector<std::pair<const char *, std::function<bool(TavroSession *)>>> &calls()
+{
+    static const std::vector<std::pair<const char *, std::function<bool(TavroSession *)>>>
+        all{
+            {"handle", [](TavroSession *s) { return tavro_session_handle(s) != nullptr; }},
+            {"execute",
+             [](TavroSession *s) {
+                 return tavro_session_execute(s, "select 1 from dual", nullptr, 0) == 0;
+             }},
+            {"begin", [](TavroSession *s) { return tavro_session_begin(s) == 0; }},
+            {"commit", [](TavroSession *s) { return tavro_session_commit(s) == 0; }},
+            {"rollback", [](TavroSession *s) { return tavro_session_rollback(s) == 0; }},
+            {"close",
+             [](TavroSession *s) {
+                 tavro_session_close(s);
+                 return *tavro_last_error() == 0;
+             }},
+        };
+    return all;
+}
+
+} // namespace
+
 class TestHostApi : public QObject
 {
     Q_OBJECT
@@ -43,6 +72,50 @@ private slots:
         QVERIFY(!tavro_session_open(nullptr));
         QVERIFY(!tavro_session_open("/proc/nao/pode"));
         QVERIFY(*tavro_last_error());
+    }
+
+    void refusesHandlesThatAreNoOpenSession_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<QByteArray>("error");
+        for (int i = 0; i < int(calls().size()); ++i) {
+            const char *name = calls()[size_t(i)].first;
+            QTest::addRow("%s null", name) << i << "null" << QByteArray("null handle");
+            QTest::addRow("%s foreign", name) << i << "foreign" << QByteArray("not an open");
+            QTest::addRow("%s closed", name) << i << "closed" << QByteArray("not an open");
+        }
+    }
+
+    void refusesHandlesThatAreNoOpenSession()
+    {
+        QFETCH(int, call);
+        QFETCH(QString, handle);
+        QFETCH(QByteArray, error);
+        QTemporaryDir dir;
+        // Something else a host might pass by mistake: the module's own handle type, with
+        // the bytes of a live session's tag at the start.
+        tavro::db::Session foreign;
+        TavroSession *closed = tavro_session_open(dir.path().toUtf8().constData());
+        QVERIFY(closed);
+        tavro_session_close(closed);
+        QCOMPARE(tavro_last_error(), "");
+
+        TavroSession *session = nullptr;
+        if (handle == u"foreign")
+            session = reinterpret_cast<TavroSession *>(&foreign);
+        else if (handle == u"closed")
+            session = closed;
+        QVERIFY(!calls()[size_t(call)].second(session));
+        QVERIFY2(QByteArray(tavro_last_error()).toLower().contains(error), tavro_last_error());
+
+        // The library still serves open sessions after a refusal.
+        TavroSession *open = tavro_session_open(dir.path().toUtf8().constData());
+        QVERIFY(open);
+        QCOMPARE(tavro_session_execute(open, "create table tavro.t (a number(5))", nullptr, 0),
+                 0);
+        tavro_session_close(open);
+        QCOMPARE(tavro_last_error(), "");
     }
 
     void transactions()

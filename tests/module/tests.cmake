@@ -22,5 +22,6 @@ endforeach()
 add_executable(tst_exports_c ${CMAKE_CURRENT_LIST_DIR}/tst_exports_c.c)
 target_include_directories(tst_exports_c PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(tst_exports_c PRIVATE tavro_hostapi ${CMAKE_DL_LIBS})
-add_dependencies(tst_exports_c empresa)
+# It makes its demonstration database with tavro-host --list.
+add_dependencies(tst_exports_c empresa tavro-host)
 tavro_register_test(tst_exports_c)

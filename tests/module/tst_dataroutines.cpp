@@ -243,6 +243,29 @@ private slots:
         database->setConnector([connection](const QStringList &) { return connection; });
         QCOMPARE(GetEmpresaAtual(), company);
     }
+
+    void afterConnectSendsTheRolePasswordAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("quotes, spaces, semicolon") << QByteArray("it's a \"mix\"; drop");
+        QTest::newRow("doubled quote") << QByteArray("a\"\"b");
+        QTest::newRow("one double quote") << QByteArray("\"");
+        QTest::newRow("non-ASCII") << QByteArray("senha çã \"é\"");
+    }
+
+    void afterConnectSendsTheRolePasswordAsItIs()
+    {
+        QFETCH(QByteArray, password);
+        // The role check compares what arrives with the same setting, so only a password
+        // that reached it unchanged lets the session connect.
+        const test::ScopedEnv rolePassword("TAVRO_ROLE_PASSWORD", password);
+        db::Database *database = m_dataModule->Database1;
+        database->setHandle(nullptr);
+        std::shared_ptr<db::Connection> connection = m_suite->session.connection;
+        database->setConnector([connection](const QStringList &) { return connection; });
+        database->open();
+        QVERIFY(database->isConnected());
+    }
 };
 
 QTEST_MAIN(TestDataRoutines)

@@ -135,9 +135,17 @@ private slots:
         QTest::newRow("duplicate key")
             << "INSERT INTO TAVRO_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)" << "" << duplicate;
         QTest::newRow("referenced row deleted")
-            << "DELETE FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1" << ""
+            << "DELETE FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 10" << ""
             << "Operação não permitida: o registro depende de um cadastro inexistente ou é "
                "usado por outros cadastros.";
+        QTest::newRow("row referenced from another schema deleted")
+            << "DELETE FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 20" << ""
+            << "Registro não pode ser excluído ou alterado: existem outros cadastros que "
+               "dependem dele.";
+        QTest::newRow("missing reference to another schema")
+            << "INSERT INTO TAVRO_PDV.PARAMETRO_EMPRESA (CODIGO_EMPRESA) VALUES (999)" << ""
+            << "Registro não pode ser gravado: o código informado não existe no cadastro "
+               "relacionado.";
         QTest::newRow("missing reference")
             << "INSERT INTO TAVRO_FIS.FILIAL VALUES (1, 999)" << ""
             << "Operação não permitida: o registro depende de um cadastro inexistente ou é "

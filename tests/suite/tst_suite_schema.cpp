@@ -1,15 +1,33 @@
 #include "tests/suite/SuiteFixture.h"
 
+#include "suite/CrossReferences.h"
+
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace suitetest;
+using tavro::suite::CrossReference;
 
 class TestSuiteSchema : public QObject
 {
     Q_OBJECT
 
+    // A demonstration database in files, made once and opened anew by the tests that need
+    // what a session finds when it opens an existing database.
+    QTemporaryDir m_files;
+
+    QString demoFolder() const { return m_files.filePath(QStringLiteral("demo")); }
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        tavro::suite::createDemoDatabase(demoFolder());
+    }
+
     void companyTableKeyAndTypes()
     {
         auto connection = suiteDatabase(false);
@@ -233,6 +251,13 @@ private slots:
         QTest::newRow("account under a missing parent")
             << "UPDATE TAVRO_FIS.CONTA_CONTABIL SET CODIGO_CONTA_CONTABIL_PAI = 999 "
                "WHERE CODIGO_CONTA_CONTABIL = 26" << true;
+        QTest::newRow("point of sale for a company")
+            << "INSERT INTO TAVRO_PDV.PARAMETRO_EMPRESA (CODIGO_EMPRESA) VALUES (30)" << false;
+        QTest::newRow("bank history without an accounting history")
+            << "UPDATE TAVRO_FIN.HISTORICO_BANCARIO SET CODIGO_HISTORICO = NULL" << false;
+        QTest::newRow("company code changed to itself under the point of sale")
+            << "UPDATE TAVRO_FIS.EMPRESA SET CODIGO_EMPRESA = 20 WHERE CODIGO_EMPRESA = 20"
+            << false;
     }
 
     void referencesAreChecked()
@@ -241,6 +266,96 @@ private slots:
         QFETCH(bool, refused);
         auto connection = suiteDatabase();
         QCOMPARE(!failure(*connection, statement).isEmpty(), refused);
+    }
+
+    void crossReferencesAreReadFromTheirDeclarations()
+    {
+        const QString script = QStringLiteral(
+            "CREATE TABLE A.FILHO (\n"
+            "    ID NUMBER(4) NOT NULL, -- not a declaration: REFERENCES B.X (Y)\n"
+            "    PAI NUMBER(4) REFERENCES IRMAO (ID),\n"
+            "    OUTRO NUMBER(4)\n"
+            "    -- constraint FK_FILHO_PAI foreign key (PAI)\n"
+            "    --     references B.PAI (CODIGO)\n"
+            "    -- CONSTRAINT FK_FILHO_OUTRO FOREIGN KEY (OUTRO) REFERENCES C.OUTRO (ID)\n"
+            ");\n"
+            "-- CONSTRAINT FK_FORA FOREIGN KEY (X) REFERENCES D.Y (Z)\n"
+            "CREATE TABLE B.PAI (CODIGO NUMBER(4) PRIMARY KEY);\n");
+        const auto references = tavro::suite::parseCrossReferences(script);
+        QCOMPARE(references.size(), size_t(2));
+        const CrossReference &first = references.front();
+        QCOMPARE(first.qualifiedName(), QStringLiteral("A.FK_FILHO_PAI"));
+        QCOMPARE(QStringList({first.childSchema, first.childTable, first.childColumn,
+                              first.parentSchema, first.parentTable, first.parentColumn}),
+                 QStringList({"A", "FILHO", "PAI", "B", "PAI", "CODIGO"}));
+        QCOMPARE(references.back().qualifiedName(), QStringLiteral("A.FK_FILHO_OUTRO"));
+
+        // The suite's own list holds the company's point-of-sale parameters.
+        const auto &suite = tavro::suite::crossReferences();
+        QVERIFY(std::any_of(suite.begin(), suite.end(), [](const CrossReference &r) {
+            return r.childTable == u"PARAMETRO_EMPRESA" && r.parentTable == u"EMPRESA";
+        }));
+    }
+
+    void everyCrossReferenceHoldsBothWays_data()
+    {
+        QTest::addColumn<int>("reference");
+        QTest::addColumn<QString>("change");
+        const auto &references = tavro::suite::crossReferences();
+        for (int i = 0; i < int(references.size()); ++i) {
+            const QByteArray name = references[size_t(i)].qualifiedName().toUtf8();
+            for (const char *change : {"parent delete", "parent key", "child insert",
+                                       "child update"})
+                QTest::addRow("%s %s", name.constData(), change) << i << QString(change);
+        }
+    }
+
+    void everyCrossReferenceHoldsBothWays()
+    {
+        QFETCH(int, reference);
+        QFETCH(QString, change);
+        const CrossReference &r = tavro::suite::crossReferences()[size_t(reference)];
+        const QString parent = r.parentSchema + u'.' + r.parentTable;
+        const QString child = r.childSchema + u'.' + r.childTable;
+        // An existing database, as a session finds it when it opens.
+        tavro::suite::install();
+        auto connection = tavro::suite::openDatabase(demoFolder());
+        const QVariant used = scalar(*connection, QStringLiteral("SELECT %1 FROM %2 WHERE %1 "
+                                                                 "IS NOT NULL").arg(r.childColumn,
+                                                                                    child));
+        QVERIFY2(used.isValid(), "the demonstration data should use every reference");
+
+        QString statement;
+        QString expected;
+        if (change.startsWith(u"parent")) {
+            expected = QStringLiteral("ORA-02292: integrity constraint (%1) violated - child "
+                                      "record found").arg(r.qualifiedName());
+            statement = change == u"parent delete"
+                            ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?1")
+                            : QStringLiteral("UPDATE %1 SET %2 = -1 WHERE %2 = ?1");
+            statement = statement.arg(parent, r.parentColumn);
+        } else {
+            expected = QStringLiteral("ORA-02291: integrity constraint (%1) violated - parent "
+                                      "key not found").arg(r.qualifiedName());
+            if (change == u"child update") {
+                statement = QStringLiteral("UPDATE %1 SET %2 = -1 WHERE %2 = ?1")
+                                .arg(child, r.childColumn);
+            } else {
+                // A copy of a row that uses the reference, naming a key that does not exist.
+                QStringList columns = columnsOf(*connection, child).keys();
+                QStringList values = columns;
+                values.replace(columns.indexOf(r.childColumn), QStringLiteral("-1"));
+                statement = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?1 "
+                                           "LIMIT 1")
+                                .arg(child, columns.join(u','), values.join(u','),
+                                     r.childColumn);
+            }
+        }
+        const QString error = failure(*connection, statement, {used});
+        QVERIFY2(error.contains(expected), qPrintable(statement + u'\n' + error));
+        QCOMPARE(scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1")
+                                         .arg(child, r.childColumn), {used}).toInt() > 0,
+                 true);
     }
 
     void dualHasOneRow()
