@@ -3,6 +3,7 @@
 #include "module/DataRoutines.h"
 #include "module/Globals.h"
 #include "module/ModuleApplication.h"
+#include "module/SessionParameters.h"
 #include "module/TDataModule_Library.h"
 #include "module/error/TF_Erro.h"
 
@@ -58,11 +59,8 @@ void ModuleDBSync(void *handle)
     database->setHandle(nullptr);
     database->setParamsText(params);
     database->setHandle(handle);
-    bool ok = false;
-    int language = database->param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    if (!ok)
-        language = 1;
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(
+        languageFromParameter(database->param(QStringLiteral("LANGUAGE"))));
 }
 
 void ModuleExEmpresa(bool modal)

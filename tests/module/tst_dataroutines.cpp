@@ -276,15 +276,22 @@ private slots:
 
     void afterConnectRunsWhenOpeningByItself_data()
     {
+        QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("defaultCompany");
         QTest::addColumn<int>("company");
-        QTest::newRow("number") << "2" << 2;
-        QTest::newRow("missing") << "" << 1;
-        QTest::newRow("not a number") << "abc" << 1;
+        QTest::newRow("number") << true << "2" << 2;
+        QTest::newRow("blanks around") << true << " 7 " << 7;
+        QTest::newRow("thousands separator") << true << "1.000" << 1000;
+        QTest::newRow("point inside a group") << true << "1.5" << 1;
+        QTest::newRow("not a whole number") << true << "1,5" << 1;
+        QTest::newRow("empty") << true << "" << 1;
+        QTest::newRow("missing") << false << "" << 1;
+        QTest::newRow("not a number") << true << "abc" << 1;
     }
 
     void afterConnectRunsWhenOpeningByItself()
     {
+        QFETCH(bool, written);
         QFETCH(QString, defaultCompany);
         QFETCH(int, company);
         const test::ScopedEnv rolePassword("TAVRO_ROLE_PASSWORD", "Segredo-2026 x");
@@ -292,7 +299,7 @@ private slots:
         database->setHandle(nullptr);
         QStringList params = database->params();
         params.removeIf([](const QString &line) { return line.startsWith(u"DEFAULT COMPANY"); });
-        if (!defaultCompany.isEmpty())
+        if (written)
             params << QStringLiteral("DEFAULT COMPANY=") + defaultCompany;
         database->setParams(params);
         std::shared_ptr<db::Connection> connection = m_suite->session.connection;

@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("missing") << "" << false << 1;
         QTest::newRow("empty") << "" << true << 1;
         QTest::newRow("not a number") << "inglês" << true << 1;
+        QTest::newRow("blanks around") << " 3 " << true << 3;
+        QTest::newRow("zero") << "0" << true << 1;
+        QTest::newRow("negative") << "-2" << true << 1;
+        QTest::newRow("above the last") << "4" << true << 1;
     }
 
     void languageFromHandOver()
