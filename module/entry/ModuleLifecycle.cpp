@@ -29,6 +29,18 @@ void release(T *&reference)
     delete object;
 }
 
+// The server's time for the modal window's check. A failure goes back to the host as the
+// export's error, which no user reads: the message window tells the user as well.
+QDateTime serverTimeForCheck()
+{
+    try {
+        return GetDataServidor();
+    } catch (...) {
+        tavro::ui::reportException(std::current_exception());
+        throw;
+    }
+}
+
 } // namespace
 
 void ModuleLoad()
@@ -88,7 +100,7 @@ void ModuleExEmpresa(bool modal)
             delete form;
         }
     } destroy{form};
-    const QDateTime server = GetDataServidor();
+    const QDateTime server = serverTimeForCheck();
     const QDateTime local = ModuleApplication::localNow();
     constexpr qint64 threeHours = 3 * 60 * 60;
     if (server.addSecs(-threeHours) > local || server.addSecs(threeHours) < local) {

@@ -169,6 +169,40 @@ private slots:
         QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
     }
 
+    // The host gets the export's error; the user sees it in the message window.
+    void serverTimeFailureReachesTheUser()
+    {
+        ModuleDBSync(m_suite->handle());
+        db::setServerClock([]() -> QDateTime {
+            throw tavro::DatabaseError(QStringLiteral("ORA-03113: end-of-file on "
+                                                      "communication channel"));
+        });
+        QStringList windows;
+        QString technical;
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            windows << modal->objectName();
+            technical = F_Erro->sMensagemTecnica;
+            static_cast<QDialog *>(modal)->reject();
+        });
+        timer->start(10);
+        QString failure;
+        try {
+            ModuleExEmpresa(true);
+        } catch (const tavro::Error &error) {
+            failure = error.message();
+        }
+        delete timer;
+        QVERIFY2(failure.contains(u"ORA-03113"), qPrintable(failure));
+        QCOMPARE(windows, QStringList{QStringLiteral("F_Erro")});
+        QCOMPARE(technical, failure);
+        QVERIFY(!F_Empresa);
+        QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
+    }
+
     void nonModalSkipsTheCheckAndOutlivesLibExit()
     {
         ModuleDBSync(m_suite->handle());
