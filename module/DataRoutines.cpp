@@ -144,9 +144,13 @@ QDateTime GetDataServidor()
 
 bool RegistroAlterado(Query *Query)
 {
-    if (!Query || !Query->isActive() || Query->isEmpty())
+    if (!Query || !Query->isActive())
         return false;
     const DataSetState state = Query->state();
+    // The row being inserted is not one of the stored rows yet: an empty data set can
+    // still hold a new record with values typed into it.
+    if (Query->isEmpty() && state != DataSetState::Insert)
+        return false;
     for (int i = 0; i < Query->fieldCount(); ++i) {
         const Field *field = Query->field(i);
         if (field->isBlob()) {

@@ -1,6 +1,7 @@
 #include "module/TDataModule_Library.h"
 
 #include "module/InstallationSettings.h"
+#include "module/SessionParameters.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -102,13 +103,7 @@ void TDataModule_Library::Database1AfterConnect(Database &database)
     query.execSql();
 
     query.setSqlText(QStringLiteral("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:empresa); END;"));
-    // The company number is read with the module's number format; 1 when it is not one.
-    QString text = database.param(QStringLiteral("DEFAULT COMPANY")).trimmed();
-    text.remove(u'.').replace(u',', u'.');
-    bool ok = false;
-    double company = text.toDouble(&ok);
-    if (!ok)
-        company = 1;
-    query.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    query.paramByName(QStringLiteral("empresa"))
+        .setAsFloat(companyFromParameter(database.param(QStringLiteral("DEFAULT COMPANY"))));
     query.execSql();
 }

@@ -3,6 +3,7 @@
 #include "module/DataRoutines.h"
 #include "module/Globals.h"
 #include "module/ModuleApplication.h"
+#include "module/SessionParameters.h"
 #include "module/TDataModule_Library.h"
 #include "module/error/TF_Erro.h"
 
@@ -26,6 +27,18 @@ void release(T *&reference)
     T *object = reference;
     reference = nullptr;
     delete object;
+}
+
+// The server's time for the modal window's check. A failure goes back to the host as the
+// export's error, which no user reads: the message window tells the user as well.
+QDateTime serverTimeForCheck()
+{
+    try {
+        return GetDataServidor();
+    } catch (...) {
+        tavro::ui::reportException(std::current_exception());
+        throw;
+    }
 }
 
 } // namespace
@@ -58,11 +71,8 @@ void ModuleDBSync(void *handle)
     database->setHandle(nullptr);
     database->setParamsText(params);
     database->setHandle(handle);
-    bool ok = false;
-    int language = database->param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    if (!ok)
-        language = 1;
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(language);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(
+        languageFromParameter(database->param(QStringLiteral("LANGUAGE"))));
 }
 
 void ModuleExEmpresa(bool modal)
@@ -90,7 +100,7 @@ void ModuleExEmpresa(bool modal)
             delete form;
         }
     } destroy{form};
-    const QDateTime server = GetDataServidor();
+    const QDateTime server = serverTimeForCheck();
     const QDateTime local = ModuleApplication::localNow();
     constexpr qint64 threeHours = 3 * 60 * 60;
     if (server.addSecs(-threeHours) > local || server.addSecs(threeHours) < local) {

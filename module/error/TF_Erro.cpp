@@ -99,6 +99,32 @@ QAction *TF_Erro::Copiarinformaestcnicas1() const
 
 void TF_Erro::Translate(QObject *, const QString &message)
 {
+    // The window's modal loop runs events, and a handler may fail meanwhile: its error
+    // must not take over the text the user is reading, nor be lost.
+    if (m_showing) {
+        m_pending.append(message);
+        return;
+    }
+    m_showing = true;
+    std::exception_ptr failure;
+    for (QString next = message;;) {
+        try {
+            Exibe(next);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        if (m_pending.isEmpty())
+            break;
+        next = m_pending.takeFirst();
+    }
+    m_showing = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TF_Erro::Exibe(const QString &message)
+{
     if (!message.contains(accountingMarker, Qt::CaseSensitive)) {
         MostraMensagem(message);
         return;

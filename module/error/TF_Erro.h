@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,6 +24,8 @@ public:
     explicit TF_Erro(QWidget *owner);
     ~TF_Erro() override;
 
+    // Shows an error, and returns when the user has closed the window. An error raised
+    // while an earlier one is showing waits and is shown once that one is closed.
     void Translate(QObject *Sender, const QString &message);
 
     QPlainTextEdit *Memo1() const;
@@ -40,10 +43,14 @@ protected:
 private:
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
+    // One error: the accounting path or the message window.
+    void Exibe(const QString &message);
     // Words the message through the database and shows the window modally.
     void MostraMensagem(const QString &message);
     void ContabilizacaoOnline();
     void centreOnScreen();
 
     std::unique_ptr<Ui::TF_Erro> m_ui;
+    bool m_showing = false;
+    QStringList m_pending; // raised while an earlier error was showing, oldest first
 };

@@ -146,6 +146,27 @@ QString formatFloat(const QString &format, double value)
     return text;
 }
 
+std::optional<double> parseFloat(const QString &text)
+{
+    const FormatSettings &settings = formatSettings();
+    const QString thousands = QRegularExpression::escape(QString(settings.thousandSeparator));
+    const QString decimals = QRegularExpression::escape(QString(settings.decimalSeparator));
+    const QRegularExpression number(
+        QStringLiteral("^([+-]?)([0-9]+|[0-9]{1,3}(?:%1[0-9]{3})+)(?:%2([0-9]+))?$")
+            .arg(thousands, decimals));
+    const QRegularExpressionMatch match = number.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    QString plain = match.captured(1) + match.captured(2).remove(settings.thousandSeparator);
+    if (match.hasCaptured(3))
+        plain += u'.' + match.captured(3);
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
 namespace {
 
 // Turns the suite's date pattern into Qt's: m is month except right after an hour,

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace tavro::db {
 
 // The module's formatting settings: Brazilian separators and the short date format
@@ -22,6 +24,13 @@ FormatSettings &formatSettings();
 // anywhere in the integer part asks for thousand separators, '.' places the decimal
 // separator. Sections after ';' (negative, zero) are honoured when present.
 QString formatFloat(const QString &format, double value);
+
+// Reads a number written with the module's separators: an optional sign, the integer
+// digits (either without separators or in groups of three parted by the thousand
+// separator), then optionally the decimal separator and decimals. Blanks around it are
+// ignored. Nothing when the text is not such a number ("1.5" is none in the Brazilian
+// format: "." only parts groups of three).
+std::optional<double> parseFloat(const QString &text);
 
 // A date written with a format such as "dd/mm/yyyy" or "dd/mm/yyyy hh:nn:ss"
 // (m is month, n is minute, as the suite writes them).

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace tavro::ui {
@@ -61,6 +62,8 @@ MessageReply showBox(const MessageRequest &request)
     box.setObjectName(QString::fromLatin1(MessageService::messageBoxName));
     box.setIcon(boxIcon(request.icon));
     box.setWindowTitle(request.title.isEmpty() ? defaultTitle(request.icon) : request.title);
+    // The text may come from the database: shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
 
     switch (request.kind) {
@@ -104,6 +107,8 @@ MessageReply showInput(const MessageRequest &request)
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(request.title);
     dialog.setLabelText(request.text);
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(request.value);
     if (dialog.exec() == QDialog::Accepted)
         return {MessageAnswer::Ok, dialog.textValue()};

@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace tavro;
+using tavro::db::Field;
 using tavro::db::Query;
 
 class TestDataRoutines : public QObject
@@ -156,6 +157,61 @@ private slots:
         QVERIFY(RegistroAlterado(&q));
     }
 
+    // A new row counts as changed once any value is in it, also in a data set without rows.
+    void registroAlteradoWhileInserting_data()
+    {
+        QTest::addColumn<bool>("emptySet");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("changed");
+        for (const bool emptySet : {true, false}) {
+            const char *set = emptySet ? "empty set, " : "set with rows, ";
+            const auto row = [&](const char *step) -> QTestData & {
+                return QTest::addRow("%s%s", set, step) << emptySet << QString::fromLatin1(step);
+            };
+            row("nothing typed") << false;
+            row("value typed") << true;
+            row("value defaulted") << true;
+            row("picture loaded") << true;
+            row("value typed and erased") << false;
+            row("cancelled") << false;
+        }
+    }
+
+    void registroAlteradoWhileInserting()
+    {
+        QFETCH(bool, emptySet);
+        QFETCH(QString, step);
+        QFETCH(bool, changed);
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(QStringLiteral("select codigo_empresa, razao_social, logotipo "
+                                    "from tavro_fis.empresa where codigo_empresa %1 "
+                                    "order by codigo_empresa")
+                         .arg(emptySet ? u"< 0" : u"> 0"));
+        q.setCachedUpdates(true);
+        if (step == u"value defaulted") {
+            q.events.afterInsert = [](Query &query) {
+                query.fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(QStringLiteral("Nova"));
+            };
+        }
+        q.open();
+        QCOMPARE(q.isEmpty(), emptySet);
+        q.insert();
+        Field &name = q.fieldByName(QStringLiteral("RAZAO_SOCIAL"));
+        if (step == u"value typed") {
+            name.setValue(QStringLiteral("Empresa Nova"));
+        } else if (step == u"picture loaded") {
+            q.fieldByName(QStringLiteral("LOGOTIPO")).setValue(QByteArray("BM"));
+        } else if (step == u"value typed and erased") {
+            name.setValue(QStringLiteral("Empresa Nova"));
+            name.setValue(QVariant());
+        } else if (step == u"cancelled") {
+            name.setValue(QStringLiteral("Empresa Nova"));
+            q.cancel();
+        }
+        QCOMPARE(RegistroAlterado(&q), changed);
+    }
+
     void substituiTexto_data()
     {
         QTest::addColumn<QString>("texto");
@@ -220,15 +276,22 @@ private slots:
 
     void afterConnectRunsWhenOpeningByItself_data()
     {
+        QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("defaultCompany");
         QTest::addColumn<int>("company");
-        QTest::newRow("number") << "2" << 2;
-        QTest::newRow("missing") << "" << 1;
-        QTest::newRow("not a number") << "abc" << 1;
+        QTest::newRow("number") << true << "2" << 2;
+        QTest::newRow("blanks around") << true << " 7 " << 7;
+        QTest::newRow("thousands separator") << true << "1.000" << 1000;
+        QTest::newRow("point inside a group") << true << "1.5" << 1;
+        QTest::newRow("not a whole number") << true << "1,5" << 1;
+        QTest::newRow("empty") << true << "" << 1;
+        QTest::newRow("missing") << false << "" << 1;
+        QTest::newRow("not a number") << true << "abc" << 1;
     }
 
     void afterConnectRunsWhenOpeningByItself()
     {
+        QFETCH(bool, written);
         QFETCH(QString, defaultCompany);
         QFETCH(int, company);
         const test::ScopedEnv rolePassword("TAVRO_ROLE_PASSWORD", "Segredo-2026 x");
@@ -236,7 +299,7 @@ private slots:
         database->setHandle(nullptr);
         QStringList params = database->params();
         params.removeIf([](const QString &line) { return line.startsWith(u"DEFAULT COMPANY"); });
-        if (!defaultCompany.isEmpty())
+        if (written)
             params << QStringLiteral("DEFAULT COMPANY=") + defaultCompany;
         database->setParams(params);
         std::shared_ptr<db::Connection> connection = m_suite->session.connection;

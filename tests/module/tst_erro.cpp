@@ -127,6 +127,9 @@ private slots:
             << u"ORA-20100: ctb_online - conta inexistente"_s
             << u"ctb_online - conta inexistente"_s << true;
         QTest::newRow("unknown text") << u"Falha qualquer"_s << u"Falha qualquer"_s << false;
+        QTest::newRow("markup stays text")
+            << u"<b>Falha</b> &amp; <i>grave</i>"_s << u"<b>Falha</b> &amp; <i>grave</i>"_s
+            << false;
     }
 
     void normalPathShowsTheDatabaseWording()
@@ -234,6 +237,58 @@ private slots:
                     .owner()
                     ->findChildren<TF_ProcessarContabilizacaoInconsistencia *>()
                     .isEmpty());
+    }
+
+    // An error raised while the window shows another one (its modal loop runs events)
+    // waits for the user to close the first, then takes its own turn.
+    void errorRaisedWhileShowingWaitsItsTurn_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("windows");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("another message")
+            << u"Falha seguinte"_s << QStringList{u"F_Erro"_s, u"F_Erro"_s}
+            << QStringList{u"Empresa bloqueada"_s, u"Falha seguinte"_s};
+        QTest::newRow("accounting check")
+            << accountingError
+            << QStringList{u"F_Erro"_s, u"F_ProcessarContabilizacaoInconsistencia"_s}
+            << QStringList{u"Empresa bloqueada"_s};
+    }
+
+    void errorRaisedWhileShowingWaitsItsTurn()
+    {
+        QFETCH(QString, second);
+        QFETCH(QStringList, windows);
+        QFETCH(QStringList, texts);
+        addPending(1);
+        QStringList shown;
+        QString shownAfterSecond;
+        int rows = -1;
+        ModalAnswerer answerer([&](QWidget *modal) {
+            if (modal != F_Erro) {
+                closeListing(&rows)(modal);
+                return;
+            }
+            shown << F_Erro->Memo1()->toPlainText();
+            if (shown.size() == 1) {
+                // Returns at once: the error is kept for later.
+                F_Erro->Translate(nullptr, second);
+                shownAfterSecond = F_Erro->Memo1()->toPlainText();
+                QVERIFY(F_Erro->isVisible());
+            }
+            F_Erro->SpeedButton1()->click();
+        });
+
+        F_Erro->Translate(nullptr, u"ORA-20001: Empresa bloqueada"_s);
+
+        QCOMPARE(answerer.seen, windows);
+        QCOMPARE(shown, texts);
+        QCOMPARE(shownAfterSecond, u"Empresa bloqueada"_s);
+        QVERIFY(!QApplication::activeModalWidget());
+        // Nothing is left waiting: the next error shows alone.
+        answerer.seen.clear();
+        F_Erro->Translate(nullptr, u"Falha final"_s);
+        QCOMPARE(answerer.seen, QStringList{u"F_Erro"_s});
     }
 
     void withoutTheWordingTheRawTextIsShown()

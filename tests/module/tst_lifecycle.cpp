@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("missing") << "" << false << 1;
         QTest::newRow("empty") << "" << true << 1;
         QTest::newRow("not a number") << "inglês" << true << 1;
+        QTest::newRow("blanks around") << " 3 " << true << 3;
+        QTest::newRow("zero") << "0" << true << 1;
+        QTest::newRow("negative") << "-2" << true << 1;
+        QTest::newRow("above the last") << "4" << true << 1;
     }
 
     void languageFromHandOver()
@@ -161,6 +165,40 @@ private slots:
         QCOMPARE(warnings, opens ? QStringList()
                                  : QStringList{QStringLiteral(
                                      "Data/hora do servidor é muito diferente do computador local.")});
+        QVERIFY(!F_Empresa);
+        QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
+    }
+
+    // The host gets the export's error; the user sees it in the message window.
+    void serverTimeFailureReachesTheUser()
+    {
+        ModuleDBSync(m_suite->handle());
+        db::setServerClock([]() -> QDateTime {
+            throw tavro::DatabaseError(QStringLiteral("ORA-03113: end-of-file on "
+                                                      "communication channel"));
+        });
+        QStringList windows;
+        QString technical;
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            windows << modal->objectName();
+            technical = F_Erro->sMensagemTecnica;
+            static_cast<QDialog *>(modal)->reject();
+        });
+        timer->start(10);
+        QString failure;
+        try {
+            ModuleExEmpresa(true);
+        } catch (const tavro::Error &error) {
+            failure = error.message();
+        }
+        delete timer;
+        QVERIFY2(failure.contains(u"ORA-03113"), qPrintable(failure));
+        QCOMPARE(windows, QStringList{QStringLiteral("F_Erro")});
+        QCOMPARE(technical, failure);
         QVERIFY(!F_Empresa);
         QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
     }

@@ -77,6 +77,36 @@ private slots:
         QCOMPARE(parseDate(text), expected);
     }
 
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("digits") << "42" << true << 42.0;
+        QTest::newRow("blanks around") << " 7 " << true << 7.0;
+        QTest::newRow("decimal comma") << "1,5" << true << 1.5;
+        QTest::newRow("thousands") << "1.000" << true << 1000.0;
+        QTest::newRow("thousands and decimals") << "-1.234.567,25" << true << -1234567.25;
+        QTest::newRow("point inside a group") << "1.5" << false << 0.0;
+        QTest::newRow("group of four") << "1.0000" << false << 0.0;
+        QTest::newRow("point after the comma") << "1,000.5" << false << 0.0;
+        QTest::newRow("comma alone") << "," << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("words") << "abc" << false << 0.0;
+        QTest::newRow("exponent") << "1e3" << false << 0.0;
+    }
+
+    void numbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        const std::optional<double> number = parseFloat(text);
+        QCOMPARE(number.has_value(), valid);
+        if (valid)
+            QCOMPARE(*number, value);
+    }
+
     void declaredTypes_data()
     {
         QTest::addColumn<QString>("declared");

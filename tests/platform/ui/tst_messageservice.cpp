@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -137,6 +138,33 @@ private slots:
             qobject_cast<QInputDialog *>(modal)->accept();
         });
         QCOMPARE(MessageService::inputBox(u"T"_s, u"P"_s, u"abc"_s), u"xyz"_s);
+    }
+
+    // Texts from the database may hold '<' and '&': they are shown as written.
+    void textIsNeverReadAsMarkup_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::newRow("message box") << false;
+        QTest::newRow("input box") << true;
+    }
+
+    void textIsNeverReadAsMarkup()
+    {
+        QFETCH(bool, input);
+        const QString text = u"<b>ORA-00001</b>: chave <i>duplicada</i> &amp; <br>"_s;
+        QStringList formats;
+        whenModal([&](QWidget *modal) {
+            for (const QLabel *label : modal->findChildren<QLabel *>()) {
+                if (label->text() == text)
+                    formats << (label->textFormat() == Qt::PlainText ? u"plain"_s : u"rich"_s);
+            }
+            static_cast<QDialog *>(modal)->reject();
+        });
+        if (input)
+            MessageService::inputBox(u"T"_s, text, {});
+        else
+            MessageService::error(text);
+        QCOMPARE(formats, QStringList{u"plain"_s});
     }
 
     void standardButtonsSpeakTheActiveLanguage_data()
