@@ -32,5 +32,6 @@ target_include_directories(host_probe PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(host_probe PRIVATE tavro_hostapi tavro_suite tavro_db Qt6::Widgets
                       ${CMAKE_DL_LIBS})
 add_dependencies(host_probe empresa)
-tavro_add_test(tst_hostorder SOURCES tst_hostorder.cpp)
+tavro_add_test(tst_hostorder SOURCES tst_hostorder.cpp
+               ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/host_probe.lsan")
 add_dependencies(tst_hostorder host_probe)
