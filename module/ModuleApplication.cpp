@@ -1,6 +1,9 @@
 #include "module/ModuleApplication.h"
 
+#include "platform/core/Errors.h"
+
 #include <QApplication>
+#include <QThread>
 
 namespace {
 
@@ -14,36 +17,77 @@ std::function<QDateTime()> &localClock()
 
 ModuleApplication &ModuleApplication::instance()
 {
-    static ModuleApplication application;
-    return application;
+    // Never destroyed: see the class comment.
+    static auto *application = new ModuleApplication;
+    return *application;
 }
 
-ModuleApplication::~ModuleApplication()
+void ModuleApplication::begin()
 {
-    // Windows can only be destroyed while Qt's application object lives; when the host
-    // has already destroyed it (the process is ending), they are left to the system.
-    if (!QApplication::instance())
-        (void)m_owner.release();
+    QCoreApplication *host = QCoreApplication::instance();
+    if (host && !qobject_cast<QApplication *>(host)) {
+        const QString kind = host->inherits("QGuiApplication")
+                                 ? QStringLiteral("QGuiApplication")
+                                 : QStringLiteral("QCoreApplication");
+        throw tavro::Error(QStringLiteral("A aplicação do host é uma %1, não uma QApplication: "
+                                          "o módulo precisa de uma QApplication para abrir "
+                                          "as suas janelas.")
+                               .arg(kind));
+    }
+    if (host && host->thread() != QThread::currentThread()) {
+        throw tavro::Error(QStringLiteral("O módulo foi carregado fora da thread da aplicação "
+                                          "do host: carregue-o na thread da interface."));
+    }
+    if (!host) {
+        // QApplication holds on to argc and argv for its whole life.
+        static int argc = 1;
+        static char name[] = "tavro-empresa";
+        static char *argv[] = {name, nullptr};
+        m_ownApplication = new QApplication(argc, argv);
+    }
+    if (!m_hostFormats)
+        m_hostFormats = tavro::db::formatSettings();
 }
 
-void ModuleApplication::ensureQtApplication()
+bool ModuleApplication::end()
 {
-    if (QApplication::instance())
-        return;
-    // Kept for the life of the process: QApplication holds on to argc and argv.
-    static int argc = 1;
-    static char name[] = "tavro-empresa";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    if (m_hostFormats) {
+        tavro::db::formatSettings() = *m_hostFormats;
+        m_hostFormats.reset();
+    }
+    if (m_owner && m_owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        delete m_owner;
+        m_owner = nullptr;
+    }
+    if (m_owner)
+        return false;
+    if (m_ownApplication) {
+        delete m_ownApplication;
+        m_ownApplication = nullptr;
+    }
+    return true;
+}
+
+void ModuleApplication::destroyWindows()
+{
+    delete m_owner;
+    m_owner = nullptr;
+}
+
+void ModuleApplication::applicationGoing()
+{
+    destroyWindows();
+    m_ownApplication = nullptr;
+    end();
 }
 
 QWidget *ModuleApplication::owner()
 {
     if (!m_owner) {
-        m_owner = std::make_unique<QWidget>();
+        m_owner = new QWidget;
         m_owner->setObjectName(QStringLiteral("ModuleApplication"));
     }
-    return m_owner.get();
+    return m_owner;
 }
 
 void ModuleApplication::createHandle()

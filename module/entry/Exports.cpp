@@ -25,6 +25,9 @@ void exported(Fn &&fn)
         lastError() = result.message.toUtf8();
 }
 
+// Runs each time the host loads this library. A host that wants the module again after
+// LibExit unloads the library (dlclose) and loads it again; the module's code underneath
+// stays mapped, so the new load starts afresh from where LibExit left it.
 __attribute__((constructor)) void moduleLoadRoutine()
 {
     exported([] { ModuleLoad(); });

@@ -5,6 +5,7 @@
 #include "module/ModuleApplication.h"
 #include "module/SessionParameters.h"
 #include "module/TDataModule_Library.h"
+#include "module/entry/ModuleState.h"
 #include "module/error/TF_Erro.h"
 
 #include "company/TF_Empresa.h"
@@ -12,11 +13,15 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "lookup/TF_PesquisaGlobal5Report.h"
+#include "platform/core/BoundaryGuard.h"
+#include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Formats.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -41,23 +46,92 @@ QDateTime serverTimeForCheck()
     }
 }
 
+// The shared objects, in the order LibExit frees them; the exception hook goes with them.
+void releaseSharedObjects()
+{
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
+    release(F_Erro);
+    release(DataModule_Library);
+    tavro::ui::setExceptionSink({});
+}
+
+void hostApplicationGoing();
+
+// Gives the host back what the module changed. While a window of the module is still open
+// its owner stays, and with it the watch on the host's application, which ends the
+// windows while Qt is still there.
+void endModule()
+{
+    releaseSharedObjects();
+    qRemovePostRoutine(hostApplicationGoing);
+    if (!ModuleApplication::instance().end())
+        qAddPostRoutine(hostApplicationGoing);
+}
+
+void forgetCompanyWindows()
+{
+    F_Empresa = nullptr;
+    F_EmpresaDetalhe = nullptr;
+}
+
+// The host's application is being destroyed, LibExit called or not: what the module still
+// holds goes now, while Qt and the objects it uses are alive, and not at static destruction.
+void hostApplicationGoing()
+{
+    releaseSharedObjects();
+    forgetCompanyWindows();
+    ModuleApplication::instance().applicationGoing();
+    if (ModuleState::stage() != ModuleState::Stage::Unloaded)
+        ModuleState::setUnloaded(QStringLiteral("a aplicação do host foi encerrada."));
+}
+
 } // namespace
 
 void ModuleLoad()
 {
-    ModuleApplication::ensureQtApplication();
-    QWidget *owner = ModuleApplication::instance().owner();
-    F_PesquisaGlobal = new TF_PesquisaGlobal(owner);
-    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(owner);
-    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);
-    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
-    F_Erro = new TF_Erro(owner);
-    DataModule_Library = new TDataModule_Library(owner);
-    tavro::db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    // A load never ended by LibExit (the host unloaded the library without it) ends
+    // first, windows included: this load starts afresh.
+    if (ModuleState::stage() != ModuleState::Stage::Unloaded) {
+        releaseSharedObjects();
+        forgetCompanyWindows();
+        ModuleApplication::instance().destroyWindows();
+        endModule();
+    }
+    try {
+        ModuleApplication::instance().begin();
+        qRemovePostRoutine(hostApplicationGoing);
+        qAddPostRoutine(hostApplicationGoing);
+        QWidget *owner = ModuleApplication::instance().owner();
+        F_PesquisaGlobal = new TF_PesquisaGlobal(owner);
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(owner);
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);
+        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
+        F_Erro = new TF_Erro(owner);
+        DataModule_Library = new TDataModule_Library(owner);
+        tavro::db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    } catch (...) {
+        const QString reason = tavro::errorText(std::current_exception());
+        endModule();
+        ModuleState::setUnloaded(QStringLiteral("a rotina de carga falhou: ") + reason);
+        throw;
+    }
+    ModuleState::setLoaded();
 }
 
 void ModuleDBSync(void *handle)
 {
+    ModuleState::requireLoaded();
+    // Without a handle the connection would open a session of its own, and the hand-over
+    // rows of another session would be read and deleted.
+    if (!handle) {
+        throw tavro::Error(QStringLiteral("DBSync recebeu um handle de sessão nulo: informe a "
+                                          "sessão aberta do banco de dados."));
+    }
+    // Until this call ends well, the connection is in no state to open windows on.
+    ModuleState::setSynced(false);
     ModuleApplication::instance().createHandle();
     tavro::ui::setExceptionSink([](const QString &message) {
         if (F_Erro)
@@ -73,10 +147,12 @@ void ModuleDBSync(void *handle)
     database->setHandle(handle);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(
         languageFromParameter(database->param(QStringLiteral("LANGUAGE"))));
+    ModuleState::setSynced(true);
 }
 
 void ModuleExEmpresa(bool modal)
 {
+    ModuleState::requireSynced();
     auto *form = new TF_Empresa(ModuleApplication::instance().owner());
     F_Empresa = form;
     try {
@@ -113,11 +189,7 @@ void ModuleExEmpresa(bool modal)
 
 void ModuleLibExit()
 {
-    release(F_PesquisaGlobal);
-    release(F_PesquisaGlobal2);
-    release(F_PesquisaGlobal5);
-    release(F_PesquisaGlobal5Report);
-    release(F_Erro);
-    release(DataModule_Library);
-    tavro::ui::setExceptionSink({});
+    ModuleState::requireLoaded();
+    endModule();
+    ModuleState::setUnloaded(QStringLiteral("LibExit já o encerrou."));
 }

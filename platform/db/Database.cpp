@@ -11,10 +11,12 @@ namespace tavro::db {
 
 namespace {
 
+// Never destroyed: a Database that outlives static destruction (one owned by a module whose
+// windows the system ends) still finds its registry when it goes.
 QHash<QString, Database *> &registry()
 {
-    static QHash<QString, Database *> databases;
-    return databases;
+    static auto *databases = new QHash<QString, Database *>;
+    return *databases;
 }
 
 QString key(const QString &name)

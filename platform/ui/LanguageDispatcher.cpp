@@ -12,16 +12,17 @@ namespace tavro::ui {
 
 namespace {
 
+// Neither is ever destroyed: a dispatcher may go after static destruction has begun.
 QList<LanguageDispatcher *> &dispatchers()
 {
-    static QList<LanguageDispatcher *> list;
-    return list;
+    static auto *list = new QList<LanguageDispatcher *>;
+    return *list;
 }
 
 std::unique_ptr<QTranslator> &installedTranslator()
 {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
+    static auto *translator = new std::unique_ptr<QTranslator>;
+    return *translator;
 }
 
 QString qtTranslationName(int language)
@@ -38,16 +39,21 @@ QString qtTranslationName(int language)
 
 } // namespace
 
+void removeQtTranslations()
+{
+    std::unique_ptr<QTranslator> &current = installedTranslator();
+    if (!current)
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(current.get());
+    current.reset();
+}
+
 bool installQtTranslations(int language)
 {
-    auto *app = QCoreApplication::instance();
-    if (!app)
+    if (!QCoreApplication::instance())
         return false;
-    std::unique_ptr<QTranslator> &current = installedTranslator();
-    if (current) {
-        QCoreApplication::removeTranslator(current.get());
-        current.reset();
-    }
+    removeQtTranslations();
     const QString name = qtTranslationName(language);
     if (name.isEmpty())
         return true;
@@ -55,7 +61,7 @@ bool installQtTranslations(int language)
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(translator.get());
-    current = std::move(translator);
+    installedTranslator() = std::move(translator);
     return true;
 }
 
@@ -68,7 +74,16 @@ LanguageDispatcher::LanguageDispatcher(QObject *parent)
 
 LanguageDispatcher::~LanguageDispatcher()
 {
+    const bool wasCurrent = current() == this;
     dispatchers().removeAll(this);
+    if (!wasCurrent)
+        return;
+    // Qt's translations follow the dispatcher forms follow; with none left, the
+    // application gets back the texts it had before the first one.
+    if (LanguageDispatcher *next = current())
+        installQtTranslations(next->activeLanguage());
+    else
+        removeQtTranslations();
 }
 
 LanguageDispatcher *LanguageDispatcher::current()

@@ -13,7 +13,8 @@ enum Language { Portuguese = 1, Spanish = 2, English = 3 };
 
 // Holds the active user-interface language (numbered from 1) for every form that
 // carries translations, and loads Qt's own translations for it so that standard
-// buttons and dialogs read "Sim", "Não", "Cancelar" in Portuguese.
+// buttons and dialogs read "Sim", "Não", "Cancelar" in Portuguese. When the last
+// dispatcher goes, so do the translations it installed.
 class LanguageDispatcher : public QObject
 {
     Q_OBJECT
@@ -58,5 +59,7 @@ private:
 // Installs Qt's translations for a language (replacing those installed before);
 // false when the translation files are not there. English needs none.
 bool installQtTranslations(int language);
+// Takes the installed translations out of the application again.
+void removeQtTranslations();
 
 } // namespace tavro::ui

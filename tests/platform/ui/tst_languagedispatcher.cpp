@@ -2,6 +2,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/LanguageDispatcher.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +24,24 @@ private slots:
         QCOMPARE(dispatcher.languageNames(),
                  (QStringList{u"Portuguese"_s, u"Spanish"_s, u"English"_s}));
         QCOMPARE(LanguageDispatcher::current(), &dispatcher);
+    }
+
+    // Qt's texts follow the dispatcher forms follow, and the application gets its own texts
+    // back when the last dispatcher goes.
+    void qtTranslationsFollowTheCurrentDispatcher()
+    {
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        QCOMPARE(yes(), u"&Yes"_s);
+        auto first = std::make_unique<LanguageDispatcher>();
+        QCOMPARE(yes(), u"&Sim"_s);
+        {
+            LanguageDispatcher second;
+            second.setActiveLanguage(English);
+            QCOMPARE(yes(), u"&Yes"_s);
+        }
+        QCOMPARE(yes(), u"&Sim"_s);
+        first.reset();
+        QCOMPARE(yes(), u"&Yes"_s);
     }
 
     void languagesOutsideTheListAreIgnored_data()
