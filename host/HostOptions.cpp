@@ -31,7 +31,11 @@ HostOptions parseHostOptions(const QStringList &arguments)
                                     QStringLiteral("arquivo"));
     const QCommandLineOption list(QStringLiteral("list"),
                                   QStringLiteral("Mostra as tabelas do banco e sai."));
-    parser.addOptions({database, user, company, language, nonModal, module, list});
+    const QCommandLineOption largeDemo(
+        QStringLiteral("large-demo"),
+        QStringLiteral("Amplia o banco a 1.000.000 de CEPs, 200.000 contas contábeis e "
+                       "10.000 empresas (uma vez; leva alguns segundos)."));
+    parser.addOptions({database, user, company, language, nonModal, module, list, largeDemo});
     if (!parser.parse(arguments))
         throw std::runtime_error((parser.errorText() + u'\n' + parser.helpText()).toStdString());
     if (parser.isSet(QStringLiteral("help")))
@@ -48,6 +52,7 @@ HostOptions parseHostOptions(const QStringList &arguments)
     if (!ok)
         throw std::runtime_error("--language espera um número");
     options.modal = !parser.isSet(nonModal);
+    options.largeDemo = parser.isSet(largeDemo);
     options.module = parser.isSet(module)
                          ? parser.value(module)
                          : QDir(QCoreApplication::applicationDirPath())

@@ -12,6 +12,7 @@ struct HostOptions
     int language = 1;   // 1 Portuguese, 2 Spanish, 3 English
     bool modal = true;
     QString module;     // file name of the module to load
+    bool largeDemo = false; // bring the database's reference tables to a real installation's size
 };
 
 // Reads the command line; on a wrong option throws std::runtime_error with the usage.

@@ -7,6 +7,7 @@
 #include "host/ModuleLoader.h"
 
 #include "platform/core/Settings.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "hostapi/tavro_session.h"
 #include "suite/SuiteDatabase.h"
 
@@ -97,6 +98,10 @@ QString databaseLocation(const HostOptions &options)
     if (!tavro::suite::isCreated(location)) {
         tavro::suite::createDemoDatabase(location);
         err() << "Banco de demonstração criado em " << location << Qt::endl;
+    }
+    if (options.largeDemo) {
+        auto connection = tavro::suite::openDatabase(location);
+        tavro::suite::addLargeDemoData(*connection);
     }
     return location;
 }

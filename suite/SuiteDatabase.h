@@ -46,6 +46,21 @@ void loadDemoData(db::SqliteConnection &connection);
 // demonstration data.
 void addSyntheticCompanies(db::SqliteConnection &connection, int count);
 
+// How large addLargeDemoData makes the reference tables: the sizes of a real installation.
+struct LargeDemoSizes
+{
+    int postalCodes = 1000000;
+    int accounts = 200000;
+    int companies = 10000;
+};
+
+// Brings the demonstration data up to sizes: postal codes spread over the cities, charts
+// of accounts (levels, parents, inactive accounts) for companies that have none, and
+// synthetic companies with every reference filled. Rows are made from their number
+// alone, so two databases get the same rows; a table already at its size is left as it
+// is, so a second call adds nothing. One transaction. Needs the demonstration data.
+void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &sizes = {});
+
 // Whether folder holds a complete suite database (one that createSchema finished).
 bool isCreated(const QString &folder);
 

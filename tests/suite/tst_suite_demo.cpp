@@ -307,6 +307,78 @@ private slots:
             QVERIFY2(validCnpj(row.first().toString()), qPrintable(row.first().toString()));
     }
 
+    void largeDemoSizesAreThoseOfARealInstallation()
+    {
+        const tavro::suite::LargeDemoSizes sizes;
+        QCOMPARE(sizes.postalCodes, 1000000);
+        QCOMPARE(sizes.accounts, 200000);
+        QCOMPARE(sizes.companies, 10000);
+    }
+
+    void largeDemoDataIsCompleteRepeatableAndAddedOnce()
+    {
+        const tavro::suite::LargeDemoSizes sizes{20000, 3000, 90};
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("demo"));
+        tavro::suite::createDemoDatabase(folder);
+        auto connection = tavro::suite::openDatabase(folder);
+        tavro::suite::addLargeDemoData(*connection, sizes);
+        const auto counts = [&] {
+            return rows(*connection,
+                        QStringLiteral("SELECT (SELECT COUNT(*) FROM TAVRO_FIN.CEP), "
+                                       "(SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL), "
+                                       "(SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA)"));
+        };
+        const QList<QVariantList> expected = {{20000, 3000, 90}};
+        QCOMPARE(counts(), expected);
+        QCOMPARE(listedCompanies(*connection), 90);
+
+        for (const Reference &reference : references())
+            QCOMPARE(dangling(*connection, reference), QList<QVariantList>());
+        QCOMPARE(scalar(*connection, QStringLiteral(
+                     "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL c LEFT JOIN "
+                     "TAVRO_FIS.CONTA_CONTABIL p ON p.CODIGO_CONTA_CONTABIL = "
+                     "c.CODIGO_CONTA_CONTABIL_PAI WHERE (c.NIVEL = 1) <> (p.NIVEL IS NULL) "
+                     "OR p.NIVEL <> c.NIVEL - 1 OR p.CODIGO_EMPRESA <> c.CODIGO_EMPRESA "
+                     "OR p.CLASSIFICACAO <> rtrim(rtrim(c.CLASSIFICACAO, '0123456789'), '.') "
+                     "OR (c.ATIVA = 1 AND p.ATIVA = 0)"))
+                     .toInt(),
+                 0);
+        // Active and inactive accounts, with and without children, as in the small demo.
+        QCOMPARE(rows(*connection, QStringLiteral(
+                          "SELECT DISTINCT c.ATIVA, EXISTS (SELECT 1 FROM "
+                          "TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI = "
+                          "c.CODIGO_CONTA_CONTABIL) FROM TAVRO_FIS.CONTA_CONTABIL c"))
+                     .size(),
+                 4);
+        QCOMPARE(scalar(*connection, QStringLiteral(
+                     "SELECT COUNT(*) FROM TAVRO_FIN.CEP c WHERE NOT EXISTS (SELECT 1 FROM "
+                     "TAVRO_FIN.CIDADE ci WHERE ci.ID_CIDADE = c.CODIGO_CIDADE) OR c.CEP NOT "
+                     "GLOB '[0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]'"))
+                     .toInt(),
+                 0);
+
+        // A sample of every table, the same in a database made apart.
+        const auto sample = [](Connection &on) {
+            return rows(on, QStringLiteral("SELECT * FROM TAVRO_FIN.CEP WHERE rowid % 97 = 0 "
+                                           "ORDER BY CEP"))
+                   + rows(on, QStringLiteral("SELECT * FROM TAVRO_FIS.CONTA_CONTABIL WHERE "
+                                             "CODIGO_CONTA_CONTABIL % 37 = 0 ORDER BY 1"))
+                   + rows(on, QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, CEP, "
+                                             "CODIGO_MULTA FROM TAVRO_FIS.EMPRESA ORDER BY 1"));
+        };
+        const auto first = sample(*connection);
+        {
+            auto apart = suiteDatabase();
+            tavro::suite::addLargeDemoData(*apart, sizes);
+            QCOMPARE(sample(*apart), first);
+        }
+
+        tavro::suite::addLargeDemoData(*connection, sizes);
+        QCOMPARE(counts(), expected);
+        QCOMPARE(sample(*connection), first);
+    }
+
     void demoDatabaseIsCreatedOnceAndNeverOverwritten()
     {
         QTemporaryDir root;
