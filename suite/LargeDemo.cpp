@@ -22,7 +22,7 @@ qlonglong count(db::SqliteConnection &connection, const QString &sql)
     return query->step() ? query->value(0).toLongLong() : 0;
 }
 
-// A CASE that picks words[expression % size]: cheaper per row than a join.
+// An SQL CASE that picks words[expression % size], so that no row needs a join.
 QString pick(const QString &expression, const QStringList &words)
 {
     QString sql = QStringLiteral("CASE (%1) % %2").arg(expression).arg(words.size());
