@@ -10,6 +10,18 @@ namespace tavro::db {
 
 class OracleDialect;
 
+// A cell of a statement's current row as the engine holds it, read without building a
+// QVariant. Text and blob bytes stay valid until the statement steps again.
+struct Cell
+{
+    enum class Kind { Null, Integer, Float, Text, Blob };
+    Kind kind = Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char *data = nullptr; // UTF-8 text or blob bytes
+    qsizetype size = 0;
+};
+
 // One prepared statement of an engine. Parameters are bound by position, 1-based.
 // A null QVariant binds NULL; QDate/QDateTime bind as ISO text "yyyy-MM-dd hh:mm:ss";
 // QByteArray binds a blob; bool binds 1/0.
@@ -31,8 +43,25 @@ public:
     virtual QString declaredType(int column) const = 0;
     // Value of the current row: null, qlonglong, double, QString or QByteArray.
     virtual QVariant value(int column) const = 0;
+    virtual Cell cell(int column) const = 0;
+    // The first count cells of the current row, at once (one call per row, not per cell).
+    virtual void readCells(Cell *cells, int count) const = 0;
+    // Whether running the statement leaves the database as it was.
+    virtual bool isReadOnly() const = 0;
 
     virtual qint64 rowsAffected() const = 0;
+};
+
+// Something reading rows from an open statement of a connection, a few at a time.
+class PendingReader
+{
+public:
+    // Reads the rows the statement has left, so that its connection can write or end a
+    // transaction without the rows changing under the reader or its statement aborting.
+    virtual void readRemainingRows() = 0;
+
+protected:
+    ~PendingReader() = default;
 };
 
 // A session on a database engine. The public calls hold the rules every engine shares
@@ -43,11 +72,19 @@ class Connection
 {
 public:
     Connection() = default;
-    virtual ~Connection() = default;
+    virtual ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    std::unique_ptr<Statement> prepare(const QString &engineSql) { return drv_prepare(engineSql); }
+    // A statement that writes first has every pending reader read its remaining rows.
+    std::unique_ptr<Statement> prepare(const QString &engineSql);
+    // The same, taken from the statements kept by recycle() when one has this text:
+    // forms open the same statements again and again (a list refreshed, a row reloaded).
+    std::unique_ptr<Statement> prepareReusable(const QString &engineSql);
+    // Keeps a statement for prepareReusable, reset; a few recent texts are kept.
+    void recycle(const QString &engineSql, std::unique_ptr<Statement> statement);
+    // Finalizes the kept statements (an engine closing its session first).
+    void dropReusableStatements();
 
     void begin();
     void commit();
@@ -58,6 +95,14 @@ public:
     void savepoint(const QString &name);
     void releaseSavepoint(const QString &name);
     void rollbackToSavepoint(const QString &name);
+
+    // Half-read statements of this connection. Before a statement that writes is handed
+    // out and before a transaction or savepoint starts or ends, each reads what it has
+    // left: an engine may otherwise show it rows twice or not at all (rows changed under
+    // a cursor), abort it (SQLite on ROLLBACK) or close it (a server at commit).
+    void addPendingReader(PendingReader *reader);
+    void removePendingReader(PendingReader *reader);
+    void finishPendingReaders();
 
     // The translator from the module's Oracle SQL into this engine's dialect.
     virtual const OracleDialect &dialect() const = 0;
@@ -77,6 +122,13 @@ protected:
 
 private:
     std::vector<std::shared_ptr<void>> m_keepAlive;
+    std::vector<PendingReader *> m_pendingReaders;
+    struct KeptStatement
+    {
+        QString sql;
+        std::unique_ptr<Statement> statement;
+    };
+    std::vector<KeptStatement> m_kept; // oldest first
 };
 
 } // namespace tavro::db

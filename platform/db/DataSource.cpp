@@ -17,7 +17,10 @@ void DataSource::setDataSet(Query *query)
                 << connect(query, &Query::dataSetChanged, this, &DataSource::dataSetChanged)
                 << connect(query, &Query::recordChanged, this, &DataSource::recordChanged)
                 << connect(query, &Query::currentRowChanged, this,
-                           &DataSource::currentRowChanged);
+                           &DataSource::currentRowChanged)
+                << connect(query, &Query::rowsAboutToBeFetched, this,
+                           &DataSource::rowsAboutToBeFetched)
+                << connect(query, &Query::rowsFetched, this, &DataSource::rowsFetched);
     }
     emit dataSetChanged();
 }

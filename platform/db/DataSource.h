@@ -33,6 +33,8 @@ signals:
     void dataSetChanged();
     void recordChanged(int fieldIndex);
     void currentRowChanged(int row);
+    void rowsAboutToBeFetched(int first, int last);
+    void rowsFetched(int first, int last);
 
 private:
     QPointer<Query> m_dataSet;

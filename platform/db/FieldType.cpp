@@ -3,7 +3,6 @@
 #include "platform/core/Errors.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace tavro::db {
 
@@ -39,13 +38,20 @@ FieldType fieldTypeFromDeclaration(const QString &declaredType)
         return FieldType::Integer;
     if (type.startsWith(u"NUMBER") || type.startsWith(u"NUMERIC") || type.startsWith(u"DECIMAL")) {
         // NUMBER(p) and NUMBER(p,0) hold whole numbers; NUMBER and NUMBER(p,s) do not.
-        static const QRegularExpression precision(
-            QStringLiteral(R"(\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\))"));
-        const auto match = precision.match(type);
-        if (!match.hasMatch())
+        // Read by hand: every numeric column of every open passes here.
+        const qsizetype open = type.indexOf(u'(');
+        const qsizetype close = type.indexOf(u')', open + 1);
+        if (open < 0 || close < 0)
             return FieldType::Float;
-        const int digits = match.captured(1).toInt();
-        const int scale = match.captured(2).isEmpty() ? 0 : match.captured(2).toInt();
+        const QStringView inside = QStringView(type).mid(open + 1, close - open - 1);
+        const qsizetype comma = inside.indexOf(u',');
+        bool digitsOk = false;
+        bool scaleOk = true;
+        const int digits = inside.left(comma < 0 ? inside.size() : comma).trimmed()
+                               .toInt(&digitsOk);
+        const int scale = comma < 0 ? 0 : inside.mid(comma + 1).trimmed().toInt(&scaleOk);
+        if (!digitsOk || !scaleOk)
+            return FieldType::Float;
         return scale == 0 && digits <= 18 ? FieldType::Integer : FieldType::Float;
     }
     if (type.startsWith(u"FLOAT") || type.startsWith(u"REAL") || type.startsWith(u"DOUBLE"))

@@ -6,6 +6,15 @@ namespace tavro::db {
 
 Translation OracleDialect::translate(const QString &oracleSql) const
 {
+    if (const Translation *known = m_recent.object(oracleSql))
+        return *known;
+    Translation translation = translateText(oracleSql);
+    m_recent.insert(oracleSql, new Translation(translation));
+    return translation;
+}
+
+Translation OracleDialect::translateText(const QString &oracleSql) const
+{
     using oraclesql::StatementKind;
     const oraclesql::OracleStatements text = oraclesql::splitStatements(oracleSql);
     Translation translation;
@@ -38,6 +47,8 @@ Translation OracleDialect::translate(const QString &oracleSql) const
 QStringList parameterNames(const QString &oracleSql)
 {
     QStringList names;
+    if (!oracleSql.contains(u':'))
+        return names; // most statements: not worth reading token by token
     for (const SqlToken &token : tokenizeSql(oracleSql)) {
         if (token.type != SqlToken::Type::Parameter)
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/db/OracleSql.h"
 
+#include <QCache>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ public:
     virtual ~OracleDialect() = default;
 
     // Throws tavro::DatabaseError on text it cannot read (an unterminated literal, say).
+    // Forms open the same statements again and again (a list refreshed, a lookup
+    // searched): the translations of recent texts are kept and given back.
     Translation translate(const QString &oracleSql) const;
 
 protected:
@@ -43,6 +46,11 @@ protected:
     // A procedure call of a block; throws DatabaseError for a routine it does not know.
     virtual TranslatedStatement translateCall(const oraclesql::ProcedureCall &call) const = 0;
     virtual TranslatedStatement translateSetRole(const oraclesql::SetRole &role) const = 0;
+
+private:
+    Translation translateText(const QString &oracleSql) const;
+
+    mutable QCache<QString, Translation> m_recent{256};
 };
 
 // The parameter names of an Oracle statement (":name", ":1"), unique, in order of

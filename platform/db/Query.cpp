@@ -26,6 +26,7 @@ Query::Query(QObject *parent) : QObject(parent) {}
 
 Query::~Query()
 {
+    closeCursor();
     if (Database *db = Database::find(m_databaseName))
         db->unregisterDataSet(this);
 }
@@ -132,8 +133,10 @@ void Query::close()
         return;
     if (events.beforeClose)
         events.beforeClose(*this);
+    closeCursor();
     m_rows.clear();
     m_deleted.clear();
+    m_arena.clear();
     m_buffer.reset();
     for (const auto &field : m_fields) {
         m_fieldSettings.insert(field->fieldName().toUpper(),
@@ -143,6 +146,7 @@ void Query::close()
                                 field->isVisible(), field->isReadOnly()});
     }
     m_fields.clear();
+    m_fieldIndexes.clear();
     m_current = -1;
     m_bof = m_eof = true;
     if (Database *db = Database::find(m_databaseName))
@@ -208,14 +212,12 @@ void Query::requireEditing(const char *what) const
 
 void Query::beginEdit(bool inserting, int position)
 {
-    auto buffer = std::make_unique<Row>();
+    auto buffer = std::make_unique<EditBuffer>();
     if (inserting) {
         for (int c = 0; c < fieldCount(); ++c)
             buffer->values.append(QVariant());
-        buffer->oldValues = buffer->values;
-        buffer->status = UpdateStatus::Inserted;
     } else {
-        *buffer = *m_rows[size_t(m_current)];
+        buffer->values = m_rows[size_t(m_current)].values.values();
     }
     buffer->modified = QBitArray(fieldCount());
     m_buffer = std::move(buffer);
@@ -251,7 +253,7 @@ void Query::edit()
     requireActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
         return;
-    if (m_rows.empty())
+    if (isEmpty())
         throw Error(QStringLiteral("%1: não é possível editar um conjunto de dados vazio")
                         .arg(objectName()));
     if (events.beforeEdit)
@@ -267,31 +269,33 @@ void Query::post()
     emit updateRecordRequested();
     if (events.beforePost)
         events.beforePost(*this);
-    Row &buffer = *m_buffer;
+    const PackedRow values = PackedRow::fromValues(m_buffer->values);
     if (m_state == DataSetState::Edit) {
-        Row &row = *m_rows[size_t(m_current)];
+        Row &current = m_rows[size_t(m_current)];
         if (m_cachedUpdates) {
-            row.values = buffer.values;
-            if (row.status == UpdateStatus::Unmodified)
-                row.status = UpdateStatus::Modified;
+            current.values = values;
+            if (current.status == UpdateStatus::Unmodified)
+                current.status = UpdateStatus::Modified;
         } else {
-            Row written = row;
-            written.values = buffer.values;
+            Row written = current;
+            written.values = values;
             applyRowNow(written, Kind::Modify);
-            row.values = buffer.values;
-            row.oldValues = row.values;
+            // Writing may have read the rest of the set: find the row again by index.
+            Row &stored = m_rows[size_t(m_current)];
+            stored.values = values;
+            stored.oldValues = values;
         }
     } else {
-        auto row = std::make_unique<Row>(buffer);
-        row->modified = QBitArray();
+        Row row;
+        row.values = values;
+        row.oldValues = values;
         if (m_cachedUpdates) {
-            row->status = UpdateStatus::Inserted;
+            row.status = UpdateStatus::Inserted;
         } else {
-            applyRowNow(*row, Kind::Insert);
-            row->status = UpdateStatus::Unmodified;
-            row->oldValues = row->values;
+            applyRowNow(row, Kind::Insert);
+            row.status = UpdateStatus::Unmodified;
         }
-        const int position = std::clamp(m_insertPosition, 0, recordCount());
+        const int position = std::clamp(m_insertPosition, 0, fetchedCount());
         m_rows.insert(m_rows.begin() + position, std::move(row));
         m_current = position;
     }
@@ -335,23 +339,26 @@ void Query::remove()
         return;
     }
     cancel();
-    if (m_rows.empty())
+    if (isEmpty())
         throw Error(QStringLiteral("%1: não é possível excluir de um conjunto de dados vazio")
                         .arg(objectName()));
     if (events.beforeDelete)
         events.beforeDelete(*this);
-    Row &row = *m_rows[size_t(m_current)];
-    if (!m_cachedUpdates)
-        applyRowNow(row, Kind::Delete);
-    std::unique_ptr<Row> removed = std::move(m_rows[size_t(m_current)]);
+    if (!m_cachedUpdates) {
+        Row written = m_rows[size_t(m_current)];
+        applyRowNow(written, Kind::Delete);
+    }
+    Row removed = std::move(m_rows[size_t(m_current)]);
     m_rows.erase(m_rows.begin() + m_current);
-    if (m_cachedUpdates && removed->status != UpdateStatus::Inserted) {
-        removed->status = UpdateStatus::Deleted;
-        removed->position = m_current;
+    if (m_cachedUpdates && removed.status != UpdateStatus::Inserted) {
+        removed.status = UpdateStatus::Deleted;
+        removed.position = m_current;
         m_deleted.push_back(std::move(removed));
     }
-    if (m_current >= recordCount())
-        m_current = recordCount() - 1;
+    // The row after the deleted one becomes current, read now if it was not yet.
+    fetchUpTo(m_current);
+    if (m_current >= fetchedCount())
+        m_current = fetchedCount() - 1;
     m_eof = m_rows.empty();
     emit dataSetChanged();
     emit currentRowChanged(m_current);
@@ -364,18 +371,18 @@ QVariant Query::currentValue(int fieldIndex) const
 {
     if (m_buffer && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
         return m_buffer->values.value(fieldIndex);
-    if (m_current < 0 || m_current >= recordCount())
+    if (m_current < 0 || m_current >= fetchedCount())
         return {};
-    return m_rows[size_t(m_current)]->values.value(fieldIndex);
+    return m_rows[size_t(m_current)].values.value(fieldIndex);
 }
 
 QVariant Query::currentOldValue(int fieldIndex) const
 {
     if (m_state == DataSetState::Insert)
         return {};
-    if (m_current < 0 || m_current >= recordCount())
+    if (m_current < 0 || m_current >= fetchedCount())
         return {};
-    return m_rows[size_t(m_current)]->oldValues.value(fieldIndex);
+    return m_rows[size_t(m_current)].oldValues.value(fieldIndex);
 }
 
 void Query::setCurrentValue(int fieldIndex, const QVariant &value)

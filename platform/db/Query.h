@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/db/Field.h"
+#include "platform/db/RowArena.h"
 
 #include <QHash>
 #include <QObject>
@@ -41,10 +43,12 @@ struct LocateOptions
     bool partialKey = false;
 };
 
-// A statement and the rows it returned, with an edit buffer, cached updates written
+// A statement and the rows it returned, read from the engine as they are needed (a first
+// batch on open, more when a grid scrolls to them or code moves past the last one read),
+// with an edit buffer, cached updates written
 // through an update-statement object, and the events forms hang their rules on.
 // The SQL is Oracle SQL held as lines; the connection's dialect translates it.
-class Query : public QObject
+class Query : public QObject, private PendingReader
 {
     Q_OBJECT
 
@@ -89,9 +93,20 @@ public:
     Field &fieldByName(const QString &name) const; // throws tavro::Error when missing
     QStringList fieldNames() const;
 
+    // --- rows read so far and on demand
+    // Every row of the result: reads what is left.
+    int recordCount();
+    bool isEmpty();
+    // Rows read so far; a grid shows these and asks for more.
+    int fetchedCount() const;
+    bool canFetchMore() const { return m_cursor != nullptr; }
+    // Reads the next batch of rows; false when none was left.
+    bool fetchMore();
+    void fetchAll();
+    // Bytes the rows read so far hold (their packed values), for measurement.
+    qint64 rowBytes() const;
+
     // --- navigation
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
     int currentRow() const { return m_current; } // -1 when empty
     void setCurrentRow(int row);
     void first();
@@ -104,8 +119,8 @@ public:
     bool locate(const QString &fieldNames, const QVariantList &values,
                 LocateOptions options = {});
     // A stored value without moving the cursor (the edit buffer for the current row
-    // while editing): for grids.
-    QVariant valueAt(int row, int fieldIndex) const;
+    // while editing): for grids. Reads up to the row when it was not read yet.
+    QVariant valueAt(int row, int fieldIndex);
 
     // --- editing
     DataSetState state() const { return m_state; }
@@ -149,9 +164,15 @@ signals:
     // A value of the current record changed; -1 for the whole record.
     void recordChanged(int fieldIndex);
     void currentRowChanged(int row);
+    // Rows first..last (positions) are about to be / were read from the engine and
+    // added at the end.
+    void rowsAboutToBeFetched(int first, int last);
+    void rowsFetched(int first, int last);
 
 private:
     struct Row;
+    struct EditBuffer;
+    struct Cursor;
     enum class Kind { Insert, Modify, Delete };
 
     Connection &connection() const;
@@ -160,16 +181,26 @@ private:
     void setState(DataSetState state);
     void bindParams(class Statement &statement, const QStringList &names,
                     const QList<Param> &params) const;
-    void applyRow(Row &row, Kind kind);
-    void applyRowNow(Row &row, Kind kind);
+    // The row is a copy: writing may read the rest of the set and move the stored rows.
+    void applyRow(Row row, Kind kind);
+    void applyRowNow(const Row &row, Kind kind);
     void moveTo(int row);
     void rebuildParams();
     void beginEdit(bool inserting, int position);
+    // Reads rows until row is read or none is left; true when row exists.
+    bool fetchUpTo(int row);
+    int fetchBatch(int count);
+    // Steps the cursor for up to count rows; false when the statement has no more.
+    static bool readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row> &rows);
+    void appendFetched(std::vector<Row> &batch);
+    void closeCursor();
+    void readRemainingRows() override;
 
     QString m_databaseName;
     QStringList m_sql;
     QList<Param> m_params;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndexes; // by upper-case name
     // What a form set on the fields (formats, masks, labels) outlives a re-open, as the
     // fields of a form designer do.
     struct FieldSettings
@@ -179,13 +210,15 @@ private:
         bool readOnly = false;
     };
     QHash<QString, FieldSettings> m_fieldSettings;
-    std::vector<std::unique_ptr<Row>> m_rows;
-    std::vector<std::unique_ptr<Row>> m_deleted;
+    RowArena m_arena; // the rows read; declared before them, so it outlives them
+    std::vector<Row> m_rows;
+    std::vector<Row> m_deleted;
+    std::unique_ptr<Cursor> m_cursor;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
     DataSetState m_state = DataSetState::Inactive;
-    std::unique_ptr<Row> m_buffer; // the edit buffer
+    std::unique_ptr<EditBuffer> m_buffer;
     int m_insertPosition = -1;
     bool m_cachedUpdates = false;
     UpdateSql *m_updateObject = nullptr;

@@ -37,8 +37,8 @@ bool Query::updatesPending() const
 {
     if (!m_deleted.empty())
         return true;
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const auto &row) {
-        return row->status != UpdateStatus::Unmodified;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &row) {
+        return row.status != UpdateStatus::Unmodified;
     });
 }
 
@@ -46,19 +46,19 @@ UpdateStatus Query::updateStatus() const
 {
     if (m_state == DataSetState::Insert)
         return UpdateStatus::Inserted;
-    if (m_current < 0 || m_current >= recordCount())
+    if (m_current < 0 || m_current >= fetchedCount())
         return UpdateStatus::Unmodified;
-    return m_rows[size_t(m_current)]->status;
+    return m_rows[size_t(m_current)].status;
 }
 
-void Query::applyRowNow(Row &row, Kind kind)
+void Query::applyRowNow(const Row &row, Kind kind)
 {
     SavepointGuard savepoint(connection(), kApplySavepoint);
     applyRow(row, kind);
     savepoint.release();
 }
 
-void Query::applyRow(Row &row, Kind kind)
+void Query::applyRow(Row row, Kind kind)
 {
     if (!m_updateObject)
         throw Error(QStringLiteral("%1: não há comandos de atualização para gravar o registro")
@@ -103,22 +103,23 @@ void Query::applyUpdates()
     if (!updatesPending())
         return;
     SavepointGuard savepoint(connection(), kApplySavepoint);
-    for (auto &row : m_deleted)
-        applyRow(*row, Kind::Delete);
-    for (auto &row : m_rows) {
-        if (row->status == UpdateStatus::Modified)
-            applyRow(*row, Kind::Modify);
-        else if (row->status == UpdateStatus::Inserted)
-            applyRow(*row, Kind::Insert);
+    for (Row &row : m_deleted)
+        applyRow(row, Kind::Delete);
+    // Rows read while writing come unmodified at the end: indexes, not iterators.
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].status == UpdateStatus::Modified)
+            applyRow(m_rows[r], Kind::Modify);
+        else if (m_rows[r].status == UpdateStatus::Inserted)
+            applyRow(m_rows[r], Kind::Insert);
     }
     savepoint.release();
 }
 
 void Query::commitUpdates()
 {
-    for (auto &row : m_rows) {
-        row->oldValues = row->values;
-        row->status = UpdateStatus::Unmodified;
+    for (Row &row : m_rows) {
+        row.oldValues = row.values;
+        row.status = UpdateStatus::Unmodified;
     }
     m_deleted.clear();
 }
@@ -128,26 +129,27 @@ void Query::cancelUpdates()
     cancel();
     if (!updatesPending())
         return;
-    std::vector<std::unique_ptr<Row>> kept;
-    for (auto &row : m_rows) {
-        if (row->status == UpdateStatus::Inserted)
+    std::vector<Row> kept;
+    kept.reserve(m_rows.size());
+    for (Row &row : m_rows) {
+        if (row.status == UpdateStatus::Inserted)
             continue;
-        row->values = row->oldValues;
-        row->status = UpdateStatus::Unmodified;
+        row.values = row.oldValues;
+        row.status = UpdateStatus::Unmodified;
         kept.push_back(std::move(row));
     }
     m_rows = std::move(kept);
     // Deleted rows return where they stood, the last deleted first.
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
-        auto &row = *it;
-        row->values = row->oldValues;
-        row->status = UpdateStatus::Unmodified;
-        const int position = std::clamp(row->position, 0, recordCount());
+        Row &row = *it;
+        row.values = row.oldValues;
+        row.status = UpdateStatus::Unmodified;
+        const int position = std::clamp(row.position, 0, fetchedCount());
         m_rows.insert(m_rows.begin() + position, std::move(row));
     }
     m_deleted.clear();
-    if (m_current >= recordCount())
-        m_current = recordCount() - 1;
+    if (m_current >= fetchedCount())
+        m_current = fetchedCount() - 1;
     if (m_current < 0 && !m_rows.empty())
         m_current = 0;
     m_eof = m_rows.empty();

@@ -6,11 +6,20 @@
 #include "platform/db/OracleDialect.h"
 #include "platform/db/QueryRow.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 // Reading: opening the statement into typed rows, finding fields, moving among rows.
 
 namespace tavro::db {
+
+namespace {
+
+// A screen of a grid: what opening reads before anything is shown.
+constexpr int kFirstBatchRows = 50;
+
+} // namespace
 
 // --- open ----------------------------------------------------------------------------
 
@@ -27,72 +36,40 @@ void Query::open()
         || translation.statements.front().kind != TranslatedStatement::Kind::Sql)
         throw DatabaseError(QStringLiteral("%1: a instrução não retorna linhas").arg(objectName()));
     const TranslatedStatement &translated = translation.statements.front();
-    auto statement = conn.prepare(translated.sql);
+    auto statement = conn.prepareReusable(translated.sql);
     bindParams(*statement, translated.parameters, m_params);
 
     const int columns = statement->columnCount();
-    std::vector<FieldType> types(size_t(columns), FieldType::Unknown);
+    auto cursor = std::make_unique<Cursor>();
+    cursor->types.assign(size_t(columns), FieldType::Unknown);
     QStringList names;
+    QSet<QString> taken;
     for (int c = 0; c < columns; ++c) {
-        types[size_t(c)] = fieldTypeFromDeclaration(statement->declaredType(c));
+        cursor->types[size_t(c)] = fieldTypeFromDeclaration(statement->declaredType(c));
         // A repeated column name gets a suffix, so every field can be found by name.
         QString name = statement->columnName(c);
-        for (int n = 1; names.contains(name, Qt::CaseInsensitive); ++n)
+        for (int n = 1; taken.contains(name.toUpper()); ++n)
             name = statement->columnName(c) + u'_' + QString::number(n);
+        taken.insert(name.toUpper());
         names << name;
     }
-    // Values come as the engine stores them; the fields hold them typed.
-    auto typed = [](QVariant &value, FieldType type) {
-        if (value.isNull())
-            return;
-        switch (type) {
-        case FieldType::Integer:
-            if (value.typeId() == QMetaType::LongLong)
-                return;
-            break;
-        case FieldType::Float:
-            if (value.typeId() == QMetaType::Double)
-                return;
-            if (value.typeId() == QMetaType::LongLong) {
-                value = QVariant(double(value.toLongLong()));
-                return;
-            }
-            break;
-        case FieldType::String:
-            if (value.typeId() == QMetaType::QString)
-                return;
-            break;
-        default:
-            break;
-        }
-        try {
-            value = coerce(value, type);
-        } catch (const Error &) {
-            // A value the declared type cannot hold is kept as stored.
-        }
-    };
-    std::vector<std::unique_ptr<Row>> rows;
-    while (statement->step()) {
-        auto row = std::make_unique<Row>();
-        row->values.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            QVariant value = statement->value(c);
-            FieldType &type = types[size_t(c)];
-            if (type == FieldType::Unknown && !value.isNull())
-                type = fieldTypeFromValue(value);
-            typed(value, type);
-            row->values.append(std::move(value));
-        }
-        row->oldValues = row->values;
-        rows.push_back(std::move(row));
+    cursor->statement = std::move(statement);
+    cursor->sql = translated.sql;
+    cursor->connection = &conn;
+    std::vector<Row> rows;
+    rows.reserve(kFirstBatchRows);
+    const bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    // Columns whose first batch held no value are texts from here on.
+    for (FieldType &type : cursor->types) {
+        if (type == FieldType::Unknown)
+            type = FieldType::String;
     }
-    statement.reset();
+    const std::vector<FieldType> &types = cursor->types;
 
     m_fields.clear();
+    m_fieldIndexes.clear();
     for (int c = 0; c < columns; ++c) {
-        const FieldType type = types[size_t(c)] == FieldType::Unknown ? FieldType::String
-                                                                       : types[size_t(c)];
-        auto field = std::make_unique<Field>(this, c, names.at(c), type);
+        auto field = std::make_unique<Field>(this, c, names.at(c), types[size_t(c)]);
         const auto kept = m_fieldSettings.constFind(names.at(c).toUpper());
         if (kept != m_fieldSettings.constEnd()) {
             field->setDisplayFormat(kept->displayFormat);
@@ -101,9 +78,16 @@ void Query::open()
             field->setVisible(kept->visible);
             field->setReadOnly(kept->readOnly);
         }
+        m_fieldIndexes.insert(names.at(c).toUpper(), c);
         m_fields.push_back(std::move(field));
     }
     m_rows = std::move(rows);
+    if (more) {
+        m_cursor = std::move(cursor);
+        conn.addPendingReader(this);
+    } else {
+        conn.recycle(cursor->sql, std::move(cursor->statement));
+    }
     m_deleted.clear();
     m_buffer.reset();
     m_current = m_rows.empty() ? -1 : 0;
@@ -123,11 +107,8 @@ void Query::open()
 
 Field *Query::findField(const QString &name) const
 {
-    for (const auto &field : m_fields) {
-        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    }
-    return nullptr;
+    const auto found = m_fieldIndexes.constFind(name.toUpper());
+    return found == m_fieldIndexes.constEnd() ? nullptr : m_fields[size_t(*found)].get();
 }
 
 Field &Query::fieldByName(const QString &name) const
@@ -158,11 +139,12 @@ void Query::moveTo(int row)
 {
     requireActive();
     checkBrowseMode();
+    fetchUpTo(row);
     if (m_rows.empty()) {
         m_bof = m_eof = true;
         return;
     }
-    const int target = std::clamp(row, 0, recordCount() - 1);
+    const int target = std::clamp(row, 0, fetchedCount() - 1);
     if (target != m_current) {
         if (events.beforeScroll)
             events.beforeScroll(*this);
@@ -189,14 +171,15 @@ void Query::first()
 
 void Query::last()
 {
-    moveTo(recordCount() - 1);
+    fetchAll();
+    moveTo(fetchedCount() - 1);
     m_eof = true;
     m_bof = m_rows.empty();
 }
 
 void Query::next()
 {
-    if (m_current + 1 >= recordCount()) {
+    if (!fetchUpTo(m_current + 1)) {
         checkBrowseMode();
         m_eof = true;
         return;
@@ -230,10 +213,11 @@ bool Query::locate(const QString &fieldNames, const QVariantList &values, Locate
         fields << &fieldByName(name.trimmed());
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive
                                                            : Qt::CaseSensitive;
-    for (int r = 0; r < recordCount(); ++r) {
+    // Rows not read yet are read as the search reaches them.
+    for (int r = 0; fetchUpTo(r); ++r) {
         bool match = true;
         for (int i = 0; i < fields.size() && match; ++i) {
-            const QVariant stored = m_rows[size_t(r)]->values.at(fields[i]->index());
+            const QVariant stored = m_rows[size_t(r)].values.value(fields[i]->index());
             const QVariant wanted = values.at(i);
             if (stored.isNull() || wanted.isNull()) {
                 match = stored.isNull() && wanted.isNull();
@@ -258,12 +242,12 @@ bool Query::locate(const QString &fieldNames, const QVariantList &values, Locate
     return false;
 }
 
-QVariant Query::valueAt(int row, int fieldIndex) const
+QVariant Query::valueAt(int row, int fieldIndex)
 {
-    if (row < 0 || row >= recordCount() || fieldIndex < 0 || fieldIndex >= fieldCount())
+    if (row < 0 || fieldIndex < 0 || fieldIndex >= fieldCount() || !fetchUpTo(row))
         return {};
     if (row == m_current && m_state == DataSetState::Edit && m_buffer)
         return m_buffer->values.at(fieldIndex);
-    return m_rows[size_t(row)]->values.at(fieldIndex);
+    return m_rows[size_t(row)].values.value(fieldIndex);
 }
 } // namespace tavro::db

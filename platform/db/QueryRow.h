@@ -2,21 +2,44 @@
 
 // The rows a Query holds; shared by the files that make up Query, not by its users.
 
+#include "platform/db/Connection.h"
+#include "platform/db/PackedRow.h"
 #include "platform/db/Query.h"
 
 #include <QBitArray>
 #include <QList>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 namespace tavro::db {
 
 struct Query::Row
 {
-    QList<QVariant> values;
-    QList<QVariant> oldValues; // as read, or as last written
-    QBitArray modified;        // fields changed in the current edit
+    PackedRow values;
+    PackedRow oldValues; // as read, or as last written; shares the block until edited
     UpdateStatus status = UpdateStatus::Unmodified;
-    int position = 0;          // where a deleted row stood
+    int position = 0;    // where a deleted row stood
+};
+
+// The values of the row being edited or inserted, unpacked.
+struct Query::EditBuffer
+{
+    QList<QVariant> values;
+    QBitArray modified; // fields changed in the current edit
+};
+
+// The statement of an open data set that still has rows to give.
+struct Query::Cursor
+{
+    Connection *connection = nullptr;
+    QString sql; // the engine's text, under which the statement is kept for reuse
+    std::unique_ptr<Statement> statement;
+    std::vector<FieldType> types;
+    PackedRowBuilder builder;
+    std::vector<Cell> cells; // the row being read
+    bool stepping = false;
 };
 
 // The statement lines as one text, each ended by a line break.

@@ -56,7 +56,11 @@ SqliteConnection::SqliteConnection(SqliteHandle db, QString folder, QStringList 
 {
 }
 
-SqliteConnection::~SqliteConnection() = default;
+SqliteConnection::~SqliteConnection()
+{
+    // Kept statements are finalized while the handle is still open.
+    dropReusableStatements();
+}
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &folder,
                                                          const QStringList &schemas)

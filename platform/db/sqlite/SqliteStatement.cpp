@@ -139,6 +139,62 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
+namespace {
+
+void readCell(sqlite3_stmt *statement, int column, Cell &cell)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        cell.kind = Cell::Kind::Integer;
+        cell.integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        cell.kind = Cell::Kind::Float;
+        cell.real = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_BLOB:
+        cell.kind = Cell::Kind::Blob;
+        cell.data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        cell.size = sqlite3_column_bytes(statement, column);
+        break;
+    default:
+        cell.kind = Cell::Kind::Text;
+        cell.data = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        cell.size = sqlite3_column_bytes(statement, column);
+        break;
+    }
+}
+
+} // namespace
+
+Cell SqliteStatement::cell(int column) const
+{
+    Cell cell;
+    readCell(m_statement.get(), column, cell);
+    return cell;
+}
+
+void SqliteStatement::readCells(Cell *cells, int count) const
+{
+    sqlite3_stmt *statement = m_statement.get();
+    // Held once for the row, each cell's call takes the connection's (recursive) mutex
+    // again without waiting: three calls a cell otherwise lock and unlock it each.
+    sqlite3_mutex *mutex = sqlite3_db_mutex(m_db);
+    sqlite3_mutex_enter(mutex);
+    for (int column = 0; column < count; ++column) {
+        cells[column] = Cell();
+        readCell(statement, column, cells[column]);
+    }
+    sqlite3_mutex_leave(mutex);
+}
+
+bool SqliteStatement::isReadOnly() const
+{
+    return sqlite3_stmt_readonly(m_statement.get()) != 0;
+}
+
 int SqliteStatement::bindText(int position, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

@@ -35,6 +35,9 @@ public:
     QString columnName(int column) const override;
     QString declaredType(int column) const override;
     QVariant value(int column) const override;
+    Cell cell(int column) const override;
+    void readCells(Cell *cells, int count) const override;
+    bool isReadOnly() const override;
 
     qint64 rowsAffected() const override { return m_rowsAffected; }
 

@@ -1,8 +1,8 @@
 # The data layer's tests run over every engine DbFixture lists.
-foreach(name tst_query tst_database tst_transactionguard)
+foreach(name tst_query tst_queryfetch tst_database tst_transactionguard)
   tavro_add_test(${name} SOURCES ${name}.cpp DbFixture.h LIBS tavro_db)
 endforeach()
-foreach(name tst_formats tst_connection)
+foreach(name tst_formats tst_connection tst_packedrow)
   tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db)
 endforeach()
 # The SQLite engine's own: its dialect, its Oracle functions, its guard around callbacks.
