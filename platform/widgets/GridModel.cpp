@@ -50,7 +50,13 @@ void GridModel::setDataSource(db::DataSource *source)
                       << connect(source, &db::DataSource::recordChanged, this,
                                  &GridModel::recordChanged)
                       << connect(source, &db::DataSource::stateChanged, this,
-                                 [this] { recordChanged(-1); });
+                                 [this] { recordChanged(-1); })
+                      << connect(source, &db::DataSource::rowsAboutToBeFetched, this,
+                                 [this](int first, int last) {
+                                     beginInsertRows({}, first, last);
+                                 })
+                      << connect(source, &db::DataSource::rowsFetched, this,
+                                 [this] { endInsertRows(); });
     }
     reset();
 }
@@ -65,6 +71,7 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     beginResetModel();
     m_columns = columns;
     m_defaultColumns = false;
+    findColumnFields();
     endResetModel();
     emit columnsChanged();
 }
@@ -72,9 +79,21 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
 db::Field *GridModel::fieldOf(int column) const
 {
     db::Query *query = dataSet();
-    if (!query || !query->isActive() || column < 0 || column >= m_columns.size())
+    if (!query || !query->isActive() || column < 0 || column >= m_fieldIndexes.size())
         return nullptr;
-    return query->findField(m_columns.at(column).fieldName);
+    const int index = m_fieldIndexes.at(column);
+    return index >= 0 && index < query->fieldCount() ? query->field(index) : nullptr;
+}
+
+void GridModel::findColumnFields()
+{
+    m_fieldIndexes.clear();
+    db::Query *query = dataSet();
+    for (const GridColumn &column : std::as_const(m_columns)) {
+        const db::Field *f = query && query->isActive() ? query->findField(column.fieldName)
+                                                        : nullptr;
+        m_fieldIndexes << (f ? f->index() : -1);
+    }
 }
 
 Qt::Alignment GridModel::cellAlignment(int column) const
@@ -94,7 +113,7 @@ QString GridModel::footerText(int column) const
     const GridColumn &c = m_columns.at(column);
     if (c.footerKind == SummaryKind::None)
         return {};
-    const db::Query *query = dataSet();
+    db::Query *query = dataSet();
     const int rows = query && query->isActive() ? query->recordCount() : 0;
     if (c.footerKind == SummaryKind::Count)
         return summaryText(c.footerFormat, rows);
@@ -132,7 +151,24 @@ int GridModel::rowCount(const QModelIndex &parent) const
     const db::Query *query = dataSet();
     if (parent.isValid() || !query || !query->isActive())
         return 0;
-    return query->recordCount();
+    return query->fetchedCount();
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    const db::Query *query = dataSet();
+    return !parent.isValid() && query && query->isActive() && query->canFetchMore();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    // Called from painting and scrolling: a failure goes to the user, not up the stack.
+    ui::runGuarded([this] {
+        if (db::Query *query = dataSet())
+            query->fetchMore();
+    });
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -221,6 +257,7 @@ void GridModel::reset()
     beginResetModel();
     if (m_defaultColumns)
         buildDefaultColumns();
+    findColumnFields();
     endResetModel();
     if (m_defaultColumns)
         emit columnsChanged();

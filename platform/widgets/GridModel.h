@@ -14,8 +14,9 @@ class Query;
 namespace tavro::widgets {
 
 // The rows of a data source's data set as a table model: one model column per grid
-// column, cells read with Query::valueAt as they are painted (nothing is copied, so
-// large data sets cost nothing until seen). It resets when rows come or go and
+// column, cells read with Query::valueAt as they are painted (nothing is copied). It
+// holds the rows the data set has read and asks it for more as a view scrolls to them
+// (canFetchMore / fetchMore), so a large result costs nothing until seen. It resets when rows come or go and
 // refreshes the current row when its values change. Without columns of its own it
 // shows every visible field, titled with its display label.
 class GridModel : public QAbstractTableModel
@@ -40,7 +41,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-    // The footer text of a column: its summary over all rows, in its format.
+    // The footer text of a column: its summary over all rows (read to the end), in its
+    // format.
     QString footerText(int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -49,6 +51,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 signals:
     // The columns were set or rebuilt from the fields.
@@ -58,10 +62,14 @@ private:
     void reset();
     void recordChanged(int fieldIndex);
     void buildDefaultColumns();
+    void findColumnFields();
 
     QPointer<db::DataSource> m_source;
     QList<QMetaObject::Connection> m_connections;
     QList<GridColumn> m_columns;
+    // The field index of each column in the open data set (-1: none), found once per
+    // open rather than by name for every cell painted.
+    QList<int> m_fieldIndexes;
     bool m_defaultColumns = true;
     bool m_readOnly = false;
 };

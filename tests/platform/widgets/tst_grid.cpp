@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace tavro;
@@ -108,6 +109,36 @@ private slots:
         db.field(u"NOME"_s).setValue(u"Carolina"_s);
         QVERIFY(!changed.isEmpty());
         QCOMPARE(grid.model()->index(2, 1).data().toString(), u"Carolina"_s);
+    }
+
+    void scrollingPastTheFirstBatchShowsTheLateRows()
+    {
+        WidgetsFixture db;
+        db.sqlite->executeScript(
+            u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " INSERT INTO TAVRO.PESSOA (CODIGO, NOME) SELECT i, 'P' || i FROM n;"_s);
+        db.query.open();
+        DBGrid grid;
+        grid.setColumns({column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90)});
+        grid.setDataSource(&db.source);
+        grid.resize(300, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int first = grid.model()->rowCount();
+        QVERIFY(first < 3000);
+
+        // The user drags the scroll bar to the end, again and again.
+        for (int i = 0; i < 40 && grid.model()->rowCount() < 3000; ++i) {
+            grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid.model()->rowCount(), 3000);
+        for (const int row : {first - 1, first, first + 1, 1500, 2999})
+            QCOMPARE(grid.model()->index(row, 1).data().toString(), u"P%1"_s.arg(row + 1));
+        // The row clicked far down is the data set's current row.
+        grid.setCurrentIndex(grid.model()->index(2500, 0));
+        QCOMPARE(db.query.currentRow(), 2500);
+        QCOMPARE(db.field(u"CODIGO"_s).asInteger(), 2501);
     }
 
     void aRefusedMoveBringsTheGridBack()
@@ -244,8 +275,10 @@ private slots:
             u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 1234)"
             " INSERT INTO TAVRO.PESSOA (CODIGO, NOME) SELECT i, 'P' || i FROM n;"_s);
         db.query.open();
-        QCOMPARE(view->model()->rowCount(), 1234);
+        // The count is of the whole result: the footer reads the rows the grid had not
+        // asked for yet, and the grid then holds them all.
         QCOMPARE(view->footerText(0), u"Total:1.234"_s);
+        QCOMPARE(view->model()->rowCount(), 1234);
     }
 
     void columnsFitTheWidthKeepingTheirDesign()
