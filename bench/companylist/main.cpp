@@ -1,91 +1,63 @@
 // Opens the company list over 10,000 companies with every reference filled, through our
-// Query, against the same translated statement stepped directly with sqlite3 in the same
-// run. Prints the time ratio and the peak memory of each.
+// Query and grid model, against the same translated statement stepped directly with
+// sqlite3 in the same run: the first screen, the whole read, and the memory the rows hold
+// against the bytes of the values read.
 
+#include "bench/common/BenchSupport.h"
 #include "company/EmpresaListSql.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "platform/widgets/GridModel.h"
 #include "suite/SuiteDatabase.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QApplication>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
+#include <QThread>
 
 #include <cstdio>
-#include <limits>
 
 using namespace tavro;
 
 namespace {
 
-// Peak resident memory since the last reset, in KiB (Linux).
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
+constexpr int kScreenRows = 50;
+constexpr int kRounds = 7;
 
-void resetPeak()
+// What a user sees first: the grid over the open query, with the list's ten columns,
+// its first rows painted.
+void showFirstScreen(db::Query &query)
 {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-long currentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+    db::DataSource source;
+    source.setDataSet(&query);
+    widgets::GridModel model;
+    QList<widgets::GridColumn> columns;
+    for (const char *name : {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "ENDERECO", "NUMERO", "BAIRRO",
+                             "CIDADE", "UF", "CEP", "FONE", "FAX"}) {
+        widgets::GridColumn column;
+        column.fieldName = QString::fromLatin1(name);
+        column.title = column.fieldName;
+        columns << column;
     }
-    return -1;
-}
-
-// Steps the statement and touches every value, as a program reading it straight would.
-qint64 stepDirectly(sqlite3 *db, const QByteArray &sql)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
+    model.setColumns(columns);
+    model.setDataSource(&source);
+    query.open();
+    for (int row = 0; row < kScreenRows && row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column)
+            model.data(model.index(row, column), Qt::DisplayRole);
     }
-    qint64 cells = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: cells += sqlite3_column_int64(stmt, c) != 0; break;
-            case SQLITE_FLOAT: cells += sqlite3_column_double(stmt, c) != 0; break;
-            case SQLITE_NULL: break;
-            default: cells += sqlite3_column_bytes(stmt, c) > 0;
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    return cells;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int companies = argc > 1 ? std::atoi(argv[1]) : 10000;
-    constexpr int rounds = 3;
 
     QTemporaryDir dir;
     suite::install();
@@ -101,44 +73,76 @@ int main(int argc, char *argv[])
     database.setHandle(&session);
 
     const QStringList oracleSql = company::empresaListSql();
-    QString text;
-    for (const QString &line : oracleSql)
-        text += line + u'\n';
-    const QByteArray engineSql =
-        session.connection->dialect().translate(text).statements.front().sql.toUtf8();
+    const QByteArray sql = bench::engineSql(*session.connection, oracleSql);
 
-    double direct = std::numeric_limits<double>::max();
-    double ours = std::numeric_limits<double>::max();
-    long directPeak = 0;
-    long oursPeak = 0;
-    int rows = 0;
-    int fields = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const long base = currentKiB();
-        resetPeak();
-        QElapsedTimer timer;
-        timer.start();
-        stepDirectly(raw, engineSql);
-        direct = std::min(direct, timer.nsecsElapsed() / 1e6);
-        directPeak = std::max(directPeak, peakKiB() - base);
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(oracleSql);
 
-        const long before = currentKiB();
-        resetPeak();
-        db::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(oracleSql);
-        timer.restart();
+    // The list opened again (refreshed, reloaded): its statement is known to the session.
+    const bench::PairedTimes screen = bench::bestOfPaired(
+        kRounds, [&](int) { bench::stepDirectly(raw, sql, kScreenRows); },
+        [&](int) { showFirstScreen(query); }, [&] { query.close(); });
+    query.close();
+
+    // The first open of a statement in a session: a text never seen, translated and
+    // prepared; the direct run prepares the same new text.
+    auto newText = [&](int round) {
+        QStringList lines = oracleSql;
+        lines << QStringLiteral("/* primeira abertura %1 */").arg(round);
+        return lines;
+    };
+    const bench::PairedTimes coldScreen = bench::bestOfPaired(
+        kRounds,
+        [&](int round) {
+            bench::stepDirectly(raw, bench::engineSql(*session.connection, newText(round + 100)),
+                                kScreenRows);
+        },
+        [&](int round) {
+            db::Query fresh;
+            fresh.setDatabaseName(QStringLiteral("Data_Base"));
+            fresh.setSql(newText(round));
+            showFirstScreen(fresh);
+        });
+
+    bench::DirectRun full;
+    const bench::PairedTimes fullRead = bench::bestOfPaired(
+        kRounds, [&](int) { full = bench::stepDirectly(raw, sql); },
+        [&](int) {
+            query.open();
+            query.fetchAll();
+        },
+        [&] { query.close(); });
+    query.close();
+
+    // Memory: the peak growth of the process's resident memory while the rows are read.
+    qint64 peak = 0;
+    qint64 held = 0;
+    {
+        const bench::MemoryPeak memory;
         query.open();
-        ours = std::min(ours, timer.nsecsElapsed() / 1e6);
-        oursPeak = std::max(oursPeak, peakKiB() - before);
-        rows = query.recordCount();
-        fields = query.fieldCount();
-        query.close();
+        query.fetchAll();
+        peak = memory.growth();
+        held = query.rowBytes();
     }
+    const int rows = query.recordCount();
+    const int fields = query.fieldCount();
+    query.close();
 
-    std::printf("company list: %d rows, %d fields, 40 joined sources\n", rows, fields);
-    std::printf("sqlite3 stepped directly: %.1f ms, peak +%ld KiB\n", direct, directPeak);
-    std::printf("Query::open:              %.1f ms, peak +%ld KiB\n", ours, oursPeak);
-    std::printf("time ratio (Query / direct): %.2f\n", ours / direct);
-    return rows >= companies ? 0 : 1;
+    std::printf("company list: %d rows x %d fields, %d cores, best of %d rounds\n", rows,
+                fields, QThread::idealThreadCount(), kRounds);
+    bool ok = true;
+    ok &= bench::reportRatio("first screen (open + 50 rows in the grid)", screen.ours,
+                             screen.direct, 1.10);
+    std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx (the first open of a session)\n",
+                "first screen, statement never seen", coldScreen.ours, coldScreen.direct,
+                coldScreen.ours / coldScreen.direct);
+    ok &= bench::reportRatio("full read", fullRead.ours, fullRead.direct, 1.25);
+    const double memoryRatio = double(peak) / double(full.valueBytes);
+    std::printf("%-44s %9.1f MB against %9.1f MB = %5.2fx (limit 2.00x)%s\n",
+                "peak memory of the read vs bytes of values", peak / 1e6,
+                full.valueBytes / 1e6, memoryRatio, memoryRatio <= 2.0 ? "" : "  OVER");
+    std::printf("%-44s %9.1f MB\n", "packed rows held", held / 1e6);
+    ok &= memoryRatio <= 2.0;
+    return rows >= companies && ok ? 0 : 1;
 }
