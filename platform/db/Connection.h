@@ -33,6 +33,10 @@ public:
     virtual QVariant value(int column) const = 0;
 
     virtual qint64 rowsAffected() const = 0;
+
+    // Whether running the statement only reads: it writes nothing itself, and nothing
+    // has been written on its session since it was prepared (a function it called, say).
+    virtual bool isReadOnly() const = 0;
 };
 
 // A session on a database engine. The public calls hold the rules every engine shares
