@@ -28,8 +28,6 @@ std::unique_ptr<Statement> Connection::prepareReusable(const QString &engineSql)
         if (it->sql == engineSql) {
             std::unique_ptr<Statement> statement = std::move(it->statement);
             m_kept.erase(it);
-            if (!m_pendingReaders.empty() && !statement->isReadOnly())
-                finishPendingReaders();
             return statement;
         }
     }
@@ -41,6 +39,8 @@ void Connection::recycle(const QString &engineSql, std::unique_ptr<Statement> st
     if (!statement)
         return;
     statement->reset();
+    if (!statement->isReadOnly())
+        return; // finalized: a statement that writes is prepared each time, readers finished
     if (m_kept.size() >= kKeptStatements)
         m_kept.erase(m_kept.begin());
     m_kept.push_back({engineSql, std::move(statement)});

@@ -46,10 +46,13 @@ public:
     virtual Cell cell(int column) const = 0;
     // The first count cells of the current row, at once (one call per row, not per cell).
     virtual void readCells(Cell *cells, int count) const = 0;
-    // Whether running the statement leaves the database as it was.
-    virtual bool isReadOnly() const = 0;
 
     virtual qint64 rowsAffected() const = 0;
+
+    // Whether running the statement only reads: it writes nothing itself, and nothing
+    // has been written on its session since it was prepared or reset (a function it
+    // called, say).
+    virtual bool isReadOnly() const = 0;
 };
 
 // Something reading rows from an open statement of a connection, a few at a time.
@@ -80,6 +83,7 @@ public:
     std::unique_ptr<Statement> prepare(const QString &engineSql);
     // The same, taken from the statements kept by recycle() when one has this text:
     // forms open the same statements again and again (a list refreshed, a row reloaded).
+    // Only statements that read are kept.
     std::unique_ptr<Statement> prepareReusable(const QString &engineSql);
     // Keeps a statement for prepareReusable, reset; a few recent texts are kept.
     void recycle(const QString &engineSql, std::unique_ptr<Statement> statement);

@@ -22,12 +22,31 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, nullptr)
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, &tail)
         != SQLITE_OK)
         throw DatabaseError(sqliteErrorText(db));
-    if (!statement) // only blanks or comments: a statement that does nothing
-        sqlite3_prepare_v2(db, "SELECT 1 WHERE 0", -1, &statement, nullptr);
     m_statement.reset(statement);
+    if (statement && tail && tail < utf8.constData() + utf8.size()) {
+        // What follows the first statement may only be blanks and comments.
+        sqlite3_stmt *next = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, int(utf8.constData() + utf8.size() - tail),
+                                          &next, nullptr);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next)
+            throw DatabaseError(QStringLiteral("o texto contém mais de uma instrução"));
+    }
+    if (!statement) { // only blanks or comments: a statement that does nothing
+        sqlite3_prepare_v2(db, "SELECT 1 WHERE 0", -1, &statement, nullptr);
+        m_statement.reset(statement);
+    }
+    m_changesAtPrepare = sqlite3_total_changes64(db);
+}
+
+bool SqliteStatement::isReadOnly() const
+{
+    return sqlite3_stmt_readonly(m_statement.get()) != 0
+           && sqlite3_total_changes64(m_db) == m_changesAtPrepare;
 }
 
 int SqliteStatement::parameterCount() const
@@ -100,6 +119,7 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement.get());
     sqlite3_clear_bindings(m_statement.get());
+    m_changesAtPrepare = sqlite3_total_changes64(m_db);
 }
 
 int SqliteStatement::columnCount() const
@@ -188,11 +208,6 @@ void SqliteStatement::readCells(Cell *cells, int count) const
         readCell(statement, column, cells[column]);
     }
     sqlite3_mutex_leave(mutex);
-}
-
-bool SqliteStatement::isReadOnly() const
-{
-    return sqlite3_stmt_readonly(m_statement.get()) != 0;
 }
 
 int SqliteStatement::bindText(int position, const QString &text)

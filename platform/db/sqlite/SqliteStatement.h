@@ -21,7 +21,8 @@ using SqliteStatementHandle = std::unique_ptr<sqlite3_stmt, SqliteStatementDelet
 class SqliteStatement final : public Statement
 {
 public:
-    // Prepares sql on db. Throws DatabaseError with SQLite's message.
+    // Prepares sql on db. Throws DatabaseError with SQLite's message, and for a text that
+    // holds more than one statement (SQLite would silently run only the first).
     SqliteStatement(sqlite3 *db, const QString &sql);
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
@@ -37,9 +38,9 @@ public:
     QVariant value(int column) const override;
     Cell cell(int column) const override;
     void readCells(Cell *cells, int count) const override;
-    bool isReadOnly() const override;
 
     qint64 rowsAffected() const override { return m_rowsAffected; }
+    bool isReadOnly() const override;
 
 private:
     int bindText(int position, const QString &text);
@@ -47,6 +48,7 @@ private:
     sqlite3 *m_db;
     SqliteStatementHandle m_statement;
     qint64 m_rowsAffected = 0;
+    qint64 m_changesAtPrepare = 0;
 };
 
 // Text of the last error of a SQLite handle.

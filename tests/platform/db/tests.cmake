@@ -6,6 +6,6 @@ foreach(name tst_formats tst_connection tst_packedrow)
   tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db)
 endforeach()
 # The SQLite engine's own: its dialect, its Oracle functions, its guard around callbacks.
-foreach(name tst_oracledialect tst_oraclefunctions tst_sqlitecallguard)
+foreach(name tst_oracledialect tst_oraclefunctions tst_sqlitecallguard tst_readonlyquery)
   tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db PkgConfig::SQLITE3)
 endforeach()

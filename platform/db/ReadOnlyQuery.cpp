@@ -1,0 +1,53 @@
+#include "platform/db/ReadOnlyQuery.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
+#include "platform/db/OracleDialect.h"
+#include "platform/db/TransactionGuard.h"
+
+namespace tavro::db {
+
+namespace {
+
+const QString kSavepoint = QStringLiteral("tavro_read_only_query");
+
+QString refusal()
+{
+    return QStringLiteral("A instrução deve ser uma única consulta que apenas lê os dados.");
+}
+
+} // namespace
+
+void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
+                      const QList<Param> &params)
+{
+    const Translation translation = connection.dialect().translate(oracleSql);
+    if (translation.statements.size() != 1
+        || translation.statements.front().kind != TranslatedStatement::Kind::Sql)
+        throw DatabaseError(refusal());
+    const TranslatedStatement &translated = translation.statements.front();
+
+    // Never released: even a read leaves nothing behind.
+    SavepointGuard guard(connection, kSavepoint);
+    auto statement = connection.prepare(translated.sql);
+    if (!statement->isReadOnly())
+        throw DatabaseError(refusal());
+    for (int i = 0; i < translated.parameters.size(); ++i) {
+        QVariant value;
+        for (const Param &param : params) {
+            if (param.name.compare(translated.parameters.at(i), Qt::CaseInsensitive) == 0) {
+                value = param.boundValue();
+                break;
+            }
+        }
+        statement->bind(i + 1, value);
+    }
+    while (statement->step()) {
+    }
+    if (!statement->isReadOnly())
+        throw DatabaseError(refusal());
+    statement.reset();
+    guard.rollback();
+}
+
+} // namespace tavro::db
