@@ -1,7 +1,137 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner) : QDialog(owner, Qt::Window)
+#include "ui_TF_PesquisaGlobal2.h"
+
+#include "lookup/LookupControls.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QHeaderView>
+
+using tavro::ui::guarded;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
+    : QDialog(owner, Qt::Dialog)
+    , m_ui(std::make_unique<Ui::TF_PesquisaGlobal2>())
+    , m_query(new tavro::db::Query(this))
+    , m_dataSource(new tavro::db::DataSource(this))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    m_ui->setupUi(this);
+    m_query->setObjectName(QStringLiteral("Query"));
+    m_query->setDatabaseName(QStringLiteral("Data_Base"));
+    m_dataSource->setObjectName(QStringLiteral("DataSource1"));
+    m_dataSource->setDataSet(m_query);
+    m_ui->DBGrid1->setDataSource(m_dataSource);
+    m_ui->DBGrid1->setReadOnly(true);
+    m_ui->DBGrid1->setRowSelect(true);
+    m_ui->DBGrid1->setPopupMenu(m_ui->PopupMenu1);
+    QFont titles = m_ui->DBGrid1->horizontalHeader()->font();
+    titles.setBold(true);
+    m_ui->DBGrid1->horizontalHeader()->setFont(titles);
+
+    lookup::attachShortcut(m_ui->Pesquisar1, this, Qt::WindowShortcut);
+    lookup::attachShortcut(m_ui->Cancela1, this, Qt::WindowShortcut);
+    lookup::attachShortcut(m_ui->OK1, m_ui->DBGrid1, Qt::WidgetWithChildrenShortcut);
+    lookup::attachShortcut(m_ui->Localizar1, m_ui->Panel1, Qt::WidgetWithChildrenShortcut);
+
+    connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
+    connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+    connect(m_ui->B_Pesquisa, &QToolButton::clicked, this,
+            guarded([this] { B_PesquisaClick(); }));
+    connect(m_ui->Pesquisar1, &QAction::triggered, this, guarded([this] { B_PesquisaClick(); }));
+    connect(m_ui->OK1, &QAction::triggered, this, guarded([this] { B_OKClick(); }));
+    connect(m_ui->Cancela1, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
+    connect(m_ui->Localizar1, &QAction::triggered, this, guarded([this] { Localizar1Click(); }));
+    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this,
+            guarded([this] { B_OKClick(); }));
+    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::titleClicked, this,
+            guarded([this](int column) { DBGrid1TitleClick(column); }));
+    connect(m_ui->Panel1, &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint &position) {
+                m_ui->PopupMenu2->popup(m_ui->Panel1->mapToGlobal(position));
+            }));
+}
+
+TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
+
+QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style)
+{
+    m_query->close();
+    m_query->clearSql();
+    m_query->setSql(lookup::wrappedStatement(SQL));
+    m_query->open();
+
+    const bool search = Style == pgWordSearch;
+    m_ui->B_Pesquisa->setVisible(search);
+    m_ui->Panel1->setVisible(search);
+    m_ui->Pesquisar1->setEnabled(search);
+    if (search) {
+        lookup::fillFieldList(m_ui->ComboBox1, *m_query);
+        lookup::selectItem(m_ui->ComboBox1, DefaultField);
+        lookup::selectItem(m_ui->ComboBox2, DefaultOperator);
+    }
+
+    QVariant result;
+    if (exec() == QDialog::Accepted && m_query->isActive() && !m_query->isEmpty()
+        && ResultField >= 1 && ResultField <= m_query->fieldCount()) {
+        result = m_query->field(ResultField - 1)->value();
+    }
+    m_query->close();
+    return result;
+}
+
+void TF_PesquisaGlobal2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_ui->Word_Search->isVisibleTo(this) && m_ui->Word_Search->isEnabled())
+        m_ui->Word_Search->setFocus();
+    else
+        m_ui->DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick()
+{
+    if (!m_ui->Panel1->isVisibleTo(this))
+        return;
+    tavro::ui::WaitCursor hourglass;
+    QStringList sql = m_query->sql();
+    lookup::setWhereLine(sql, lookup::whereLine(
+                                  m_ui->ComboBox1->currentText(),
+                                  lookup::caseMode(m_ui->RadioMaiuscula, m_ui->RadioMinuscula),
+                                  m_ui->ComboBox2->currentText(), m_ui->Word_Search->text()));
+    m_query->setSql(sql);
+    m_query->open();
+}
+
+void TF_PesquisaGlobal2::Localizar1Click()
+{
+    B_PesquisaClick();
+    m_ui->DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
+{
+    const tavro::db::Field *field = m_ui->DBGrid1->fieldOf(column);
+    if (!field)
+        return;
+    tavro::ui::WaitCursor hourglass;
+    QStringList sql = m_query->sql();
+    lookup::setOrderLine(sql, field->fieldName());
+    m_query->setSql(sql);
+    m_query->open();
+}
+
+void TF_PesquisaGlobal2::B_OKClick()
+{
+    accept();
+}
+
+void TF_PesquisaGlobal2::B_CancelaClick()
+{
+    reject();
 }

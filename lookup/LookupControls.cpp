@@ -1,0 +1,40 @@
+#include "lookup/LookupControls.h"
+
+#include "platform/db/Query.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace lookup {
+
+void attachShortcut(QAction *action, QWidget *scope, Qt::ShortcutContext context)
+{
+    if (action->shortcut() == QKeySequence(Qt::Key_Return))
+        action->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    action->setShortcutContext(context);
+    scope->addAction(action);
+}
+
+CaseMode caseMode(const QRadioButton *maiusculas, const QRadioButton *minusculas)
+{
+    if (maiusculas->isChecked())
+        return CaseMode::Maiusculas;
+    if (minusculas->isChecked())
+        return CaseMode::Minusculas;
+    return CaseMode::Identico;
+}
+
+void fillFieldList(QComboBox *list, const tavro::db::Query &query)
+{
+    list->clear();
+    list->addItems(query.fieldNames());
+}
+
+void selectItem(QComboBox *list, int number)
+{
+    list->setCurrentIndex(number >= 1 && number <= list->count() ? number - 1 : -1);
+}
+
+} // namespace lookup

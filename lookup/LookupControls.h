@@ -1,0 +1,31 @@
+#pragma once
+
+#include "lookup/LookupStatement.h"
+
+#include <Qt>
+
+class QAction;
+class QComboBox;
+class QRadioButton;
+class QWidget;
+
+namespace tavro::db {
+class Query;
+}
+
+// Small pieces the lookup dialogs' forms share.
+namespace lookup {
+
+// Puts a menu item's shortcut to work while the focus is inside scope (the window, or one
+// panel of it); an item on the Enter key answers the keypad's Enter too.
+void attachShortcut(QAction *action, QWidget *scope, Qt::ShortcutContext context);
+
+CaseMode caseMode(const QRadioButton *maiusculas, const QRadioButton *minusculas);
+
+// The field names of the open result, in their order.
+void fillFieldList(QComboBox *list, const tavro::db::Query &query);
+
+// Selects an item by its number counted from 1; a number out of range selects nothing.
+void selectItem(QComboBox *list, int number);
+
+} // namespace lookup
