@@ -100,6 +100,10 @@ public:
     void releaseSavepoint(const QString &name);
     void rollbackToSavepoint(const QString &name);
 
+    // While set, the engine refuses every write on this session, whatever asks for it (a
+    // function called by a query included): for running text a user typed.
+    void setWritesRefused(bool refused) { drv_setWritesRefused(refused); }
+
     // Half-read statements of this connection. Before a statement that writes is handed
     // out and before a transaction or savepoint starts or ends, each reads what it has
     // left: an engine may otherwise show it rows twice or not at all (rows changed under
@@ -123,6 +127,7 @@ protected:
     virtual void drv_savepoint(const QString &name) = 0;
     virtual void drv_releaseSavepoint(const QString &name) = 0;
     virtual void drv_rollbackToSavepoint(const QString &name) = 0;
+    virtual void drv_setWritesRefused(bool refused) = 0;
 
 private:
     std::vector<std::shared_ptr<void>> m_keepAlive;

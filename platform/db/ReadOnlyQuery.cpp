@@ -16,6 +16,31 @@ QString refusal()
     return QStringLiteral("A instrução deve ser uma única consulta que apenas lê os dados.");
 }
 
+// Writes refused by the engine while the statement runs: a function of the criterion that
+// writes fails at once, instead of its rows being found afterwards (or, written into the
+// table being read, feeding the read for ever).
+class WritesRefused
+{
+public:
+    explicit WritesRefused(Connection &connection) : m_connection(connection)
+    {
+        m_connection.setWritesRefused(true);
+    }
+    ~WritesRefused()
+    {
+        try {
+            m_connection.setWritesRefused(false);
+        } catch (const Error &) {
+            // The session stays usable for reading; the next write says why.
+        }
+    }
+    WritesRefused(const WritesRefused &) = delete;
+    WritesRefused &operator=(const WritesRefused &) = delete;
+
+private:
+    Connection &m_connection;
+};
+
 } // namespace
 
 void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
@@ -42,7 +67,10 @@ void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
         }
         statement->bind(i + 1, value);
     }
-    while (statement->step()) {
+    {
+        const WritesRefused refused(connection);
+        while (statement->step()) {
+        }
     }
     if (!statement->isReadOnly())
         throw DatabaseError(refusal());

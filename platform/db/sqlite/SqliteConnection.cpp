@@ -177,6 +177,12 @@ void SqliteConnection::drv_rollbackToSavepoint(const QString &name)
     executeScript(QStringLiteral("ROLLBACK TO SAVEPOINT \"%1\"").arg(name));
 }
 
+void SqliteConnection::drv_setWritesRefused(bool refused)
+{
+    executeScript(refused ? QStringLiteral("PRAGMA query_only = 1")
+                          : QStringLiteral("PRAGMA query_only = 0"));
+}
+
 void SqliteConnection::createRoutine(const QString &qualifiedName, int argCount,
                                      Function function, void *userData)
 {

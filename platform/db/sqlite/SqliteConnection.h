@@ -70,6 +70,7 @@ protected:
     void drv_savepoint(const QString &name) override;
     void drv_releaseSavepoint(const QString &name) override;
     void drv_rollbackToSavepoint(const QString &name) override;
+    void drv_setWritesRefused(bool refused) override;
 
 private:
     SqliteConnection(SqliteHandle db, QString folder, QStringList schemas);

@@ -51,6 +51,10 @@ protected:
     {
         record(QStringLiteral("release ") + name);
     }
+    void drv_setWritesRefused(bool refused) override
+    {
+        record(refused ? QStringLiteral("refuse writes") : QStringLiteral("allow writes"));
+    }
     void drv_rollbackToSavepoint(const QString &name) override
     {
         record(QStringLiteral("rollback to ") + name);

@@ -25,6 +25,19 @@ void grava(sqlite3_context *context, int, sqlite3_value **)
     }
 }
 
+// TAVRO.PKG_T.GRAVA_T: writes a row into TAVRO.T, the table a query over it is reading.
+void gravaNaTabelaLida(sqlite3_context *context, int, sqlite3_value **)
+{
+    try {
+        auto insert = db::SqliteConnection::prepareOn(sqlite3_context_db_handle(context),
+                                                      u"INSERT INTO TAVRO.T (N) VALUES (99)"_s);
+        insert->step();
+        sqlite3_result_int(context, 0);
+    } catch (const Error &error) {
+        sqlite3_result_error(context, error.message().toUtf8().constData(), -1);
+    }
+}
+
 } // namespace
 
 // What reaches the engine from text a user typed: one statement that only reads.
@@ -50,6 +63,7 @@ private slots:
             u"CREATE TABLE TAVRO.T (N NUMBER(10)); INSERT INTO TAVRO.T VALUES (1), (2);"
             "CREATE TABLE TAVRO.W (N NUMBER(10))"_s);
         m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA"_s, 0, &grava, nullptr);
+        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA_T"_s, 0, &gravaNaTabelaLida, nullptr);
     }
 
     void engineRefusesSecondStatement_data()
@@ -105,6 +119,9 @@ private slots:
         QTest::newRow("commit") << u"COMMIT"_s << false;
         QTest::newRow("writing function")
             << u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.GRAVA() = 0"_s << false;
+        // Each row it writes would be read in turn: refused at the first write, it ends.
+        QTest::newRow("function writing into the table read")
+            << u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.GRAVA_T() = 0"_s << false;
     }
 
     void runsOnlyReadingQueries()
