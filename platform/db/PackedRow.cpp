@@ -205,13 +205,43 @@ QList<QVariant> PackedRow::values() const
 
 // --- builder -------------------------------------------------------------------------
 
-void PackedRowBuilder::start(int columns)
+void PackedRowBuilder::start(int columns, RowArena *arena)
 {
     m_size = 0;
     m_checkpoints.clear();
     m_columns = columns;
     m_column = 0;
     m_untilCheckpoint = kCheckpointEvery;
+    const size_t checkpoints = columns > 0 ? size_t(columns - 1) / kCheckpointEvery : 0;
+    m_header = sizeof(PackedRow::Block) + checkpoints * sizeof(std::uint32_t);
+    m_arena = arena;
+    // Room for a row like the last one, so that most rows never move.
+    const size_t expected = m_header + std::max(m_lastSize + m_lastSize / 2, size_t(columns) * 2);
+    if (arena) {
+        m_base = reinterpret_cast<std::uint8_t *>(arena->reserve(expected, m_capacity));
+    } else {
+        if (m_bytes.size() < expected)
+            m_bytes.resize(expected);
+        m_base = m_bytes.data();
+        m_capacity = m_bytes.size();
+    }
+}
+
+void PackedRowBuilder::grow(size_t needed)
+{
+    const size_t wanted = std::max(needed, m_capacity * 2 + 64);
+    if (m_arena) {
+        size_t available = 0;
+        auto *moved = reinterpret_cast<std::uint8_t *>(m_arena->reserve(wanted, available));
+        if (moved != m_base)
+            std::memcpy(moved + m_header, m_base + m_header, m_size);
+        m_base = moved;
+        m_capacity = available;
+    } else {
+        m_bytes.resize(wanted);
+        m_base = m_bytes.data();
+        m_capacity = m_bytes.size();
+    }
 }
 
 std::uint8_t *PackedRowBuilder::beginCell(std::uint8_t tag, size_t extra)
@@ -221,10 +251,10 @@ std::uint8_t *PackedRowBuilder::beginCell(std::uint8_t tag, size_t extra)
         m_untilCheckpoint = kCheckpointEvery - 1;
     }
     ++m_column;
-    const size_t needed = m_size + 1 + extra;
-    if (needed > m_bytes.size())
-        m_bytes.resize(std::max(needed, m_bytes.size() * 2 + 64));
-    std::uint8_t *p = m_bytes.data() + m_size;
+    const size_t needed = m_header + m_size + 1 + extra;
+    if (needed > m_capacity)
+        grow(needed);
+    std::uint8_t *p = m_base + m_header + m_size;
     *p = tag;
     return p + 1;
 }
@@ -248,7 +278,7 @@ void PackedRowBuilder::addNull()
 void PackedRowBuilder::addInteger(qint64 value)
 {
     std::uint8_t *start = beginCell(Integer, kMaxVarint);
-    m_size = size_t(putVarint(start, zigzag(value)) - m_bytes.data());
+    m_size = size_t(putVarint(start, zigzag(value)) - cells());
 }
 
 void PackedRowBuilder::addFloat(double value)
@@ -274,7 +304,7 @@ void PackedRowBuilder::addBytesCell(std::uint8_t tag, const char *data, qsizetyp
     std::uint8_t *p = putVarint(start, std::uint64_t(size));
     if (size > 0)
         std::memcpy(p, data, size_t(size));
-    m_size = size_t(p + size - m_bytes.data());
+    m_size = size_t(p + size - cells());
 }
 
 void PackedRowBuilder::addDateTime(const QDateTime &value)
@@ -291,8 +321,7 @@ void PackedRowBuilder::addDateTime(const QDateTime &value)
 void PackedRowBuilder::addLocalDateTime(qint64 julianDay, int msecsOfDay)
 {
     std::uint8_t *start = beginCell(DateTime, kMaxVarint);
-    m_size = size_t(putVarint(start, zigzag(julianDay * kMsecsPerDay + msecsOfDay))
-                    - m_bytes.data());
+    m_size = size_t(putVarint(start, zigzag(julianDay * kMsecsPerDay + msecsOfDay)) - cells());
 }
 
 void PackedRowBuilder::addValue(const QVariant &value)
@@ -337,28 +366,35 @@ void PackedRowBuilder::addValue(const QVariant &value)
     addBytesCell(Other, bytes.constData(), bytes.size());
 }
 
-PackedRow PackedRowBuilder::finish(RowArena *arena)
+PackedRow PackedRowBuilder::finish()
 {
     while (m_column < m_columns)
         addNull();
-    const size_t header = sizeof(PackedRow::Block) + m_checkpoints.size() * sizeof(std::uint32_t);
-    void *memory = arena ? arena->allocate(header + m_size) : std::malloc(header + m_size);
-    if (!memory)
-        throw std::bad_alloc();
-    auto *block = static_cast<PackedRow::Block *>(memory);
+    auto *block = reinterpret_cast<PackedRow::Block *>(m_base);
     block->refs = 1;
-    block->inArena = arena != nullptr;
+    block->inArena = m_arena != nullptr;
     block->size = std::uint32_t(m_size);
     block->columns = std::uint16_t(m_columns);
     block->checkpoints = std::uint16_t(m_checkpoints.size());
     if (!m_checkpoints.empty())
         std::memcpy(block->checkpointData(), m_checkpoints.data(),
                     m_checkpoints.size() * sizeof(std::uint32_t));
-    if (m_size > 0)
-        std::memcpy(const_cast<std::uint8_t *>(block->cells()), m_bytes.data(), m_size);
+    const size_t total = m_header + m_size;
+    if (m_arena) {
+        m_arena->commit(total);
+    } else {
+        void *memory = std::malloc(total);
+        if (!memory)
+            throw std::bad_alloc();
+        std::memcpy(memory, m_base, total);
+        block = static_cast<PackedRow::Block *>(memory);
+    }
     PackedRow row;
     row.m_block = block;
-    start(0);
+    m_lastSize = m_size;
+    m_arena = nullptr;
+    m_base = nullptr;
+    m_capacity = 0;
     return row;
 }
 

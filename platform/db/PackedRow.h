@@ -55,7 +55,9 @@ private:
 class PackedRowBuilder
 {
 public:
-    void start(int columns);
+    // With an arena the row is written in place in its memory (no copy at the end); such a
+    // row and its copies must go before the arena is cleared.
+    void start(int columns, RowArena *arena = nullptr);
     void addNull();
     void addInteger(qint64 value);
     void addFloat(double value);
@@ -66,9 +68,7 @@ public:
     void addLocalDateTime(qint64 julianDay, int msecsOfDay);
     // Any value, packed by its type.
     void addValue(const QVariant &value);
-    // The row, in its own block, or in the arena's memory: such a row and its copies must
-    // go before the arena is cleared.
-    PackedRow finish(RowArena *arena = nullptr);
+    PackedRow finish();
 
 private:
     // Starts a cell with its tag, room made for extra bytes after it.
@@ -76,8 +76,16 @@ private:
     static std::uint8_t *putVarint(std::uint8_t *p, std::uint64_t value);
     void addBytesCell(std::uint8_t tag, const char *data, qsizetype size);
 
-    std::vector<std::uint8_t> m_bytes; // capacity kept from row to row
-    size_t m_size = 0;
+    void grow(size_t needed);
+    std::uint8_t *cells() { return m_base + m_header; }
+
+    std::vector<std::uint8_t> m_bytes; // without an arena; capacity kept from row to row
+    RowArena *m_arena = nullptr;
+    std::uint8_t *m_base = nullptr;    // where the block is written: header, then cells
+    size_t m_capacity = 0;
+    size_t m_header = 0;
+    size_t m_size = 0;                 // bytes of cells
+    size_t m_lastSize = 0;
     std::vector<std::uint32_t> m_checkpoints;
     int m_columns = 0;
     int m_column = 0;

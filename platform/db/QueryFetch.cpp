@@ -142,7 +142,7 @@ bool Query::readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row
                 cursor.stepping = false;
                 return false;
             }
-            cursor.builder.start(columns);
+            cursor.builder.start(columns, &arena);
             statement.readCells(cursor.cells.data(), columns);
             for (int c = 0; c < columns; ++c) {
                 const Cell &cell = cursor.cells[size_t(c)];
@@ -153,7 +153,7 @@ bool Query::readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row
                 addCell(cursor.builder, cell, type);
             }
             Row row;
-            row.values = cursor.builder.finish(&arena);
+            row.values = cursor.builder.finish();
             row.oldValues = row.values;
             rows.push_back(std::move(row));
         }

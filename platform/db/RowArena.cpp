@@ -53,6 +53,21 @@ void RowArena::freeChunk(const Chunk &chunk)
 
 void *RowArena::allocate(std::size_t bytes)
 {
+    std::size_t available = 0;
+    void *result = reserve(bytes, available);
+    commit(bytes);
+    return result;
+}
+
+void RowArena::commit(std::size_t bytes)
+{
+    bytes = std::min((bytes + 7) & ~std::size_t(7), m_left);
+    m_next += bytes;
+    m_left -= bytes;
+}
+
+char *RowArena::reserve(std::size_t bytes, std::size_t &available)
+{
     bytes = (bytes + 7) & ~std::size_t(7);
     if (bytes > m_left) {
         // Each chunk doubles what is reserved, up to a huge page; a larger row gets its own.
@@ -64,10 +79,8 @@ void *RowArena::allocate(std::size_t bytes)
         m_left = chunk.size;
         m_reserved += chunk.size;
     }
-    void *result = m_next;
-    m_next += bytes;
-    m_left -= bytes;
-    return result;
+    available = m_left;
+    return m_next;
 }
 
 void RowArena::clear()

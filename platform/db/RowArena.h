@@ -20,6 +20,10 @@ public:
 
     // Eight-byte aligned room for bytes, valid until clear().
     void *allocate(std::size_t bytes);
+    // Room for at least bytes at the free end, not yet taken: a row is written there in
+    // place and then taken with commit(), or abandoned for a larger room.
+    char *reserve(std::size_t bytes, std::size_t &available);
+    void commit(std::size_t bytes);
     void clear();
     std::size_t bytesReserved() const { return m_reserved; }
 

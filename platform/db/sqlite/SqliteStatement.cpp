@@ -163,8 +163,10 @@ namespace {
 
 void readCell(sqlite3_stmt *statement, int column, Cell &cell)
 {
+    // Only the members of the cell's kind are written: a row is many cells.
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
+        cell.kind = Cell::Kind::Null;
         break;
     case SQLITE_INTEGER:
         cell.kind = Cell::Kind::Integer;
@@ -203,10 +205,8 @@ void SqliteStatement::readCells(Cell *cells, int count) const
     // again without waiting: three calls a cell otherwise lock and unlock it each.
     sqlite3_mutex *mutex = sqlite3_db_mutex(m_db);
     sqlite3_mutex_enter(mutex);
-    for (int column = 0; column < count; ++column) {
-        cells[column] = Cell();
+    for (int column = 0; column < count; ++column)
         readCell(statement, column, cells[column]);
-    }
     sqlite3_mutex_leave(mutex);
 }
 

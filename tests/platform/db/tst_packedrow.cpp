@@ -45,10 +45,10 @@ private slots:
             values[at] = value;
             RowArena arena;
             PackedRowBuilder builder;
-            builder.start(int(values.size()));
+            builder.start(int(values.size()), &arena);
             for (const QVariant &v : values)
                 builder.addValue(v);
-            const PackedRow inArena = builder.finish(&arena);
+            const PackedRow inArena = builder.finish();
             const PackedRow alone = PackedRow::fromValues(values);
             for (const PackedRow &row : {inArena, alone}) {
                 QCOMPARE(row.columnCount(), 300);
