@@ -248,7 +248,8 @@ void TF_DetailGrid2::Grava()
 
 void TF_DetailGrid2::ExecutaOnExit()
 {
-    // The grid pack's masked edit runs its own exit when the form's controls write.
+    // Only the plain edit box: the grid pack's masked edit and the other controls write
+    // their values when the row is posted.
     auto *edit = qobject_cast<tavro::widgets::DBEdit *>(focusWidget());
     if (!edit)
         return;
