@@ -29,6 +29,8 @@ void ListingReportPage::SetDataSet(tavro::db::Query *dataSet)
 
 int ListingReportPage::Preview(QWidget *parent)
 {
+    // Saved listings are told apart by what they list.
+    m_report.setDocumentName(QRLabel1->text());
     return tavro::report::previewReport(m_report, parent);
 }
 

@@ -31,7 +31,7 @@ public:
     void SetDataSet(tavro::db::Query *dataSet);
 
     // Lays the pages out and shows them in the print preview, from which the user prints
-    // or saves them; returns when it closes.
+    // or saves them, as a file named after the title QRLabel1; returns when it closes.
     virtual int Preview(QWidget *parent = nullptr);
 
     // Puts the current company's logo in QRImage1, once per report; a missing logo

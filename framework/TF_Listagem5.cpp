@@ -67,7 +67,7 @@ void TF_Listagem5::build(const tavro::widgets::DataGrid *grid, bool visibleOnly,
         const Qt::Alignment alignment = field && isRightAligned(field->dataType(), textRight)
                                             ? Qt::AlignRight
                                             : Qt::AlignLeft;
-        columns.append({column.title, column.fieldName, column.width, alignment, alignment});
+        columns.append({column.title, column.fieldName, grid->shownWidth(i), alignment, alignment});
     }
     addListingColumns({&report(), ColumnHeaderBand1, DetailBand1, TitleTop, ValueTop,
                        {QRLabel5, QRSysData1, QRLabel6, QRSysData2}},

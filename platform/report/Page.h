@@ -87,10 +87,13 @@ struct TAVRO_REPORT_EXPORT Document
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QSizeF paperSize; // points, after orientation
     QString title;
+    QString documentName; // the title when empty
     QDateTime printed;
     std::vector<Page> pages;
 
     QPageLayout pageLayout() const;
+    // What the printed document and a saved file are named after.
+    QString name() const { return documentName.isEmpty() ? title : documentName; }
 };
 
 } // namespace tavro::report

@@ -70,6 +70,10 @@ public:
     // Preview window title and PDF document title.
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    // The name of the printed document and of the PDF file proposed for it; the title
+    // when empty.
+    QString documentName() const { return m_documentName; }
+    void setDocumentName(const QString &name) { m_documentName = name; }
 
     // The moment printed by date and time elements; the time of layout when not set.
     QDateTime printDateTime() const { return m_printDateTime; }
@@ -92,6 +96,7 @@ private:
     const RowSource *m_rowSource = nullptr;
     bool m_printIfEmpty = false;
     QString m_title;
+    QString m_documentName;
     QDateTime m_printDateTime;
     BeforePrint m_beforePrint;
 };

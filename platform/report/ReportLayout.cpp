@@ -63,6 +63,7 @@ Document ReportLayout::pass(int pageCount)
     m_document.orientation = m_report.orientation();
     m_document.paperSize = m_report.paperSize();
     m_document.title = m_report.title();
+    m_document.documentName = m_report.documentName();
     m_document.printed = m_printed;
     m_pageCount = pageCount;
     m_bandLeft = millimetresToPoints(m_report.margins().left());

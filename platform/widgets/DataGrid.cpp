@@ -126,6 +126,14 @@ void DataGrid::setRowSelect(bool on)
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
+int DataGrid::shownWidth(int column) const
+{
+    const GridColumn &designed = columns().at(column);
+    if (!isVisible() || !designed.visible || isColumnHidden(column))
+        return designed.width;
+    return columnWidth(column);
+}
+
 bool DataGrid::selectNextColumn()
 {
     return ui::selectNextColumn(this);

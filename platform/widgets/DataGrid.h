@@ -39,6 +39,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     int columnCount() const { return int(columns().size()); }
     const GridColumn &column(int index) const { return columns().at(index); }
+    // The width a column has on screen, in screen units: as the user dragged it or the
+    // view fitted it; the designed width while the grid or the column is not shown.
+    int shownWidth(int column) const;
     // Changes one column (title, width, visibility...) in place.
     void setColumn(int index, const GridColumn &column);
     int columnIndex(const QString &name) const; // by component name, -1 when none

@@ -14,6 +14,8 @@
 #include "platform/widgets/DBGrid.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -190,6 +192,8 @@ private slots:
     void rowSource();
     void printButton_data();
     void printButton();
+    void widthsAsSeen_data();
+    void widthsAsSeen();
 };
 
 void ListagemTest::placement_data()
@@ -591,6 +595,7 @@ void ListagemTest::printButton()
         bool maximised = false;
         bool fitPage = false;
         bool pdfFirst = false;
+        QString pdfName;
         QStringList titles;
         bool listingTitle = false;
     } seen;
@@ -603,6 +608,7 @@ void ListagemTest::printButton()
         seen.maximised = preview->windowState() & Qt::WindowMaximized;
         seen.fitPage = preview->previewWidget()->zoomMode() == QPrintPreviewWidget::FitInView;
         seen.pdfFirst = preview->printer()->outputFormat() == QPrinter::PdfFormat;
+        seen.pdfName = QFileInfo(preview->printer()->outputFileName()).fileName();
         const Page &page = preview->document().pages.front();
         seen.listingTitle = page.findText(QStringLiteral("Listagem Empresas"));
         for (const TextPrimitive *text : textsInBand(page, report::BandType::ColumnHeader))
@@ -623,8 +629,63 @@ void ListagemTest::printButton()
     QVERIFY(seen.maximised);
     QVERIFY(seen.fitPage);
     QVERIFY(seen.pdfFirst);
+    // Named after what is listed, whatever the preview's caption.
+    QCOMPARE(seen.pdfName, QStringLiteral("Listagem Empresas.pdf"));
     QVERIFY(seen.listingTitle);
     QCOMPARE(seen.titles, titles);
+}
+
+void ListagemTest::widthsAsSeen_data()
+{
+    QTest::addColumn<bool>("tableView");
+    QTest::newRow("plain grid") << false;
+    QTest::newRow("table view") << true;
+}
+
+// A column the user dragged wider prints at the width on screen; a hidden one keeps the
+// width it was designed with.
+void ListagemTest::widthsAsSeen()
+{
+    QFETCH(bool, tableView);
+    Rows rows;
+    QWidget window;
+    window.resize(600, 300);
+    widgets::DataGrid *grid = tableView
+                                  ? static_cast<widgets::DataGrid *>(
+                                        new widgets::CxGridDBTableView(&window))
+                                  : new widgets::DBGrid(&window);
+    grid->resize(580, 280);
+    grid->setDataSource(&rows.source);
+    grid->setColumns({column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 100),
+                      column(QStringLiteral("VALOR"), QStringLiteral("Valor"), 70, false),
+                      column(QStringLiteral("NOME"), QStringLiteral("Nome"), 90)});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The user drags the right edge of the first title 60 pixels to the right.
+    QHeaderView *header = grid->horizontalHeader();
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int middle = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 60, middle));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, middle));
+    QCOMPARE(header->sectionSize(0), 160);
+
+    std::unique_ptr<ListingReportPage> page;
+    if (tableView) {
+        auto listing = std::make_unique<TF_Listagem5>();
+        listing->CriaRelatorio(static_cast<widgets::CxGridDBTableView *>(grid));
+        page = std::move(listing);
+    } else {
+        auto listing = std::make_unique<TF_Listagem>();
+        listing->CriaRelatorio(static_cast<widgets::DBGrid *>(grid));
+        page = std::move(listing);
+    }
+    QList<qreal> widths;
+    for (const auto &element : page->ColumnHeaderBand1->elements())
+        widths << element->width();
+    // The plain grid's listing leaves hidden columns out; the table view's prints them.
+    QCOMPARE(widths, tableView ? (QList<qreal>{160, 70, 90}) : (QList<qreal>{160, 90}));
 }
 
 QTEST_MAIN(ListagemTest)

@@ -12,6 +12,9 @@
 #include "platform/widgets/GridModel.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -232,16 +235,25 @@ private slots:
     {
         auto form = createForm();
         QString dialog;
+        bool pdfFirst = false;
+        QString pdfName;
         QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&dialog] {
+        connect(&answer, &QTimer::timeout, this, [&] {
             if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
                 dialog = QString::fromLatin1(modal->metaObject()->className());
+                if (auto *print = qobject_cast<QPrintDialog *>(modal)) {
+                    pdfFirst = print->printer()->outputFormat() == QPrinter::PdfFormat;
+                    pdfName = QFileInfo(print->printer()->outputFileName()).fileName();
+                }
                 modal->reject();
             }
         });
         answer.start(10);
         form->B_Imprime()->click();
         QCOMPARE(dialog, u"QPrintDialog"_s);
+        // The report's output starts as a PDF file named after it.
+        QVERIFY(pdfFirst);
+        QCOMPARE(pdfName, form->Relatorio.title() + u".pdf"_s);
         // The report was laid out with the lines of the window.
         QCOMPARE(form->pplbEmpresa->text(), GetNomeEmpresa(2));
         QCOMPARE(form->pplbPeriodo->text(), u"15/12/2026 a 15/12/2026"_s);

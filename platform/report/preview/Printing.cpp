@@ -3,9 +3,11 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace tavro::report {
 
@@ -13,7 +15,16 @@ void preparePrinter(QPrinter &printer, const Document &document)
 {
     printer.setFullPage(true);
     printer.setPageLayout(document.pageLayout());
-    printer.setDocName(document.title);
+    printer.setDocName(document.name());
+}
+
+QString pdfFileName(const Document &document)
+{
+    QString name = document.name().trimmed();
+    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("relatorio");
+    return QDir::home().filePath(name + QStringLiteral(".pdf"));
 }
 
 bool print(const Document &document, QPrinter &printer)
@@ -35,6 +46,8 @@ bool printWithDialog(Report &report, QWidget *parent)
         return false;
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, document);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFileName(document));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QToolBar>
 
@@ -60,11 +59,7 @@ void ReportPreview::setUp()
 
 QString ReportPreview::defaultPdfFileName() const
 {
-    QString name = m_document.title.trimmed();
-    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("_"));
-    if (name.isEmpty())
-        name = QStringLiteral("relatorio");
-    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+    return pdfFileName(m_document);
 }
 
 bool ReportPreview::savePdf(const QString &fileName, QString *error)

@@ -25,7 +25,7 @@ public:
     const Document &document() const { return m_document; }
     QPrintPreviewWidget *previewWidget() const { return m_preview; }
 
-    // The title as a file name in the home folder.
+    // The document's name as a file name in the home folder (pdfFileName).
     QString defaultPdfFileName() const;
     bool savePdf(const QString &fileName, QString *error = nullptr);
 

@@ -1,0 +1,413 @@
+#include "framework/TF_DetailGrid2.h"
+
+#include "ui_TF_DetailGrid2.h"
+
+#include "framework/UserRestrictions.h"
+#include "module/DataRoutines.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/EnterAdvance.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/Translation.h"
+#include "platform/widgets/ControlExit.h"
+#include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DataGrid.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
+#include <QWidgetAction>
+
+using tavro::db::DataSetState;
+using tavro::ui::guarded;
+using tavro::ui::MessageAnswer;
+using tavro::ui::MessageService;
+
+namespace {
+
+constexpr int kButtonWidth = 76;
+
+bool isEditing(const tavro::db::Query *query)
+{
+    return query
+           && (query->state() == DataSetState::Edit || query->state() == DataSetState::Insert);
+}
+
+// The menu entries view-only mode disables: the form's named entries, not the actions Qt
+// makes for a menu or for a widget in a tool bar.
+bool isMenuEntry(const QAction *action)
+{
+    return !action->objectName().isEmpty() && !action->isSeparator() && !action->menu()
+           && !qobject_cast<const QWidgetAction *>(action);
+}
+
+} // namespace
+
+TF_DetailGrid2::TF_DetailGrid2(QWidget *owner)
+    : TF_Global_Form5(owner)
+    , m_ui(std::make_unique<Ui::TF_DetailGrid2>())
+{
+    setObjectName(QStringLiteral("F_DetailGrid2"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_ui->setupUi(this);
+
+    addToolButton(m_ui->B_Novo, kButtonWidth);
+    addToolButton(m_ui->B_Grava, kButtonWidth);
+    addToolButton(m_ui->B_Sair, kButtonWidth);
+    m_ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    const QList<QAction *> entries = m_ui->PopupMenu1->actions();
+    for (QAction *entry : entries) {
+        if (entry->isSeparator())
+            m_N1 = entry;
+    }
+    if (m_N1)
+        m_N1->setObjectName(QStringLiteral("N1"));
+
+    // The prompts stay Portuguese; only the menu entries follow the language.
+    m_translation = new tavro::ui::Translation(this);
+    m_translation->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
+    m_translation->addText(m_ui->Adiciona1, "text",
+                           {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"),
+                            QStringLiteral("&Adds")});
+    m_translation->addText(m_ui->Exclui1, "text",
+                           {QStringLiteral("&Exclui"), QStringLiteral("&Borra"),
+                            QStringLiteral("&Delete")});
+    m_translation->addText(m_ui->Grava1, "text", {QStringLiteral("&Grava"), {}, {}});
+    m_translation->addText(m_ui->Modifica1, "text", {QStringLiteral("&Modifica"), {}, {}});
+    m_translation->addText(m_ui->Novo1, "text",
+                           {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"),
+                            QStringLiteral("&New")});
+    m_translation->addText(m_ui->Sair1, "text",
+                           {QStringLiteral("&Sair"), QStringLiteral("&Salir"),
+                            QStringLiteral("E&xit")});
+    m_translation->linkTo();
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            guarded([this](const QPoint &position) {
+                m_ui->PopupMenu1->popup(mapToGlobal(position));
+            }));
+    connect(m_ui->B_Novo, &QToolButton::clicked, this, guarded([this] { B_NovoClick(); }));
+    connect(m_ui->B_Grava, &QToolButton::clicked, this, guarded([this] { B_GravaClick(); }));
+    connect(m_ui->B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
+    connect(m_ui->Novo1, &QAction::triggered, this, guarded([this] { Novo1Click(); }));
+    connect(m_ui->Grava1, &QAction::triggered, this, guarded([this] { Grava1Click(); }));
+    connect(m_ui->Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
+    new tavro::ui::KeyPreview(this, [this](QKeyEvent *event) { return FormKeyPress(event); });
+
+    OnCommit = [](bool) {};
+}
+
+TF_DetailGrid2::~TF_DetailGrid2() = default;
+
+QToolButton *TF_DetailGrid2::B_Novo() const { return m_ui->B_Novo; }
+QToolButton *TF_DetailGrid2::B_Grava() const { return m_ui->B_Grava; }
+QToolButton *TF_DetailGrid2::B_Sair() const { return m_ui->B_Sair; }
+QMenu *TF_DetailGrid2::PopupMenu1() const { return m_ui->PopupMenu1; }
+QAction *TF_DetailGrid2::Novo1() const { return m_ui->Novo1; }
+QAction *TF_DetailGrid2::Grava1() const { return m_ui->Grava1; }
+QAction *TF_DetailGrid2::Sair1() const { return m_ui->Sair1; }
+QMenu *TF_DetailGrid2::PopupMenu2() const { return m_ui->PopupMenu2; }
+QAction *TF_DetailGrid2::Adiciona1() const { return m_ui->Adiciona1; }
+QAction *TF_DetailGrid2::Modifica1() const { return m_ui->Modifica1; }
+QAction *TF_DetailGrid2::Exclui1() const { return m_ui->Exclui1; }
+
+void TF_DetailGrid2::FormCreate()
+{
+    TF_Global_Form5::FormCreate();
+    OnCommit = [](bool) {};
+    SavedObjects.clear();
+}
+
+void TF_DetailGrid2::readRestrictions()
+{
+    const UserRestrictions rights = LeRestricoesUsuario();
+    NO_Insert = rights.NO_Insert;
+    NO_Update = rights.NO_Update;
+    NO_Delete = rights.NO_Delete;
+}
+
+void TF_DetailGrid2::NovoRegistro(tavro::db::Query *MTable)
+{
+    readRestrictions();
+    restoreSavedStates();
+    MainTable = MTable;
+    SaveObjectsNow = false;
+    Novo();
+    showModally();
+}
+
+void TF_DetailGrid2::AlteraRegistro(tavro::db::Query *MTable)
+{
+    MainTable = MTable;
+    readRestrictions();
+    m_showHandlerAttached = true;
+    SaveObjectsNow = NO_Update;
+    Altera();
+    showModally();
+}
+
+void TF_DetailGrid2::ConsultaRegistro(tavro::db::Query *MTable)
+{
+    MainTable = MTable;
+    const QList<QObject *> saving{m_ui->B_Grava, m_ui->B_Novo, m_ui->Grava1, m_ui->Novo1};
+    for (QObject *control : saving)
+        control->setProperty("enabled", false);
+    const auto enableAgain = qScopeGuard([&saving] {
+        for (QObject *control : saving)
+            control->setProperty("enabled", true);
+    });
+    exec();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(tavro::db::Query *MTable)
+{
+    if (MessageService::confirm(QStringLiteral("Deseja excluir registro?")) != MessageAnswer::Yes)
+        return;
+    MainTable = MTable;
+    tavro::db::Database &database = *MainTable->database();
+    if (!database.inTransaction())
+        database.startTransaction();
+    try {
+        MainTable->remove();
+        MainTable->applyUpdates();
+        OnCommit(true);
+        if (database.inTransaction())
+            database.commit();
+    } catch (...) {
+        try {
+            if (database.inTransaction())
+                database.rollback();
+        } catch (...) {
+            // The error that ended the delete is the one the user sees.
+        }
+        Cancela();
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void TF_DetailGrid2::showModally()
+{
+    const auto cancelPending = qScopeGuard([this] {
+        if (isEditing(MainTable))
+            MainTable->cancel();
+    });
+    exec();
+}
+
+void TF_DetailGrid2::Novo()
+{
+    MainTable->insert();
+}
+
+void TF_DetailGrid2::Altera()
+{
+    if (!isEditing(MainTable))
+        MainTable->edit();
+}
+
+void TF_DetailGrid2::Cancela()
+{
+    MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid2::Grava()
+{
+    ExecutaOnExit();
+    tavro::db::Database &database = *MainTable->database();
+    if (!database.inTransaction())
+        database.startTransaction();
+    try {
+        MainTable->post();
+        MainTable->applyUpdates();
+        OnCommit(false);
+        if (database.inTransaction())
+            database.commit();
+    } catch (...) {
+        // Whatever step failed, nothing of this save stays written, and the cache still
+        // holds the user's values for the row put back into edit.
+        try {
+            if (database.inTransaction())
+                database.rollback();
+        } catch (...) {
+            // The error that ended the save is the one the user sees.
+        }
+        Altera();
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void TF_DetailGrid2::ExecutaOnExit()
+{
+    // Only the plain edit box: the grid pack's masked edit and the other controls write
+    // their values when the row is posted.
+    auto *edit = qobject_cast<tavro::widgets::DBEdit *>(focusWidget());
+    if (!edit)
+        return;
+    // The focus stays in the edit, so leaving it later is a new exit.
+    edit->runExitHandler();
+}
+
+void TF_DetailGrid2::B_NovoClick()
+{
+    Grava();
+    Novo();
+    if (m_showHandlerAttached)
+        FormShow();
+}
+
+void TF_DetailGrid2::B_GravaClick()
+{
+    Grava();
+    close();
+}
+
+void TF_DetailGrid2::B_SairClick()
+{
+    close();
+}
+
+void TF_DetailGrid2::Novo1Click() { m_ui->B_Novo->click(); }
+void TF_DetailGrid2::Grava1Click() { m_ui->B_Grava->click(); }
+void TF_DetailGrid2::Sair1Click() { m_ui->B_Sair->click(); }
+
+void TF_DetailGrid2::showEvent(QShowEvent *event)
+{
+    TF_Global_Form5::showEvent(event);
+    if (!event->spontaneous() && m_showHandlerAttached)
+        tavro::ui::runGuarded([this] { FormShow(); });
+}
+
+bool TF_DetailGrid2::event(QEvent *event)
+{
+    const bool handled = TF_Global_Form5::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        tavro::ui::runGuarded([this] { FormActivate(); });
+    return handled;
+}
+
+void TF_DetailGrid2::FormShow()
+{
+    try {
+        if (FirstTabField && FirstTabField->isEnabled()
+            && FirstTabField->focusPolicy() != Qt::NoFocus)
+            FirstTabField->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+        // A field that cannot take the focus leaves it where it is.
+    }
+}
+
+void TF_DetailGrid2::FormActivate()
+{
+    if (!SaveObjectsNow)
+        return;
+    saveAndDisableStates();
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid2::saveAndDisableStates()
+{
+    m_showHandlerAttached = false;
+    // States saved by an earlier view-only opening and not restored yet are the ones from
+    // before view-only mode began: saving again would keep the disabled ones instead.
+    const bool keepSaved = !SavedObjects.empty();
+    if (!keepSaved)
+        SavedObjects.push_back({this, QString::fromLatin1(metaObject()->className())});
+
+    const QList<QObject *> components = findChildren<QObject *>();
+    for (QObject *component : components) {
+        if (auto *button = qobject_cast<QToolButton *>(component)) {
+            if (button == m_ui->B_Sair || button->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (!keepSaved)
+                SavedObjects.push_back({button, QStringLiteral("TSpeedButton"),
+                                        button->isEnabled()});
+            button->setEnabled(false);
+        } else if (auto *entry = qobject_cast<QAction *>(component)) {
+            if (entry == m_ui->Sair1 || !isMenuEntry(entry))
+                continue;
+            if (!keepSaved)
+                SavedObjects.push_back({entry, QStringLiteral("TMenuItem"), entry->isEnabled()});
+            entry->setEnabled(false);
+        } else if (auto *grid = qobject_cast<tavro::widgets::DataGrid *>(component)) {
+            if (!keepSaved)
+                SavedObjects.push_back({grid, QStringLiteral("TDBGrid"), true,
+                                        grid->isReadOnly()});
+            grid->setReadOnly(true);
+        }
+    }
+}
+
+void TF_DetailGrid2::restoreSavedStates()
+{
+    if (SavedObjects.empty())
+        return;
+    m_showHandlerAttached = true;
+    for (size_t i = 1; i < SavedObjects.size(); ++i) {
+        const SavedObject &saved = SavedObjects[i];
+        if (!saved.component)
+            continue;
+        if (saved.className == QLatin1String("TDBGrid"))
+            static_cast<tavro::widgets::DataGrid *>(saved.component.data())
+                ->setReadOnly(saved.readOnly);
+        else
+            saved.component->setProperty("enabled", saved.enabled);
+    }
+    SavedObjects.clear();
+}
+
+bool TF_DetailGrid2::FormClose()
+{
+    if (!MainTable || NO_Update || !MainTable->cachedUpdates())
+        return true;
+    // A value typed into the focused edit counts as a change before it is written.
+    if (isEditing(MainTable)) {
+        if (auto *exit = tavro::widgets::ControlExit::of(focusWidget()); exit && exit->onWrite)
+            exit->onWrite();
+    }
+    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable))
+        return true;
+    switch (MessageService::confirmWithCancel(
+        QStringLiteral("Dados alterados. Deseja gravar o registro?"))) {
+    case MessageAnswer::Yes:
+        return tavro::ui::runGuarded([this] { Grava(); });
+    case MessageAnswer::No:
+        Cancela();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_DetailGrid2::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = true;
+    if (!tavro::ui::runGuarded([&] { mayClose = FormClose(); }))
+        mayClose = false;
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void TF_DetailGrid2::reject()
+{
+    // Esc reaching the dialog itself closes the form as "&Sair" does: asking first.
+    close();
+}
+
+bool TF_DetailGrid2::FormKeyPress(QKeyEvent *Key)
+{
+    return tavro::ui::applyEnterAdvance(this, Key, tavro::ui::EnterVariant::RecordForm);
+}
