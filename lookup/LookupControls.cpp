@@ -1,13 +1,32 @@
 #include "lookup/LookupControls.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/widgets/DataGrid.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QWidget>
 
 namespace lookup {
+
+void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
+                     tavro::widgets::DataGrid *grid, QMenu *popup)
+{
+    query->setObjectName(QStringLiteral("Query"));
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    source->setObjectName(QStringLiteral("DataSource1"));
+    source->setDataSet(query);
+    grid->setDataSource(source);
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    grid->setPopupMenu(popup);
+    QFont titles = grid->horizontalHeader()->font();
+    titles.setBold(true);
+    grid->horizontalHeader()->setFont(titles);
+}
 
 void attachShortcut(QAction *action, QWidget *scope, Qt::ShortcutContext context)
 {

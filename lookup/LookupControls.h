@@ -6,15 +6,26 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QRadioButton;
 class QWidget;
 
 namespace tavro::db {
+class DataSource;
 class Query;
-}
+} // namespace tavro::db
+
+namespace tavro::widgets {
+class DataGrid;
+} // namespace tavro::widgets
 
 // Small pieces the lookup dialogs' forms share.
 namespace lookup {
+
+// The result of a dialog: its query on Data_Base, linked through the data source to the
+// read-only grid that selects whole rows, with bold titles and the dialog's context menu.
+void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
+                     tavro::widgets::DataGrid *grid, QMenu *popup);
 
 // Puts a menu item's shortcut to work while the focus is inside scope (the window, or one
 // panel of it); an item on the Enter key answers the keypad's Enter too.

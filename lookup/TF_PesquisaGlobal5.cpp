@@ -30,17 +30,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     m_ui->setupUi(this);
-    m_query->setObjectName(QStringLiteral("Query"));
-    m_query->setDatabaseName(QStringLiteral("Data_Base"));
-    m_dataSource->setObjectName(QStringLiteral("DataSource1"));
-    m_dataSource->setDataSet(m_query);
-    m_ui->DBGrid1->setDataSource(m_dataSource);
-    m_ui->DBGrid1->setReadOnly(true);
-    m_ui->DBGrid1->setRowSelect(true);
-    m_ui->DBGrid1->setPopupMenu(m_ui->PopupMenu1);
-    QFont titles = m_ui->DBGrid1->horizontalHeader()->font();
-    titles.setBold(true);
-    m_ui->DBGrid1->horizontalHeader()->setFont(titles);
+    lookup::setUpResultGrid(m_query, m_dataSource, m_ui->DBGrid1, m_ui->PopupMenu1);
 
     lookup::attachShortcut(m_ui->Pesquisar1, this, Qt::WindowShortcut);
     lookup::attachShortcut(m_ui->Cancela1, this, Qt::WindowShortcut);
