@@ -1,0 +1,465 @@
+#include "tests/company/EmpresaFixture.h"
+#include "tests/framework/ModalAnswers.h"
+
+#include "company/MailPasswordCipher.h"
+#include "company/TF_EmpresaDetalhe.h"
+#include "module/DataRoutines.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/MessageService.h"
+#include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBGrid.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using tavro::db::DataSetState;
+
+namespace {
+
+const QByteArray kKey = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+const QByteArray kOtherKey = "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100";
+
+QString encryptedWith(const QByteArray &key, const QString &plain)
+{
+    const QByteArray previous = qgetenv("TAVRO_MAIL_KEY");
+    qputenv("TAVRO_MAIL_KEY", key);
+    const QString stored = tavro::company::encryptMailPassword(plain).text;
+    qputenv("TAVRO_MAIL_KEY", previous);
+    return stored;
+}
+
+} // namespace
+
+class TestEmpresa : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<EmpresaFixture> m_fx;
+    QStringList m_errors;
+    QStringList m_messages;
+
+    void showList()
+    {
+        m_fx->list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_fx->list.get()));
+        QVERIFY(m_fx->empresa().isActive());
+    }
+
+    bool listed(int code)
+    {
+        return m_fx->empresa().locate(u"CODIGO_EMPRESA"_s, {code});
+    }
+
+    QVariant stored(int code, const QString &column)
+    {
+        return m_fx->db.scalar(u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %2"_s
+                                   .arg(column)
+                                   .arg(code));
+    }
+
+    // Posts the row being edited and writes it with the company's update statements.
+    void write()
+    {
+        m_fx->empresa().post();
+        m_fx->empresa().applyUpdates();
+        m_fx->empresa().commitUpdates();
+    }
+
+    void fillNewCompany(int code)
+    {
+        tavro::db::Query &q = m_fx->empresa();
+        q.fieldByName(u"CODIGO_EMPRESA"_s).setValue(code);
+        q.fieldByName(u"RAZAO_SOCIAL"_s).setValue(u"Laticínios Serra Azul Ltda"_s);
+        q.fieldByName(u"UF"_s).setValue(u"MS"_s);
+        q.fieldByName(u"ID_PAIS"_s).setValue(1);
+    }
+
+private slots:
+    void initTestCase() { qputenv("TAVRO_MAIL_KEY", kKey); }
+
+    void init()
+    {
+        m_errors.clear();
+        m_messages.clear();
+        tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });
+        tavro::ui::MessageService::setHook([this](const tavro::ui::MessageRequest &request) {
+            m_messages << request.text;
+            return tavro::ui::MessageReply{};
+        });
+        m_fx = std::make_unique<EmpresaFixture>();
+    }
+
+    void cleanup()
+    {
+        m_fx.reset();
+        tavro::ui::MessageService::setHook({});
+        tavro::ui::setExceptionSink({});
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    }
+
+    // The state and the country are inner joins: a company without them is not listed.
+    // Every other reference is outer: the company stays, with an empty description.
+    void listJoins_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("isListed");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("state without a row") << u"UF = 'ZZ'"_s << false << QString();
+        QTest::newRow("country empty") << u"ID_PAIS = NULL"_s << false << QString();
+        QTest::newRow("country without a row") << u"ID_PAIS = 9999"_s << false << QString();
+        QTest::newRow("fine account dangling")
+            << u"CODIGO_MULTA = 999999"_s << true << u"DESCRICAO_MULTA"_s;
+        QTest::newRow("bank empty") << u"CODIGO_BANCO = NULL"_s << true << u"Nome do Banco"_s;
+        QTest::newRow("payment history dangling")
+            << u"CODIGO_HISTORICO = 999999"_s << true << u"DESCRICAO_HIST_PGTO"_s;
+        QTest::newRow("local company dangling")
+            << u"EMPRESA_LOCAL_FUNDERSUL = 999999"_s << true << u"RAZAO_EMPRESA_LOCAL_FUNDERSUL"_s;
+        QTest::newRow("tax type empty")
+            << u"CODIGO_TIPO_IMPOSTO_ISS = NULL"_s << true << u"DESC_TIPO_IMPOSTO_ISS"_s;
+    }
+
+    void listJoins()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, isListed);
+        QFETCH(QString, description);
+
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 WHERE CODIGO_EMPRESA = 2"_s.arg(change));
+        showList();
+        QVERIFY(listed(3));
+        QCOMPARE(listed(2), isListed);
+        if (isListed)
+            QVERIFY(m_fx->empresa().fieldByName(description).isNull());
+    }
+
+    void gridAndMenu()
+    {
+        showList();
+        TF_Empresa &list = *m_fx->list;
+        QCOMPARE(list.windowTitle(), u"Empresa"_s);
+        QVERIFY(list.B_Print()->isEnabled());
+        QVERIFY(!list.N3()->isVisible());
+        QVERIFY(!list.Permisses1()->isVisible());
+        const QStringList expected{u"CODIGO_EMPRESA Código 46"_s,
+                                   u"RAZAO_SOCIAL Razão Social 190"_s,
+                                   u"ENDERECO Endereço 152"_s,   u"NUMERO Número 80"_s,
+                                   u"BAIRRO Bairro 95"_s,        u"CIDADE Cidade 103"_s,
+                                   u"UF Uf 23"_s,                u"CEP Cep 58"_s,
+                                   u"FONE Fone 85"_s,            u"FAX Fax 64"_s};
+        QStringList seen;
+        for (const tavro::widgets::GridColumn &column : list.DBGrid1->columns()) {
+            seen << u"%1 %2 %3"_s.arg(column.fieldName, column.title).arg(column.width);
+            QCOMPARE(column.titleAlignment, Qt::AlignHCenter);
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    // Formats and the postal-code mask are set again at every open of the list.
+    void displayFormatsAfterEachOpen_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("invoice nature") << u"CODIGO_NATUREZA_FATURA"_s << u"###0.000"_s;
+        QTest::newRow("purchase limit") << u"LIMITE_COMPRA_SIMPLES"_s << u"###,###,##0.00"_s;
+        QTest::newRow("rate") << u"TAXA"_s << u"##0.00"_s;
+        QTest::newRow("ISS") << u"PERCENTUAL_ISS"_s << u"##0.00"_s;
+        QTest::newRow("time-price index") << u"INDICE_PRECO_PRAZO"_s << u"##0.00"_s;
+        QTest::newRow("method C COFINS")
+            << u"METODO_AJUS_ALIQUOTA_COFINS_C"_s << u"#,0.0000"_s;
+        QTest::newRow("automatic PIS") << u"METODO_AJUST_ALIQ_PIS_AUT"_s << u"#,0.0000"_s;
+    }
+
+    void displayFormatsAfterEachOpen()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, format);
+        showList();
+        for (int open = 0; open < 2; ++open) {
+            QCOMPARE(m_fx->empresa().fieldByName(column).displayFormat(), format);
+            QCOMPARE(m_fx->empresa().fieldByName(u"CEP"_s).editMask(), u"00000\\-000;1;_"_s);
+            m_fx->empresa().close();
+            m_fx->empresa().open();
+        }
+    }
+
+    // The two configuration flags are read at each show; a missing value is off.
+    void configurationFlags_data()
+    {
+        QTest::addColumn<QString>("plano");
+        QTest::addColumn<QString>("fundersul");
+        QTest::addColumn<int>("expectedPlano");
+        QTest::addColumn<int>("expectedFundersul");
+        QTest::newRow("both on") << u"1"_s << u"1"_s << 1 << 1;
+        QTest::newRow("both off") << u"0"_s << u"0"_s << 0 << 0;
+        QTest::newRow("missing") << u"NULL"_s << u"NULL"_s << 0 << 0;
+        QTest::newRow("mixed") << u"0"_s << u"1"_s << 0 << 1;
+    }
+
+    void configurationFlags()
+    {
+        QFETCH(QString, plano);
+        QFETCH(QString, fundersul);
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = 1,"
+                      " UTILIZA_FUNDERSUL = 1"_s);
+        showList();
+        m_fx->list->hide();
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1,"
+                      " UTILIZA_FUNDERSUL = %2"_s.arg(plano, fundersul));
+        showList();
+        QTEST(m_fx->list->plano_contas_unificado, "expectedPlano");
+        QTEST(m_fx->list->utiliza_fundersul, "expectedFundersul");
+    }
+
+    void newRowDefaults_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        const QList<std::pair<const char *, const char *>> rows{
+            {"TIPO_PESSOA", "F"},
+            {"UTILIZA_PROXY", "1"},
+            {"PARTICIPA_CREDITO_COBRANCA", "1"},
+            {"INCIDENCIA_TRIB_PIS_COFINS", "1"},
+            {"GERA_BLOCO_1010_EFD_FISCAL", "1"},
+            {"GERA_REGISTRO_E116_DIFAL", "1"},
+            {"GRAVAR_SENHA_AUTENTICACAO", "1"},
+            {"GRAVAR_SENHA_FINANC", "1"},
+            {"GRAVAR_SENHA_FATURAMENTO", "1"},
+            {"GRAVAR_SENHA_PDV", "0"},
+            {"PERIODICIDADE_REMESSA_SERASA", "M"},
+            {"PUBLICACAO_CONCILIA_SERASA", "2"},
+            {"DIAS_CONCILIA_SERASA", "10"},
+            {"NATUREZA_OPERACAO_PEFIN", "NF"},
+            {"OUTROS_CREDITOS_DIFAL", "D"},
+            {"INSS", "0"},
+            {"GERA_REGISTRO_C197_PCAT66", "0"},
+            {"CODIGO_EMPRESA", ""},
+            {"CONFINS", ""},
+            {"SENHA_AUTENTICACAO", ""},
+        };
+        for (const auto &[column, value] : rows)
+            QTest::newRow(column) << QString::fromLatin1(column) << QString::fromLatin1(value);
+    }
+
+    void newRowDefaults()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        showList();
+        m_fx->empresa().insert();
+        const tavro::db::Field &field = m_fx->empresa().fieldByName(column);
+        QCOMPARE(field.isNull(), value.isEmpty());
+        QCOMPARE(field.asString(), value);
+    }
+
+    // The block K date comes from the configuration; without one it stays empty.
+    void newRowBlockKDate_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("configured") << u"'2019-03-01 00:00:00'"_s << QDate(2019, 3, 1);
+        QTest::newRow("missing") << u"NULL"_s << QDate();
+    }
+
+    void newRowBlockKDate()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QDate, expected);
+        m_fx->db.exec(
+            u"UPDATE TAVRO.CONFIG_TAVRO SET DATA_VIGENCIA_BLOCO_K = %1"_s.arg(configured));
+        showList();
+        m_fx->empresa().insert();
+        QCOMPARE(m_fx->empresa().fieldByName(u"DATA_VIGENCIA_BLOCO_K"_s).asDateTime().date(),
+                 expected);
+    }
+
+    // Four columns are written through expressions, on insert and on modify alike.
+    void writtenExpressions_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<int>("before"); // what the altered company held
+        QTest::newRow("credit type 0")
+            << u"METODO_AJUS_TIPO_CREDITO"_s << QVariant(0) << QVariant() << 101;
+        QTest::newRow("credit type kept")
+            << u"METODO_AJUS_TIPO_CREDITO"_s << QVariant(102) << QVariant(102) << 101;
+        QTest::newRow("adjustment 0")
+            << u"METODO_AJUS_CODIGO_AJUSTE"_s << QVariant(0) << QVariant() << 1;
+        QTest::newRow("adjustment kept")
+            << u"METODO_AJUS_CODIGO_AJUSTE"_s << QVariant(3) << QVariant(3) << 1;
+        QTest::newRow("C197 CAT 66 empty")
+            << u"GERA_REGISTRO_C197_PCAT66"_s << QVariant() << QVariant(0) << 1;
+        QTest::newRow("D197 CAT 66 empty")
+            << u"GERA_REGISTRO_D197_PCAT66"_s << QVariant() << QVariant(0) << 1;
+        QTest::newRow("D197 CAT 66 on")
+            << u"GERA_REGISTRO_D197_PCAT66"_s << QVariant(1) << QVariant(1) << 0;
+    }
+
+    void writtenExpressions()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, typed);
+        QFETCH(QVariant, expected);
+        QFETCH(int, before);
+        showList();
+        tavro::db::Query &q = m_fx->empresa();
+        q.insert();
+        fillNewCompany(900);
+        q.fieldByName(column).setValue(typed);
+        write();
+        QCOMPARE(stored(900, column).isNull(), expected.isNull());
+        QCOMPARE(stored(900, column).toInt(), expected.toInt());
+
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 = %2 WHERE CODIGO_EMPRESA = 2"_s
+                          .arg(column)
+                          .arg(before));
+        showList();
+        QVERIFY(listed(2));
+        q.edit();
+        q.fieldByName(column).setValue(typed);
+        write();
+        QCOMPARE(stored(2, column).isNull(), expected.isNull());
+        QCOMPARE(stored(2, column).toInt(), expected.toInt());
+    }
+
+    // The modify statement finds the row by the code it was read with and never writes
+    // the code: a changed code is not stored.
+    void changedCodeIsNotStored()
+    {
+        showList();
+        QVERIFY(listed(2));
+        m_fx->empresa().edit();
+        m_fx->empresa().fieldByName(u"CODIGO_EMPRESA"_s).setValue(77);
+        m_fx->empresa().fieldByName(u"SIGLA"_s).setValue(u"NOVA"_s);
+        write();
+        QCOMPARE(stored(2, u"SIGLA"_s).toString(), u"NOVA"_s);
+        QVERIFY(stored(77, u"SIGLA"_s).isNull());
+    }
+
+    // On an alter opening the code edit is read-only; a new company's code is typed.
+    void codeEditOnOpening_data()
+    {
+        QTest::addColumn<bool>("alter");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("new") << false << false;
+        QTest::newRow("alter") << true << true;
+    }
+
+    void codeEditOnOpening()
+    {
+        QFETCH(bool, alter);
+        QFETCH(bool, readOnly);
+        showList();
+        QVERIFY(listed(2));
+        bool seenReadOnly = !readOnly;
+        bool focused = false;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
+            auto *code = window->findChild<tavro::widgets::DBEdit *>(u"E_CODIGO_EMPRESA"_s);
+            seenReadOnly = code->isReadOnly();
+            focused = code->hasFocus();
+            m_fx->empresa().cancel();
+            window->close();
+        });
+        (alter ? m_fx->list->B_Altera() : m_fx->list->B_Novo())->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seenReadOnly, readOnly);
+        QVERIFY(focused);
+    }
+
+    // The two encrypted passwords are plain while the row is edited; the three others
+    // never pass through the cipher.
+    void passwordsOnEdit_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("storedValue");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("warnings");
+
+        const QString encrypted = encryptedWith(kKey, u"segredo"_s);
+        const QString foreign = encryptedWith(kOtherKey, u"segredo"_s);
+        QTest::newRow("purchasing, encrypted")
+            << u"SENHA_AUTENTICACAO"_s << encrypted << u"segredo"_s << true << 0;
+        QTest::newRow("finance, encrypted")
+            << u"SENHA_FINANC"_s << encrypted << u"segredo"_s << true << 0;
+        QTest::newRow("finance, stored plain")
+            << u"SENHA_FINANC"_s << u"antiga"_s << u"antiga"_s << false << 0;
+        QTest::newRow("purchasing, other key")
+            << u"SENHA_AUTENTICACAO"_s << foreign << QString() << true << 1;
+        QTest::newRow("billing") << u"SENHA_FATURAMENTO"_s << encrypted << encrypted << false << 0;
+        QTest::newRow("point of sale") << u"SENHA_PDV"_s << encrypted << encrypted << false << 0;
+        QTest::newRow("sintegra") << u"SENHA_SINTEGRA"_s << encrypted << encrypted << false << 0;
+    }
+
+    void passwordsOnEdit()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, storedValue);
+        QFETCH(QString, edited);
+        QFETCH(bool, changed);
+        QFETCH(int, warnings);
+        QVERIFY(storedValue.startsWith(u"$tvm1$"_s) || !storedValue.contains(u'$'));
+
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 = '%2' WHERE CODIGO_EMPRESA = 2"_s
+                          .arg(column, storedValue));
+        showList();
+        QVERIFY(listed(2));
+        m_fx->empresa().edit();
+        QCOMPARE(m_fx->empresa().fieldByName(column).asString(), edited);
+        QCOMPARE(RegistroAlterado(&m_fx->empresa()), changed);
+        QCOMPARE(m_messages.size(), warnings);
+
+        // Closing without saving leaves what is stored untouched.
+        m_fx->empresa().cancel();
+        QCOMPARE(stored(2, column).toString(), storedValue);
+    }
+
+    // With the cipher's key set up wrong the row does not enter editing with passwords it
+    // cannot read.
+    void passwordsWithMalformedKey()
+    {
+        const QString encrypted = encryptedWith(kKey, u"segredo"_s);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET SENHA_FINANC = '%1'"
+                      " WHERE CODIGO_EMPRESA = 2"_s.arg(encrypted));
+        showList();
+        QVERIFY(listed(2));
+        qputenv("TAVRO_MAIL_KEY", "not-a-key");
+        const auto restore = qScopeGuard([] { qputenv("TAVRO_MAIL_KEY", kKey); });
+        QVERIFY_THROWS_EXCEPTION(tavro::Error, m_fx->empresa().edit());
+        QCOMPARE(m_fx->empresa().state(), DataSetState::Browse);
+    }
+    // Active, of the last level, of the row's company or of a company that has it among
+    // its branches.
+    void contaContabilAtiva_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<double>("conta");
+        QTest::addColumn<bool>("active");
+        QTest::newRow("own leaf account") << 1 << 1101001.0 << true;
+        QTest::newRow("inactive") << 1 << 1102009.0 << false;
+        QTest::newRow("has children") << 1 << 11.0 << false;
+        QTest::newRow("branch on the head's chart") << 2 << 1101001.0 << true;
+        QTest::newRow("no such account") << 1 << 9999999.0 << false;
+    }
+
+    void contaContabilAtiva()
+    {
+        QFETCH(int, company);
+        QFETCH(double, conta);
+        QFETCH(bool, active);
+        showList();
+        QVERIFY(listed(company));
+        QCOMPARE(m_fx->list->ContaContabilAtiva(conta), active);
+    }
+};
+
+QTEST_MAIN(TestEmpresa)
+#include "tst_empresa.moc"
