@@ -139,6 +139,45 @@ private slots:
             QVERIFY(m_fx->empresa().fieldByName(description).isNull());
     }
 
+    // The payment and receipt columns hold account numbers: the description is that of
+    // the active account with the number, lowest key first, and the company is listed once.
+    void paymentAccountsByNumber_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        const QString goias = u"UPDATE TAVRO_FIS.CONTA_CONTABIL SET DESCRICAO = 'Juros Pagos GO'"
+                              " WHERE CODIGO_CONTA_CONTABIL = 126"_s;
+        QTest::newRow("one chart") << QString() << 4201002 << u"Multas Pagas"_s;
+        QTest::newRow("two charts") << goias << 4201001 << u"Juros Pagos"_s;
+        QTest::newRow("lowest inactive")
+            << goias + u"; UPDATE TAVRO_FIS.CONTA_CONTABIL SET ATIVA = 0"
+                       " WHERE CODIGO_CONTA_CONTABIL = 50"_s
+            << 4201001 << u"Juros Pagos GO"_s;
+        QTest::newRow("no such number") << QString() << 999 << QString();
+        QTest::newRow("a key is no number") << QString() << 51 << QString();
+    }
+
+    void paymentAccountsByNumber()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        if (!setup.isEmpty())
+            m_fx->db.exec(setup);
+        showList();
+        const int companies = m_fx->empresa().recordCount();
+        m_fx->list->hide();
+        m_fx->empresa().close();
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET RECEBIMENTO_DESCONTO2 = %1"_s.arg(number));
+        showList();
+        QCOMPARE(m_fx->empresa().recordCount(), companies);
+        QVERIFY(listed(2));
+        const tavro::db::Field &field = m_fx->empresa().fieldByName(u"DESCRICAO_REC_DESC2"_s);
+        QCOMPARE(field.isNull(), description.isNull());
+        QCOMPARE(field.asString(), description);
+    }
+
     void gridAndMenu()
     {
         showList();
