@@ -2,10 +2,36 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "module/DataRoutines.h"
+#include "platform/checks/TaxpayerNumbers.h"
+#include "platform/core/Errors.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/MessageService.h"
+#include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBRadioGroup.h"
 
 #include <QLayout>
+#include <QRadioButton>
+
+namespace {
+
+// A configuration switch of the record form's checks: on only at exactly 1.
+bool configuredOn(const QString &column)
+{
+    const QVariant value = GetConfiguracao(column);
+    return !value.isNull() && value.toInt() == 1;
+}
+
+tavro::db::Field *companyField(const tavro::db::DataSource *source, const QString &name)
+{
+    return source && source->dataSet() ? &source->dataSet()->fieldByName(name) : nullptr;
+}
+
+} // namespace
 
 TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     : TF_DetailGrid2(owner)
@@ -16,15 +42,88 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     auto *panel = new QWidget;
     m_detail->setupUi(panel);
     clientArea()->layout()->addWidget(panel);
+
+    // Only the user's click changes the person type's number: a row read with the other
+    // type keeps its number.
+    for (int i = 0; i < m_detail->DBRadioGroup1->items().size(); ++i) {
+        connect(m_detail->DBRadioGroup1->button(i), &QAbstractButton::clicked, this,
+                tavro::ui::guarded([this, i] { DBRadioGroup1Click(i); }));
+    }
+    m_detail->DBEdit12->setExitHandler([this] { DBEdit12Exit(); });
+    m_detail->DBEdit13->setExitHandler([this] { DBEdit13Exit(); });
+    m_detail->DBEdit2->setExitHandler([this] { DBEdit2Exit(); });
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() = default;
 
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
 {
-    const auto edits = findChildren<tavro::widgets::DBEdit *>();
-    for (tavro::widgets::DBEdit *edit : edits)
-        edit->setDataSource(source);
+    const auto controls = findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        if (auto *bound = dynamic_cast<tavro::widgets::DataBound *>(control))
+            bound->setDataSource(source);
+    }
+}
+
+void TF_EmpresaDetalhe::showTaxpayerKind(int index)
+{
+    if (index == 0) {
+        m_detail->L_CGC->setText(QStringLiteral("CPF"));
+        m_detail->DBEdit12->setEditMask(QString());
+    } else if (index == 1) {
+        m_detail->L_CGC->setText(QStringLiteral("CNPJ"));
+        m_detail->DBEdit12->setEditMask(QString::fromLatin1(cnpjMask));
+    }
+}
+
+void TF_EmpresaDetalhe::DBRadioGroup1Click(int index)
+{
+    if (tavro::db::Field *cgc = companyField(m_detail->DBEdit12->dataSource(),
+                                             QStringLiteral("CGC")))
+        cgc->clear();
+    showTaxpayerKind(index == 0 ? 0 : 1);
+}
+
+void TF_EmpresaDetalhe::DBEdit12Exit()
+{
+    if (!configuredOn(QStringLiteral("validar_cnpj_cpf")))
+        return;
+    const QString text = m_detail->DBEdit12->text();
+    const bool cpf = tavro::checks::isValidCpf(text);
+    const bool cnpj = tavro::checks::isValidCnpj(text);
+    if (m_detail->DBRadioGroup1->itemIndex() == 0) {
+        if (!cpf) {
+            tavro::ui::MessageService::showMessage(QStringLiteral("CPF Inválido !"));
+            throw tavro::Abort();
+        }
+    } else if (!cnpj) {
+        tavro::ui::MessageService::showMessage(QStringLiteral("CNPJ Inválido !"));
+        throw tavro::Abort();
+    }
+}
+
+void TF_EmpresaDetalhe::DBEdit13Exit()
+{
+    const tavro::db::DataSource *source = m_detail->DBEdit13->dataSource();
+    tavro::db::Field *kind = companyField(source, QStringLiteral("TIPO_PESSOA"));
+    if (!kind || kind->asString() != u"J"
+        || !configuredOn(QStringLiteral("validar_inscricao_estadual")))
+        return;
+    const QString number = companyField(source, QStringLiteral("INSCRICAO_ESTADUAL"))->asString();
+    const QString uf = companyField(source, QStringLiteral("UF"))->asString();
+    if (ValidaInscricaoEstadual(number, uf) == 1) {
+        tavro::ui::MessageService::error(
+            QStringLiteral("A Inscrição Estadual não é válida !"));
+        throw tavro::Abort();
+    }
+}
+
+void TF_EmpresaDetalhe::DBEdit2Exit()
+{
+    const tavro::db::DataSource *source = m_detail->DBEdit2->dataSource();
+    tavro::db::Field *fantasia = companyField(source, QStringLiteral("NOME_FANTASIA"));
+    if (fantasia && fantasia->isNull())
+        fantasia->setValue(companyField(source, QStringLiteral("RAZAO_SOCIAL"))->value());
 }
 
 void TF_EmpresaDetalhe::FormShow()
@@ -33,4 +132,6 @@ void TF_EmpresaDetalhe::FormShow()
     m_detail->E_CODIGO_EMPRESA->setReadOnly(
         MainTable && MainTable->state() == tavro::db::DataSetState::Edit);
     TF_DetailGrid2::FormShow();
+    m_detail->PageControl1->setCurrentIndex(0);
+    showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
 }

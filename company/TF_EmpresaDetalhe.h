@@ -23,11 +23,23 @@ public:
     // Binds every data-aware control of the form to the company data source.
     void setCompanySource(tavro::db::DataSource *source);
 
+    static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
+
 protected:
     // The code of a company already stored is not edited: the modify statement never
     // writes it, so a changed code would be silently lost.
     void FormShow() override;
 
 private:
+    // The taxpayer number's label and mask for the person type chosen; none chosen
+    // leaves them as they are.
+    void showTaxpayerKind(int index);
+    // A click on item index of "Tipo Pessoa" (the button's click comes before the group
+    // takes the choice): the number typed for the other kind no longer applies.
+    void DBRadioGroup1Click(int index);
+    void DBEdit12Exit();
+    void DBEdit13Exit();
+    void DBEdit2Exit();
+
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

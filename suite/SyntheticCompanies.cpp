@@ -85,7 +85,8 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
         " WHERE c.ATIVA = 1 AND NOT EXISTS (SELECT 1 FROM"
         " TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI ="
         " c.CODIGO_CONTA_CONTABIL) ORDER BY c.CODIGO_CONTA_CONTABIL");
-    const Rows accounts = rowsOf(connection, leafAccounts.arg(QStringLiteral("CODIGO_CONTA_CONTABIL")));
+    const Rows accounts =
+        rowsOf(connection, leafAccounts.arg(QStringLiteral("CODIGO_CONTA_CONTABIL")));
     const Rows accountNumbers = rowsOf(connection, leafAccounts.arg(QStringLiteral("CONTA")));
     const Rows natures = rowsOf(connection,
         QStringLiteral("SELECT CODIGO_NATUREZA_OPERACAO FROM TAVRO_MAT.NATUREZA_OPERACAO"

@@ -3,6 +3,6 @@ tavro_add_test(tst_companycatalogue SOURCES tst_companycatalogue.cpp
   ${PROJECT_SOURCE_DIR}/tests/suite/SuiteFixture.h LIBS tavro_module)
 # The company list and record form over the demo database.
 tavro_add_test(tst_empresa SOURCES tst_empresa.cpp EmpresaFixture.h LIBS tavro_module)
-add_dependencies(tst_empresa sendmail)
+add_dependencies(tst_empresa sendmail DllInscE32)
 tavro_add_test(tst_empresa_session SOURCES tst_empresa_session.cpp LIBS tavro_module)
 add_dependencies(tst_empresa_session sendmail)

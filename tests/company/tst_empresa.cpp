@@ -8,10 +8,14 @@
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBRadioGroup.h"
 #include "platform/widgets/DBGrid.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -78,6 +82,35 @@ private:
         q.fieldByName(u"RAZAO_SOCIAL"_s).setValue(u"Laticínios Serra Azul Ltda"_s);
         q.fieldByName(u"UF"_s).setValue(u"MS"_s);
         q.fieldByName(u"ID_PAIS"_s).setValue(1);
+    }
+
+    template <typename T>
+    T *onRecordForm(const QString &name)
+    {
+        auto *control = F_EmpresaDetalhe->findChild<T *>(name);
+        [&] { QVERIFY2(control, qPrintable(name)); }();
+        return control;
+    }
+
+    // Company 2, a legal entity, in edit as the record form's alter opening leaves it.
+    void editCompany(const QString &kind)
+    {
+        showList();
+        QVERIFY(listed(2));
+        m_fx->empresa().edit();
+        tavro::db::Field &tipo = m_fx->empresa().fieldByName(u"TIPO_PESSOA"_s);
+        kind.isEmpty() ? tipo.clear() : tipo.setValue(kind);
+    }
+
+    // Leaves an edit of the record form; true when its exit handler refused.
+    bool refusedOnLeaving(tavro::widgets::ExitHandling *control)
+    {
+        try {
+            control->runExitHandler();
+        } catch (const tavro::Abort &) {
+            return true;
+        }
+        return false;
     }
 
 private slots:
@@ -497,6 +530,131 @@ private slots:
         showList();
         QVERIFY(listed(company));
         QCOMPARE(m_fx->list->ContaContabilAtiva(conta), active);
+    }
+    // A click on "Tipo Pessoa" always empties the number and sets label and mask.
+    void personTypeClick_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("mask");
+        const QString cnpj = QString::fromLatin1(TF_EmpresaDetalhe::cnpjMask);
+        QTest::newRow("to individual") << u"J"_s << 0 << u"CPF"_s << QString();
+        QTest::newRow("to legal entity") << u"F"_s << 1 << u"CNPJ"_s << cnpj;
+        QTest::newRow("same type again") << u"J"_s << 1 << u"CNPJ"_s << cnpj;
+    }
+
+    void personTypeClick()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, clicked);
+        QFETCH(QString, label);
+        QFETCH(QString, mask);
+        editCompany(kind);
+        m_fx->empresa().fieldByName(u"CGC"_s).setValue(u"03456781000200"_s);
+        onRecordForm<tavro::widgets::DBRadioGroup>(u"DBRadioGroup1"_s)->button(clicked)->click();
+        QVERIFY(m_fx->empresa().fieldByName(u"CGC"_s).isNull());
+        QCOMPARE(m_fx->empresa().fieldByName(u"TIPO_PESSOA"_s).asString(),
+                 clicked == 0 ? u"F"_s : u"J"_s);
+        QCOMPARE(onRecordForm<QLabel>(u"L_CGC"_s)->text(), label);
+        QCOMPARE(onRecordForm<tavro::widgets::CxDBMaskEdit>(u"DBEdit12"_s)->editMask(), mask);
+    }
+
+    // Reading a row of the other type changes nothing: only a click empties the number.
+    void personTypeOfAnotherRowKeepsNumber()
+    {
+        editCompany(u"J"_s);
+        m_fx->empresa().cancel();
+        QVERIFY(listed(3));
+        QVERIFY(listed(2));
+        QCOMPARE(m_fx->empresa().fieldByName(u"CGC"_s).asString(), u"03456781000200"_s);
+    }
+
+    void taxpayerNumberCheck_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("valid CPF") << u"1"_s << u"F"_s << u"52998224725"_s << QString();
+        QTest::newRow("invalid CPF")
+            << u"1"_s << u"F"_s << u"52998224724"_s << u"CPF Inválido !"_s;
+        QTest::newRow("valid CNPJ") << u"1"_s << u"J"_s << u"11222333000181"_s << QString();
+        QTest::newRow("invalid CNPJ")
+            << u"1"_s << u"J"_s << u"11222333000180"_s << u"CNPJ Inválido !"_s;
+        QTest::newRow("alphanumeric CNPJ") << u"1"_s << u"J"_s << u"12ABC34501DE35"_s << QString();
+        QTest::newRow("none chosen tests as CNPJ")
+            << u"1"_s << QString() << u"52998224725"_s << u"CNPJ Inválido !"_s;
+        QTest::newRow("empty number") << u"1"_s << u"J"_s << QString() << QString();
+        QTest::newRow("check off") << u"0"_s << u"F"_s << u"123"_s << QString();
+        QTest::newRow("check at 2 is off") << u"2"_s << u"F"_s << u"123"_s << QString();
+        QTest::newRow("check missing") << u"NULL"_s << u"F"_s << u"123"_s << QString();
+    }
+
+    void taxpayerNumberCheck()
+    {
+        QFETCH(QString, flag);
+        QFETCH(QString, kind);
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_CNPJ_CPF = %1"_s.arg(flag));
+        editCompany(kind);
+        auto *edit = onRecordForm<tavro::widgets::CxDBMaskEdit>(u"DBEdit12"_s);
+        edit->setEditMask(QString());
+        m_fx->empresa().fieldByName(u"CGC"_s).setValue(number.isEmpty() ? QVariant() : number);
+        QCOMPARE(refusedOnLeaving(edit), !message.isEmpty());
+        QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+        // The typed value stays in the row.
+        QCOMPARE(m_fx->empresa().fieldByName(u"CGC"_s).asString(), number);
+    }
+
+    void stateRegistrationCheck_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("legal entity, valid") << u"1"_s << u"J"_s << u"284150932"_s << false;
+        QTest::newRow("legal entity, invalid") << u"1"_s << u"J"_s << u"284150933"_s << true;
+        QTest::newRow("exempt") << u"1"_s << u"J"_s << u"ISENTO"_s << false;
+        QTest::newRow("individual never checked") << u"1"_s << u"F"_s << u"123"_s << false;
+        QTest::newRow("check off") << u"0"_s << u"J"_s << u"123"_s << false;
+        QTest::newRow("check at 2 is off") << u"2"_s << u"J"_s << u"123"_s << false;
+    }
+
+    void stateRegistrationCheck()
+    {
+        QFETCH(QString, flag);
+        QFETCH(QString, kind);
+        QFETCH(QString, number);
+        QFETCH(bool, refused);
+        m_fx->db.exec(
+            u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_INSCRICAO_ESTADUAL = %1"_s.arg(flag));
+        editCompany(kind);
+        m_fx->empresa().fieldByName(u"INSCRICAO_ESTADUAL"_s).setValue(number);
+        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(u"DBEdit13"_s)), refused);
+        const QStringList expected{u"A Inscrição Estadual não é válida !"_s};
+        QCOMPARE(m_messages, refused ? expected : QStringList());
+    }
+
+    // Leaving "Razão Social" fills an empty trade name and never overwrites one.
+    void tradeName_data()
+    {
+        QTest::addColumn<QVariant>("fantasia");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QVariant() << u"Nova Razão"_s;
+        QTest::newRow("typed") << QVariant(u"Frigopan"_s) << u"Frigopan"_s;
+    }
+
+    void tradeName()
+    {
+        QFETCH(QVariant, fantasia);
+        QFETCH(QString, expected);
+        editCompany(u"J"_s);
+        m_fx->empresa().fieldByName(u"NOME_FANTASIA"_s).setValue(fantasia);
+        m_fx->empresa().fieldByName(u"RAZAO_SOCIAL"_s).setValue(u"Nova Razão"_s);
+        QVERIFY(!refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(u"DBEdit2"_s)));
+        QCOMPARE(m_fx->empresa().fieldByName(u"NOME_FANTASIA"_s).asString(), expected);
     }
 };
 

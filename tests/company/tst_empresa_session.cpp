@@ -35,7 +35,11 @@ private:
     // Types text into the record form's edit of a column, as a user would.
     static void type(QWidget *form, const QString &column, const QString &text)
     {
-        auto *edit = form->findChild<tavro::widgets::DBEdit *>(u"E_"_s + column);
+        tavro::widgets::DBEdit *edit = nullptr;
+        for (auto *candidate : form->findChildren<tavro::widgets::DBEdit *>()) {
+            if (candidate->dataField() == column)
+                edit = candidate;
+        }
         QVERIFY2(edit, qPrintable(column));
         edit->setFocus();
         edit->selectAll();
