@@ -110,6 +110,7 @@ void TF_Empresa::FormCreate()
     Q_Empresa->events.afterOpen = [this](tavro::db::Query &) { Q_EmpresaAfterOpen(); };
     Q_Empresa->events.afterInsert = [this](tavro::db::Query &) { Q_EmpresaAfterInsert(); };
     Q_Empresa->events.afterEdit = [this](tavro::db::Query &) { Q_EmpresaAfterEdit(); };
+    Q_Empresa->events.beforePost = [this](tavro::db::Query &) { Q_EmpresaBeforePost(); };
 
     DS_Empresa = new tavro::db::DataSource(this);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
@@ -297,6 +298,34 @@ void TF_Empresa::Q_EmpresaAfterEdit()
         Q_Empresa->cancel();
         throw;
     }
+}
+
+void TF_Empresa::Q_EmpresaBeforePost()
+{
+    encryptPasswords();
+}
+
+void TF_Empresa::encryptPasswords()
+{
+    tavro::db::Field &compras = Q_Empresa->fieldByName(QStringLiteral("SENHA_AUTENTICACAO"));
+    tavro::db::Field &financeiro = Q_Empresa->fieldByName(QStringLiteral("SENHA_FINANC"));
+    // Both are encrypted before either is written, so a refusal leaves both as typed.
+    const tavro::company::MailPasswordResult first =
+        tavro::company::encryptMailPassword(compras.asString());
+    const tavro::company::MailPasswordResult second =
+        first.code == 0 ? tavro::company::encryptMailPassword(financeiro.asString()) : first;
+    if (first.code != 0 || second.code != 0) {
+        tavro::ui::MessageService::error(
+            QStringLiteral("A senha do %1 não pôde ser gravada.\n%2")
+                .arg(first.code != 0 ? QStringLiteral("E-Mail Setor Compras")
+                                     : QStringLiteral("E-Mail Setor Financeiro"),
+                     second.message));
+        throw tavro::Abort();
+    }
+    if (first.text != compras.asString())
+        compras.setAsString(first.text);
+    if (second.text != financeiro.asString())
+        financeiro.setAsString(second.text);
 }
 
 bool TF_Empresa::ContaContabilAtiva(double conta)

@@ -494,6 +494,64 @@ private slots:
         QCOMPARE(stored(2, column).toString(), storedValue);
     }
 
+    // Saving encrypts the two mailbox passwords once; the other three are stored as typed.
+    void passwordsOnSave_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("purchasing") << u"SENHA_AUTENTICACAO"_s << u"segredo"_s << true;
+        QTest::newRow("finance") << u"SENHA_FINANC"_s << u"çãé 123"_s << true;
+        QTest::newRow("finance empty") << u"SENHA_FINANC"_s << QString() << false;
+        QTest::newRow("billing") << u"SENHA_FATURAMENTO"_s << u"segredo"_s << false;
+        QTest::newRow("point of sale") << u"SENHA_PDV"_s << u"segredo"_s << false;
+        QTest::newRow("sintegra") << u"SENHA_SINTEGRA"_s << u"segredo"_s << false;
+    }
+
+    void passwordsOnSave()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, encrypted);
+        showList();
+        QVERIFY(listed(2));
+        m_fx->empresa().edit();
+        m_fx->empresa().fieldByName(column).setValue(typed.isEmpty() ? QVariant() : typed);
+        write();
+        const QString value = stored(2, column).toString();
+        QCOMPARE(value.startsWith(u"$tvm1$"_s), encrypted);
+        QCOMPARE(tavro::company::decryptMailPassword(value).text, typed);
+        // Entering edit again shows the plain password.
+        m_fx->empresa().edit();
+        QCOMPARE(m_fx->empresa().fieldByName(column).asString(), typed);
+        m_fx->empresa().cancel();
+    }
+
+    // A password the cipher refuses refuses the save and leaves both as typed; the
+    // corrected save stores each encrypted once.
+    void passwordRefusedThenSaved()
+    {
+        showList();
+        QVERIFY(listed(2));
+        tavro::db::Query &q = m_fx->empresa();
+        q.edit();
+        q.fieldByName(u"SENHA_AUTENTICACAO"_s).setValue(u"compras"_s);
+        q.fieldByName(u"SENHA_FINANC"_s).setValue(QString(147, u'x'));
+        QVERIFY_THROWS_EXCEPTION(tavro::Abort, q.post());
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(q.state(), DataSetState::Edit);
+        QCOMPARE(q.fieldByName(u"SENHA_AUTENTICACAO"_s).asString(), u"compras"_s);
+        QCOMPARE(q.fieldByName(u"SENHA_FINANC"_s).asString(), QString(147, u'x'));
+
+        q.fieldByName(u"SENHA_FINANC"_s).setValue(QString(146, u'x'));
+        write();
+        QCOMPARE(tavro::company::decryptMailPassword(stored(2, u"SENHA_AUTENTICACAO"_s).toString())
+                     .text,
+                 u"compras"_s);
+        QCOMPARE(tavro::company::decryptMailPassword(stored(2, u"SENHA_FINANC"_s).toString()).text,
+                 QString(146, u'x'));
+    }
+
     // With the cipher's key set up wrong the row does not enter editing with passwords it
     // cannot read.
     void passwordsWithMalformedKey()
