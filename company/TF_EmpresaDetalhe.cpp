@@ -11,6 +11,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/CxDBMaskEdit.h"
+#include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBRadioGroup.h"
 
@@ -52,6 +53,10 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     m_detail->DBEdit12->setExitHandler([this] { DBEdit12Exit(); });
     m_detail->DBEdit13->setExitHandler([this] { DBEdit13Exit(); });
     m_detail->DBEdit2->setExitHandler([this] { DBEdit2Exit(); });
+    connect(m_detail->DBCheckBox2, &QCheckBox::toggled, this,
+            tavro::ui::guarded([this](bool checked) { DBCheckBox2Click(checked); }));
+    connect(m_detail->dbCheckServidorAutenticado, &QCheckBox::toggled, this,
+            tavro::ui::guarded([this](bool) { dbCheckServidorAutenticadoClick(); }));
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() = default;
@@ -126,6 +131,57 @@ void TF_EmpresaDetalhe::DBEdit2Exit()
         fantasia->setValue(companyField(source, QStringLiteral("RAZAO_SOCIAL"))->value());
 }
 
+void TF_EmpresaDetalhe::showProxyControls(bool on)
+{
+    for (QWidget *edit : {static_cast<QWidget *>(m_detail->E_PROXY),
+                          static_cast<QWidget *>(m_detail->E_USUARIO_SINTEGRA),
+                          static_cast<QWidget *>(m_detail->E_SENHA_SINTEGRA)}) {
+        edit->setEnabled(on);
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base,
+                         palette().color(on ? QPalette::Base : QPalette::Window));
+        edit->setPalette(colours);
+    }
+}
+
+void TF_EmpresaDetalhe::DBCheckBox2Click(bool checked)
+{
+    showProxyControls(checked);
+    const tavro::db::DataSource *source = m_detail->DBCheckBox2->dataSource();
+    const tavro::db::Query *company = source ? source->dataSet() : nullptr;
+    if (checked || !company
+        || (company->state() != tavro::db::DataSetState::Edit
+            && company->state() != tavro::db::DataSetState::Insert))
+        return;
+    for (const char *column : {"PROXY", "USUARIO_SINTEGRA", "SENHA_SINTEGRA"})
+        companyField(source, QString::fromLatin1(column))->clear();
+}
+
+void TF_EmpresaDetalhe::dbCheckServidorAutenticadoClick()
+{
+    const bool on = m_detail->dbCheckServidorAutenticado->isChecked();
+    m_detail->Panel_SenhaCompras->setVisible(on);
+    m_detail->Panel_SenhaFinanceiro->setVisible(on);
+}
+
+void TF_EmpresaDetalhe::showPointOfSaleMailbox()
+{
+    tavro::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSqlText(QStringLiteral("SELECT /*PRG# 5998*/ 1 FROM TAVRO_PDV.PARAMETRO_EMPRESA"
+                                    " WHERE CODIGO_EMPRESA = :codigo_empresa"));
+    const double code = MainTable->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    query.paramByName(QStringLiteral("codigo_empresa")).setAsInteger(qRound64(code));
+    query.open();
+    const bool shown = !query.isEmpty();
+    for (QWidget *control : {static_cast<QWidget *>(m_detail->L_EMAIL_PDV),
+                             static_cast<QWidget *>(m_detail->E_EMAIL_PDV),
+                             static_cast<QWidget *>(m_detail->DBCheckGravarSenhaPDV),
+                             static_cast<QWidget *>(m_detail->E_SENHA_PDV),
+                             static_cast<QWidget *>(m_detail->Panel_SenhaPDV)})
+        control->setVisible(shown);
+}
+
 void TF_EmpresaDetalhe::FormShow()
 {
     FirstTabField = m_detail->E_CODIGO_EMPRESA;
@@ -134,4 +190,8 @@ void TF_EmpresaDetalhe::FormShow()
     TF_DetailGrid2::FormShow();
     m_detail->PageControl1->setCurrentIndex(0);
     showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
+    showProxyControls(m_detail->DBCheckBox2->isChecked());
+    dbCheckServidorAutenticadoClick();
+    if (MainTable)
+        showPointOfSaleMailbox();
 }

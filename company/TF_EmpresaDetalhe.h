@@ -40,6 +40,14 @@ private:
     void DBEdit12Exit();
     void DBEdit13Exit();
     void DBEdit2Exit();
+    // "Utiliza Proxy": the proxy, its user and password are typed only when it is on;
+    // turning it off while editing clears them.
+    void DBCheckBox2Click(bool checked);
+    void showProxyControls(bool on);
+    // "Servidor Autenticado": the purchasing and finance passwords only when it is on.
+    void dbCheckServidorAutenticadoClick();
+    // The point-of-sale mailbox only for a company with point-of-sale parameters.
+    void showPointOfSaleMailbox();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

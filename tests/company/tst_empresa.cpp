@@ -9,6 +9,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/CxDBMaskEdit.h"
+#include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBRadioGroup.h"
 #include "platform/widgets/DBGrid.h"
@@ -713,6 +714,80 @@ private slots:
         m_fx->empresa().fieldByName(u"RAZAO_SOCIAL"_s).setValue(u"Nova Razão"_s);
         QVERIFY(!refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(u"DBEdit2"_s)));
         QCOMPARE(m_fx->empresa().fieldByName(u"NOME_FANTASIA"_s).asString(), expected);
+    }
+    // The opening shows the point-of-sale mailbox only for a company with point-of-sale
+    // parameters, and the purchasing and finance passwords only for an authenticated
+    // server; the billing mailbox always.
+    void internetPageAtOpening_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<bool>("pointOfSale");
+        QTest::addColumn<bool>("authenticated");
+        QTest::newRow("with point of sale, authenticated") << 1 << true << true;
+        QTest::newRow("without either") << 2 << false << false;
+    }
+
+    void internetPageAtOpening()
+    {
+        QFETCH(int, company);
+        QFETCH(bool, pointOfSale);
+        QFETCH(bool, authenticated);
+        showList();
+        QVERIFY(listed(company));
+        QStringList shown;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
+            for (const QString &name :
+                 {u"L_EMAIL_PDV"_s, u"E_EMAIL_PDV"_s, u"DBCheckGravarSenhaPDV"_s,
+                  u"E_SENHA_PDV"_s, u"Panel_SenhaPDV"_s, u"Panel_SenhaCompras"_s,
+                  u"Panel_SenhaFinanceiro"_s, u"Panel_SenhaFaturamento"_s}) {
+                if (!window->findChild<QWidget *>(name)->isHidden())
+                    shown << name;
+            }
+            m_fx->empresa().cancel();
+            window->close();
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(shown.contains(u"E_EMAIL_PDV"_s), pointOfSale);
+        QCOMPARE(shown.contains(u"Panel_SenhaPDV"_s), pointOfSale);
+        QCOMPARE(shown.contains(u"L_EMAIL_PDV"_s), pointOfSale);
+        QCOMPARE(shown.contains(u"Panel_SenhaCompras"_s), authenticated);
+        QCOMPARE(shown.contains(u"Panel_SenhaFinanceiro"_s), authenticated);
+        QVERIFY(shown.contains(u"Panel_SenhaFaturamento"_s));
+    }
+
+    // Turning "Utiliza Proxy" off clears the proxy settings only while editing; a
+    // company read with it off keeps them.
+    void proxyOff_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("click while editing") << true;
+        QTest::newRow("another company read") << false;
+    }
+
+    void proxyOff()
+    {
+        QFETCH(bool, editing);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = %1, PROXY = 'proxy.local',"
+                      " USUARIO_SINTEGRA = 'fiscal', SENHA_SINTEGRA = 'segredo'"
+                      " WHERE CODIGO_EMPRESA = 3"_s.arg(editing ? 1 : 0));
+        m_fx->db.exec(
+            u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = 1 WHERE CODIGO_EMPRESA = 2"_s);
+        showList();
+        QVERIFY(listed(editing ? 3 : 2));
+        auto *box = onRecordForm<tavro::widgets::DBCheckBox>(u"DBCheckBox2"_s);
+        QVERIFY(box->isChecked());
+        if (editing) {
+            m_fx->empresa().edit();
+            box->click();
+        } else {
+            QVERIFY(listed(3));
+        }
+        QVERIFY(!box->isChecked());
+        QVERIFY(!onRecordForm<tavro::widgets::DBEdit>(u"E_PROXY"_s)->isEnabled());
+        for (const QString &column : {u"PROXY"_s, u"USUARIO_SINTEGRA"_s, u"SENHA_SINTEGRA"_s})
+            QCOMPARE(m_fx->empresa().fieldByName(column).isNull(), editing);
     }
 };
 
