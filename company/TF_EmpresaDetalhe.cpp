@@ -13,8 +13,10 @@
 #include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBRadioGroup.h"
 
+#include <QFileDialog>
 #include <QLayout>
 #include <QRadioButton>
 
@@ -53,6 +55,15 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     m_detail->DBEdit12->setExitHandler([this] { DBEdit12Exit(); });
     m_detail->DBEdit13->setExitHandler([this] { DBEdit13Exit(); });
     m_detail->DBEdit2->setExitHandler([this] { DBEdit2Exit(); });
+    LogoDialog = new QFileDialog(this, QStringLiteral("Logotipo"));
+    LogoDialog->setObjectName(QStringLiteral("LogoDialog"));
+    LogoDialog->setOption(QFileDialog::DontUseNativeDialog);
+    LogoDialog->setFileMode(QFileDialog::ExistingFile);
+    LogoDialog->setDefaultSuffix(QStringLiteral("bmp"));
+    LogoDialog->setNameFilters({QStringLiteral("Bitmaps (*.bmp)"),
+                                QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg)")});
+    connect(m_detail->DBImage1, &tavro::widgets::DBImage::doubleClicked, this,
+            tavro::ui::guarded([this] { DBImage1DblClick(); }));
     connect(m_detail->DBCheckBox2, &QCheckBox::toggled, this,
             tavro::ui::guarded([this](bool checked) { DBCheckBox2Click(checked); }));
     connect(m_detail->dbCheckServidorAutenticado, &QCheckBox::toggled, this,
@@ -180,6 +191,13 @@ void TF_EmpresaDetalhe::showPointOfSaleMailbox()
                              static_cast<QWidget *>(m_detail->E_SENHA_PDV),
                              static_cast<QWidget *>(m_detail->Panel_SenhaPDV)})
         control->setVisible(shown);
+}
+
+void TF_EmpresaDetalhe::DBImage1DblClick()
+{
+    if (LogoDialog->exec() != QDialog::Accepted || LogoDialog->selectedFiles().isEmpty())
+        return;
+    m_detail->DBImage1->loadFromFile(LogoDialog->selectedFiles().constFirst());
 }
 
 void TF_EmpresaDetalhe::FormShow()

@@ -2,6 +2,8 @@
 
 #include "framework/TF_DetailGrid2.h"
 
+class QFileDialog;
+
 namespace tavro::db {
 class DataSource;
 }
@@ -22,6 +24,9 @@ public:
 
     // Binds every data-aware control of the form to the company data source.
     void setCompanySource(tavro::db::DataSource *source);
+
+    // The picture dialog of the logo: bitmaps by default, PNG and JPEG too.
+    QFileDialog *LogoDialog = nullptr;
 
     static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
 
@@ -48,6 +53,7 @@ private:
     void dbCheckServidorAutenticadoClick();
     // The point-of-sale mailbox only for a company with point-of-sale parameters.
     void showPointOfSaleMailbox();
+    void DBImage1DblClick();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

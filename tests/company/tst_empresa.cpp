@@ -11,10 +11,15 @@
 #include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBRadioGroup.h"
 #include "platform/widgets/DBGrid.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -788,6 +793,49 @@ private slots:
         QVERIFY(!onRecordForm<tavro::widgets::DBEdit>(u"E_PROXY"_s)->isEnabled());
         for (const QString &column : {u"PROXY"_s, u"USUARIO_SINTEGRA"_s, u"SENHA_SINTEGRA"_s})
             QCOMPARE(m_fx->empresa().fieldByName(column).isNull(), editing);
+    }
+    // A double click on the logo stores the chosen picture in the company row.
+    void logoByDoubleClick_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("bitmap") << u"bmp"_s << true;
+        QTest::newRow("png") << u"png"_s << true;
+        QTest::newRow("jpeg") << u"jpg"_s << true;
+        QTest::newRow("dialog cancelled") << u"png"_s << false;
+    }
+
+    void logoByDoubleClick()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"logo."_s + format);
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(path));
+        editCompany(u"J"_s);
+        m_fx->empresa().fieldByName(u"LOGOTIPO"_s).clear();
+
+        ModalAnswers answers;
+        answers.add(u"LogoDialog"_s, [&](QWidget *window) {
+            auto *dialog = static_cast<QFileDialog *>(window);
+            if (!chosen) {
+                dialog->reject();
+                return;
+            }
+            // The name typed, then the dialog closed as its Open button closes it (the
+            // file list fills in the background and would make the button wait).
+            dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(path);
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        });
+        auto *image = onRecordForm<tavro::widgets::DBImage>(u"DBImage1"_s);
+        QTest::mouseDClick(image, Qt::LeftButton);
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(m_fx->empresa().fieldByName(u"LOGOTIPO"_s).isNull(), !chosen);
+        QCOMPARE(image->image().isNull(), !chosen);
+        if (chosen)
+            QCOMPARE(image->image().size(), QSize(40, 20));
     }
 };
 
