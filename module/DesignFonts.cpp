@@ -1,0 +1,13 @@
+#include "module/DesignFonts.h"
+
+#include <QFont>
+
+void SubstituiFontesProjeto()
+{
+    const QString liberation = QStringLiteral("Liberation Sans");
+    for (const QString &designed :
+         {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Tahoma")}) {
+        if (!QFont::substitutes(designed).contains(liberation, Qt::CaseInsensitive))
+            QFont::insertSubstitution(designed, liberation);
+    }
+}
