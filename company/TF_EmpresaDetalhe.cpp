@@ -2,7 +2,9 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "company/TF_Empresa.h"
 #include "module/DataRoutines.h"
+#include "module/Globals.h"
 #include "platform/checks/TaxpayerNumbers.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
@@ -208,6 +210,11 @@ void TF_EmpresaDetalhe::FormShow()
     TF_DetailGrid2::FormShow();
     m_detail->PageControl1->setCurrentIndex(0);
     showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
+    // With the unified chart of accounts the billing titles are committed to an account.
+    const bool unified = F_Empresa && F_Empresa->plano_contas_unificado != 0;
+    m_detail->L_EMPENHO_FATURA->setText(unified
+                                            ? QStringLiteral("Conta Contábil Título Faturamento")
+                                            : QStringLiteral("Empenho Título Faturamento"));
     showProxyControls(m_detail->DBCheckBox2->isChecked());
     dbCheckServidorAutenticadoClick();
     if (MainTable)

@@ -837,6 +837,35 @@ private slots:
         if (chosen)
             QCOMPARE(image->image().size(), QSize(40, 20));
     }
+    // The billing commitment's caption follows the unified chart of accounts, read at
+    // the list's show.
+    void billingCommitmentCaption_data()
+    {
+        QTest::addColumn<int>("unified");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("unified chart") << 1 << u"Conta Contábil Título Faturamento"_s;
+        QTest::newRow("own charts") << 0 << u"Empenho Título Faturamento"_s;
+    }
+
+    void billingCommitmentCaption()
+    {
+        QFETCH(int, unified);
+        QFETCH(QString, caption);
+        m_fx->db.exec(
+            u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
+        showList();
+        QVERIFY(listed(2));
+        QString seen;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
+            seen = window->findChild<QLabel *>(u"L_EMPENHO_FATURA"_s)->text();
+            m_fx->empresa().cancel();
+            window->close();
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(seen, caption);
+    }
 };
 
 QTEST_MAIN(TestEmpresa)
