@@ -57,6 +57,8 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     m_detail->DBEdit12->setExitHandler([this] { DBEdit12Exit(); });
     m_detail->DBEdit13->setExitHandler([this] { DBEdit13Exit(); });
     m_detail->DBEdit2->setExitHandler([this] { DBEdit2Exit(); });
+    m_detail->E_SIGLA->setCharCase(tavro::widgets::CharCase::Upper);
+    m_detail->E_HOST->setCharCase(tavro::widgets::CharCase::Lower);
     LogoDialog = new QFileDialog(this, QStringLiteral("Logotipo"));
     LogoDialog->setObjectName(QStringLiteral("LogoDialog"));
     LogoDialog->setOption(QFileDialog::DontUseNativeDialog);

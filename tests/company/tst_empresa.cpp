@@ -866,6 +866,32 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(seen, caption);
     }
+    // What the user types is stored as the form shapes it.
+    void typedValues_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("postal code keeps its hyphen") << u"E_CEP"_s << u"79826110"_s
+                                                      << u"79826-110"_s;
+        QTest::newRow("short name in upper case") << u"E_SIGLA"_s << u"fpdo"_s << u"FPDO"_s;
+        QTest::newRow("host in lower case") << u"E_HOST"_s << u"Frigopan.COM"_s
+                                            << u"frigopan.com"_s;
+    }
+
+    void typedValues()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        editCompany(u"J"_s);
+        auto *control = onRecordForm<tavro::widgets::DBEdit>(edit);
+        control->selectAll();
+        control->del();
+        QTest::keyClicks(control, typed);
+        QVERIFY(!refusedOnLeaving(control));
+        QCOMPARE(m_fx->empresa().fieldByName(control->dataField()).asString(), stored);
+    }
 };
 
 QTEST_MAIN(TestEmpresa)
