@@ -3,6 +3,7 @@
 #include "ui_TF_EmpresaDetalhe.h"
 
 #include "company/TF_Empresa.h"
+#include "lookup/CodeFieldLookup.h"
 #include "module/DataRoutines.h"
 #include "module/Globals.h"
 #include "platform/checks/TaxpayerNumbers.h"
@@ -16,6 +17,7 @@
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
+#include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
 
 #include <QFileDialog>
@@ -35,6 +37,13 @@ tavro::db::Field *companyField(const tavro::db::DataSource *source, const QStrin
 {
     return source && source->dataSet() ? &source->dataSet()->fieldByName(name) : nullptr;
 }
+
+// The postal codes with their streets and cities, as the lookup lists them.
+const char *const cepSelection =
+    "SELECT /*PRG# 5998*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\","
+    " C.DESCRICAO \"Cidade\", C.UF \"Estado\""
+    " FROM TAVRO_FIN.CEP CEP, TAVRO_FIN.CIDADE C"
+    " WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE";
 
 } // namespace
 
@@ -72,6 +81,8 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
             tavro::ui::guarded([this](bool checked) { DBCheckBox2Click(checked); }));
     connect(m_detail->dbCheckServidorAutenticado, &QCheckBox::toggled, this,
             tavro::ui::guarded([this](bool) { dbCheckServidorAutenticadoClick(); }));
+    setUpAddressLookups();
+    createFixedLists();
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() = default;
@@ -82,6 +93,82 @@ void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
     for (QWidget *control : controls) {
         if (auto *bound = dynamic_cast<tavro::widgets::DataBound *>(control))
             bound->setDataSource(source);
+    }
+}
+
+void TF_EmpresaDetalhe::setUpAddressLookups()
+{
+    new CodeFieldLookup(m_detail->E_UF, m_detail->b_uf,
+                        CodeLookup{[] {
+                                       return QStringLiteral(
+                                           "SELECT /*PRG# 5998*/ uf \"Código\","
+                                           " Nome \"Descrição\" FROM Tavro_Mat.Estado");
+                                   },
+                                   1, 2},
+                        CodeDescription{QStringLiteral("TAVRO_MAT.Estado"),
+                                        QStringLiteral("Nome"), QStringLiteral("UF"), {},
+                                        QStringLiteral("DESCRICAO_UF"), false});
+    new CodeFieldLookup(m_detail->E_CODIGO_PAIS, m_detail->b_pais,
+                        CodeLookup{[] {
+                                       return QStringLiteral(
+                                           "SELECT /*PRG# 5998*/ codigo_pais \"Código\","
+                                           " descricao \"Nome\" FROM Tavro_Fis.Pais");
+                                   },
+                                   1, 2},
+                        CodeDescription{QStringLiteral("TAVRO_FIS.Pais"),
+                                        QStringLiteral("descricao"),
+                                        QStringLiteral("codigo_pais"), {},
+                                        QStringLiteral("NOME_PAIS"), true});
+    // The postal code has no description: its exit only checks it.
+    auto *cep = new CodeFieldLookup(
+        m_detail->E_CEP, m_detail->b_cep,
+        CodeLookup{[] { return QString::fromLatin1(cepSelection); }, 1, 3}, CodeDescription{});
+    cep->setCheck([this] { cepCheck(); });
+}
+
+void TF_EmpresaDetalhe::createFixedLists()
+{
+    Q_Atividade = new tavro::db::Query(this);
+    Q_Atividade->setObjectName(QStringLiteral("Q_Atividade"));
+    Q_Atividade->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Atividade->setSqlText(QStringLiteral(
+        "SELECT /*PRG# 5998*/ 'AGRI' SIGLA, 'AGRICOLA' DESCRICAO FROM DUAL"
+        " UNION SELECT 'ESCO', 'ESCOLA' FROM DUAL"
+        " UNION SELECT 'FRIG', 'FRIGORIFICO' FROM DUAL"
+        " UNION SELECT 'USIN', 'USINA' FROM DUAL"
+        " UNION SELECT 'SOAP', 'SABAO' FROM DUAL"
+        " UNION SELECT 'OUTR', 'OUTROS' FROM DUAL"
+        " UNION SELECT 'TRAN', 'TRANSPORTADORA' FROM DUAL"));
+    DS_Atividade = new tavro::db::DataSource(this);
+    DS_Atividade->setObjectName(QStringLiteral("DS_Atividade"));
+    DS_Atividade->setDataSet(Q_Atividade);
+    m_detail->E_RAMO_ATIVIDADE->setListSource(DS_Atividade);
+
+    Q_Regime_Tributario = new tavro::db::Query(this);
+    Q_Regime_Tributario->setObjectName(QStringLiteral("Q_Regime_Tributario"));
+    Q_Regime_Tributario->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Regime_Tributario->setSqlText(QStringLiteral(
+        "SELECT /*PRG# 5998*/ 1 CODIGO, '1 - Simples Nacional' DESCRICAO FROM DUAL"
+        " UNION SELECT 2, '2 - Simples Nacional -Excesso de sublimite de receita bruta'"
+        " FROM DUAL"
+        " UNION SELECT 3, '3 - Regime Normal' FROM DUAL"));
+    DS_RegimeTributario = new tavro::db::DataSource(this);
+    DS_RegimeTributario->setObjectName(QStringLiteral("DS_RegimeTributario"));
+    DS_RegimeTributario->setDataSet(Q_Regime_Tributario);
+    m_detail->E_REGIME_TRIBUTARIO->setListSource(DS_RegimeTributario);
+}
+
+void TF_EmpresaDetalhe::cepCheck()
+{
+    tavro::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSqlText(QString::fromLatin1(cepSelection) + QStringLiteral(" AND CEP.CEP = :CEP"));
+    tavro::db::Field *cep = companyField(m_detail->E_CEP->dataSource(), QStringLiteral("CEP"));
+    query.paramByName(QStringLiteral("CEP")).setAsString(cep ? cep->asString() : QString());
+    query.open();
+    if (query.isEmpty()) {
+        tavro::ui::MessageService::error(QStringLiteral("Cep inválido ou não cadastrado"));
+        throw tavro::Abort();
     }
 }
 
@@ -212,6 +299,10 @@ void TF_EmpresaDetalhe::FormShow()
     TF_DetailGrid2::FormShow();
     m_detail->PageControl1->setCurrentIndex(0);
     showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
+    for (tavro::db::Query *list : {Q_Atividade, Q_Regime_Tributario}) {
+        list->close();
+        list->open();
+    }
     // With the unified chart of accounts the billing titles are committed to an account.
     const bool unified = F_Empresa && F_Empresa->plano_contas_unificado != 0;
     m_detail->L_EMPENHO_FATURA->setText(unified

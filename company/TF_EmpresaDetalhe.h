@@ -6,7 +6,8 @@ class QFileDialog;
 
 namespace tavro::db {
 class DataSource;
-}
+class Query;
+} // namespace tavro::db
 
 namespace Ui {
 class TF_EmpresaDetalhe;
@@ -27,6 +28,12 @@ public:
 
     // The picture dialog of the logo: bitmaps by default, PNG and JPEG too.
     QFileDialog *LogoDialog = nullptr;
+
+    // The fixed lists of "Ramo de Atividade" and "Código do Regime Tributário".
+    tavro::db::Query *Q_Atividade = nullptr;
+    tavro::db::DataSource *DS_Atividade = nullptr;
+    tavro::db::Query *Q_Regime_Tributario = nullptr;
+    tavro::db::DataSource *DS_RegimeTributario = nullptr;
 
     static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
 
@@ -54,6 +61,11 @@ private:
     // The point-of-sale mailbox only for a company with point-of-sale parameters.
     void showPointOfSaleMailbox();
     void DBImage1DblClick();
+    // The code edits of page "Dados" with their lookup buttons.
+    void setUpAddressLookups();
+    void createFixedLists();
+    // A postal code must be one of the postal code table.
+    void cepCheck();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

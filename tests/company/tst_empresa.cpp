@@ -3,6 +3,7 @@
 
 #include "company/MailPasswordCipher.h"
 #include "company/TF_EmpresaDetalhe.h"
+#include "lookup/TF_PesquisaGlobal2.h"
 #include "module/DataRoutines.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
+#include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
 #include "platform/widgets/DBGrid.h"
 
@@ -845,6 +847,184 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("unified chart") << 1 << u"Conta Contábil Título Faturamento"_s;
         QTest::newRow("own charts") << 0 << u"Empenho Título Faturamento"_s;
+    }
+
+    // Leaving a code edit of "Dados" refreshes its description; the postal code is only
+    // checked against the postal code table.
+    void addressCodesOnLeaving_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("message");
+        const QString cepMessage = u"Cep inválido ou não cadastrado"_s;
+        QTest::newRow("state") << u"E_UF"_s << u"UF"_s << QVariant(u"GO"_s)
+                               << u"DESCRICAO_UF"_s << QVariant(u"Goiás"_s) << QString();
+        QTest::newRow("unknown state empties the name")
+            << u"E_UF"_s << u"UF"_s << QVariant(u"ZZ"_s) << u"DESCRICAO_UF"_s << QVariant()
+            << QString();
+        QTest::newRow("country") << u"E_CODIGO_PAIS"_s << u"CODIGO_PAIS"_s << QVariant(639)
+                                 << u"NOME_PAIS"_s << QVariant(u"Argentina"_s) << QString();
+        QTest::newRow("empty country reads as 0")
+            << u"E_CODIGO_PAIS"_s << u"CODIGO_PAIS"_s << QVariant() << u"NOME_PAIS"_s
+            << QVariant() << QString();
+        QTest::newRow("registered postal code")
+            << u"E_CEP"_s << u"CEP"_s << QVariant(u"79826-110"_s) << QString() << QVariant()
+            << QString();
+        QTest::newRow("unknown postal code") << u"E_CEP"_s << u"CEP"_s
+                                             << QVariant(u"79999-999"_s) << QString()
+                                             << QVariant() << cepMessage;
+        QTest::newRow("empty postal code")
+            << u"E_CEP"_s << u"CEP"_s << QVariant() << QString() << QVariant() << cepMessage;
+    }
+
+    void addressCodesOnLeaving()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, column);
+        QFETCH(QVariant, typed);
+        QFETCH(QString, description);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, message);
+        editCompany(u"J"_s);
+        if (!description.isEmpty())
+            m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
+        m_fx->empresa().fieldByName(column).setValue(typed);
+        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit)),
+                 !message.isEmpty());
+        QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_fx->empresa().fieldByName(column).value(), typed);
+        if (!description.isEmpty())
+            QCOMPARE(m_fx->empresa().fieldByName(description).value(), expected);
+    }
+
+    // F3 or the button opens the lookup; a chosen row sets the code and runs the exit,
+    // a cancelled dialog changes nothing.
+    void addressLookups_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("byF3");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("state by F3") << u"E_UF"_s << true << u"goi"_s << u"UF"_s << u"GO"_s
+                                     << u"DESCRICAO_UF"_s << u"Goiás"_s;
+        QTest::newRow("country by its button")
+            << u"E_CODIGO_PAIS"_s << false << u"paraguai"_s << u"CODIGO_PAIS"_s << u"5860"_s
+            << u"NOME_PAIS"_s << u"Paraguai"_s;
+        QTest::newRow("postal code searched by city")
+            << u"E_CEP"_s << false << u"dourados"_s << u"CEP"_s << u"79826-110"_s
+            << QString() << QString();
+        QTest::newRow("cancelled") << u"E_UF"_s << true << QString() << u"UF"_s << u"MS"_s
+                                   << u"DESCRICAO_UF"_s << u"antiga"_s;
+    }
+
+    void addressLookups()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, byF3);
+        QFETCH(QString, search);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        const auto release = qScopeGuard([] {
+            delete F_PesquisaGlobal2;
+            F_PesquisaGlobal2 = nullptr;
+        });
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UF = 'MS' WHERE CODIGO_EMPRESA = 2"_s);
+        showList();
+        QVERIFY(listed(2));
+        QVariant chosen;
+        QVariant described;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
+            if (!description.isEmpty())
+                m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
+            auto *codeEdit = onRecordForm<tavro::widgets::DBEdit>(edit);
+            auto *button = onRecordForm<QToolButton>(
+                edit == u"E_UF"_s ? u"b_uf"_s
+                                  : (edit == u"E_CEP"_s ? u"b_cep"_s : u"b_pais"_s));
+            byF3 ? QTest::keyClick(codeEdit, Qt::Key_F3) : button->click();
+            chosen = m_fx->empresa().fieldByName(column).value();
+            if (!description.isEmpty())
+                described = m_fx->empresa().fieldByName(description).value();
+            m_fx->empresa().cancel();
+            F_EmpresaDetalhe->close();
+        });
+        answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
+            auto *grid = dialog->findChild<QWidget *>(u"DBGrid1"_s);
+            if (search.isEmpty()) {
+                QTest::keyClick(grid, Qt::Key_Escape);
+                return;
+            }
+            auto *line = dialog->findChild<QLineEdit *>(u"Word_Search"_s);
+            QTest::keyClicks(line, search);
+            QTest::keyClick(line, Qt::Key_Return);
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(chosen.toString(), code);
+        if (!description.isEmpty())
+            QCOMPARE(described.toString(), shown);
+    }
+
+    // The two fixed lists of "Dados" show the stored key's description and store the
+    // key of the row chosen.
+    void fixedLists_data()
+    {
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QVariant>("key");
+        QTest::newRow("activity") << u"E_RAMO_ATIVIDADE"_s << u"RAMO_ATIVIDADE"_s
+                                  << QVariant(u"FRIG"_s) << u"FRIGORIFICO"_s << u"SABAO"_s
+                                  << QVariant(u"SOAP"_s);
+        QTest::newRow("activity not in the list")
+            << u"E_RAMO_ATIVIDADE"_s << u"RAMO_ATIVIDADE"_s << QVariant(u"XXXX"_s) << QString()
+            << u"TRANSPORTADORA"_s << QVariant(u"TRAN"_s);
+        QTest::newRow("tax regime") << u"E_REGIME_TRIBUTARIO"_s << u"REGIME_TRIBUTARIO"_s
+                                    << QVariant(1) << u"1 - Simples Nacional"_s
+                                    << u"3 - Regime Normal"_s << QVariant(3);
+    }
+
+    void fixedLists()
+    {
+        QFETCH(QString, combo);
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, choice);
+        QFETCH(QVariant, key);
+        showList();
+        QVERIFY(listed(2));
+        QString before;
+        QVariant after;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
+            auto *list = onRecordForm<tavro::widgets::DBLookupComboBox>(combo);
+            m_fx->empresa().fieldByName(column).setValue(stored);
+            before = list->currentText();
+            const int index = list->findText(choice);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            after = m_fx->empresa().fieldByName(column).value();
+            m_fx->empresa().cancel();
+            F_EmpresaDetalhe->close();
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(before, shown);
+        QCOMPARE(after.toString(), key.toString());
     }
 
     void billingCommitmentCaption()
