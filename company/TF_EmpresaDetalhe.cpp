@@ -82,6 +82,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     connect(m_detail->dbCheckServidorAutenticado, &QCheckBox::toggled, this,
             tavro::ui::guarded([this](bool) { dbCheckServidorAutenticadoClick(); }));
     setUpAddressLookups();
+    setUpSalesLookups();
     createFixedLists();
 }
 
@@ -124,6 +125,90 @@ void TF_EmpresaDetalhe::setUpAddressLookups()
         m_detail->E_CEP, m_detail->b_cep,
         CodeLookup{[] { return QString::fromLatin1(cepSelection); }, 1, 3}, CodeDescription{});
     cep->setCheck([this] { cepCheck(); });
+}
+
+void TF_EmpresaDetalhe::setUpSalesLookups()
+{
+    const auto natureLookup = [] {
+        return CodeLookup{[] {
+                              return QStringLiteral(
+                                  "SELECT /*PRG# 5998*/ Codigo_Natureza_Operacao \"Código\","
+                                  " Nome \"Descrição\" FROM Tavro_Mat.Natureza_Operacao");
+                          },
+                          1, 2};
+    };
+    const auto natureDescription = [](const char *descriptionField) {
+        return CodeDescription{QStringLiteral("TAVRO_MAT.Natureza_Operacao"),
+                               QStringLiteral("Nome"),
+                               QStringLiteral("Codigo_Natureza_Operacao"), {},
+                               QString::fromLatin1(descriptionField), true};
+    };
+    new CodeFieldLookup(m_detail->E_CODIGO_NATUREZA_FATURA, m_detail->b_natureza_fatura,
+                        natureLookup(), natureDescription("DESCRICAO_FATURA"));
+    new CodeFieldLookup(m_detail->E_NATUREZA_DENTRO_ESTADO, m_detail->b_dentro_estado,
+                        natureLookup(), natureDescription("DESCRICAO_DENTRO_ESTADO"));
+    new CodeFieldLookup(m_detail->E_NATUREZA_FORA_ESTADO, m_detail->b_fora_estado,
+                        natureLookup(), natureDescription("DESCRICAO_FORA_ESTADO"));
+    new CodeFieldLookup(m_detail->E_NATUREZA_EXPORTACAO, m_detail->b_exportacao,
+                        natureLookup(), natureDescription("DESCRICAO_EXPORTACAO"));
+    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_BAIXA_DEVOLUCAO, m_detail->b_baixa_devolucao,
+                        CodeLookup{[] {
+                                       return QStringLiteral(
+                                           "SELECT /*PRG# 5998*/ Codigo_Tipo_Baixa \"Código\","
+                                           " Descricao \"Descrição\" FROM Tavro_Fin.Tipo_Baixa");
+                                   },
+                                   1, 2},
+                        CodeDescription{QStringLiteral("TAVRO_FIN.Tipo_Baixa"),
+                                        QStringLiteral("Descricao"),
+                                        QStringLiteral("Codigo_Tipo_Baixa"), {},
+                                        QStringLiteral("DESCRICAO_BAIXA"), true});
+    // With the unified chart of accounts a commitment's code is an account number: only
+    // last-level accounts are offered.
+    auto *commitment = new CodeFieldLookup(
+        m_detail->E_EMPENHO_FATURA, m_detail->b_empenho_fatura,
+        CodeLookup{[] {
+                       QString sql = QStringLiteral(
+                           "SELECT /*PRG# 5998*/ DISTINCT x.* FROM (SELECT Codigo_Empenho"
+                           " \"Código\", Descricao \"Descrição\" FROM Tavro_Ger.Empenho"
+                           " WHERE ativo = 1 AND tipo_empenho_financeiro = 1) x");
+                       if (F_Empresa && F_Empresa->plano_contas_unificado == 1)
+                           sql += QStringLiteral(
+                               ", tavro_fis.conta_contabil cc WHERE x.\"Código\" = cc.conta"
+                               " AND tavro_fis.pkg_conta_contabil.possui_filhos("
+                               "cc.codigo_conta_contabil) = 0");
+                       return sql;
+                   },
+                   1, 2},
+        CodeDescription{QStringLiteral("TAVRO_GER.Empenho"), QStringLiteral("Descricao"),
+                        QStringLiteral("Codigo_Empenho"), {},
+                        QStringLiteral("DESCRICAO_EMPENHO"), true});
+    commitment->setCheck([this] { commitmentCheck(); });
+}
+
+void TF_EmpresaDetalhe::commitmentCheck()
+{
+    const QString code = m_detail->E_EMPENHO_FATURA->text();
+    if (code.isEmpty())
+        return;
+    tavro::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSqlText(QStringLiteral("SELECT /*PRG# 5998*/ ativo, tipo_empenho_financeiro"
+                                    " FROM tavro_ger.empenho"
+                                    " WHERE codigo_empenho = :codigo_empenho"));
+    query.paramByName(QStringLiteral("codigo_empenho")).setAsString(code);
+    query.open();
+    // No row reads as an inactive commitment.
+    const bool active = !query.isEmpty()
+                        && query.fieldByName(QStringLiteral("ativo")).asInteger() != 0;
+    if (!active) {
+        tavro::ui::MessageService::warning(QStringLiteral("Empenho Desativado!!"));
+        throw tavro::Abort();
+    }
+    if (query.fieldByName(QStringLiteral("tipo_empenho_financeiro")).asInteger() == 0) {
+        tavro::ui::MessageService::warning(
+            QStringLiteral("Empenho não ativado para Financeiro!!"));
+        throw tavro::Abort();
+    }
 }
 
 void TF_EmpresaDetalhe::createFixedLists()

@@ -66,6 +66,10 @@ private:
     void createFixedLists();
     // A postal code must be one of the postal code table.
     void cepCheck();
+    // The code edits of page "Parâmetros Vendas" with their lookup buttons.
+    void setUpSalesLookups();
+    // The billing commitment must be active and enabled for finance.
+    void commitmentCheck();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

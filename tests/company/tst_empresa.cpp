@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QRadioButton>
@@ -974,6 +975,163 @@ private slots:
         QCOMPARE(chosen.toString(), code);
         if (!description.isEmpty())
             QCOMPARE(described.toString(), shown);
+    }
+
+    // Leaving a code edit of "Parâmetros Vendas" refreshes its description; the billing
+    // commitment must be active and enabled for finance.
+    void salesCodesOnLeaving_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QString>("message");
+        const QString inactive = u"Empenho Desativado!!"_s;
+        QTest::newRow("billing nature")
+            << u"E_CODIGO_NATUREZA_FATURA"_s << u"CODIGO_NATUREZA_FATURA"_s << QVariant(1102)
+            << u"DESCRICAO_FATURA"_s << QVariant(u"Compra para comercialização"_s)
+            << QString();
+        QTest::newRow("nature within the state")
+            << u"E_NATUREZA_DENTRO_ESTADO"_s << u"NATUREZA_DENTRO_ESTADO"_s << QVariant(1101)
+            << u"DESCRICAO_DENTRO_ESTADO"_s << QVariant(u"Compra para industrialização"_s)
+            << QString();
+        QTest::newRow("unknown nature out of the state empties it")
+            << u"E_NATUREZA_FORA_ESTADO"_s << u"NATUREZA_FORA_ESTADO"_s << QVariant(9999)
+            << u"DESCRICAO_FORA_ESTADO"_s << QVariant() << QString();
+        QTest::newRow("empty export nature reads as 0")
+            << u"E_NATUREZA_EXPORTACAO"_s << u"NATUREZA_EXPORTACAO"_s << QVariant()
+            << u"DESCRICAO_EXPORTACAO"_s << QVariant() << QString();
+        QTest::newRow("return write-off type")
+            << u"E_CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"CODIGO_TIPO_BAIXA_DEVOLUCAO"_s
+            << QVariant(2) << u"DESCRICAO_BAIXA"_s << QVariant(u"Devolução de mercadoria"_s)
+            << QString();
+        QTest::newRow("active commitment")
+            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant(1102001)
+            << u"DESCRICAO_EMPENHO"_s << QVariant(u"Clientes Nacionais - Faturamento"_s)
+            << QString();
+        QTest::newRow("inactive commitment")
+            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant(1102009)
+            << u"DESCRICAO_EMPENHO"_s << QVariant(u"Clientes - Convênios"_s) << inactive;
+        QTest::newRow("commitment not for finance")
+            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant(2101001)
+            << u"DESCRICAO_EMPENHO"_s << QVariant(u"Fornecedores Nacionais"_s)
+            << u"Empenho não ativado para Financeiro!!"_s;
+        QTest::newRow("unknown commitment reads as inactive")
+            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant(777)
+            << u"DESCRICAO_EMPENHO"_s << QVariant() << inactive;
+        QTest::newRow("empty commitment is not checked")
+            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant()
+            << u"DESCRICAO_EMPENHO"_s << QVariant() << QString();
+    }
+
+    void salesCodesOnLeaving()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, column);
+        QFETCH(QVariant, typed);
+        QFETCH(QString, description);
+        QFETCH(QVariant, expected);
+        QFETCH(QString, message);
+        editCompany(u"J"_s);
+        m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
+        m_fx->empresa().fieldByName(column).setValue(typed);
+        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit)),
+                 !message.isEmpty());
+        QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_fx->empresa().fieldByName(column).value().toString(), typed.toString());
+        QCOMPARE(m_fx->empresa().fieldByName(description).value(), expected);
+    }
+
+    // F3 or the button opens the lookup of a sales code; a chosen row sets the code and
+    // its description. Under the unified chart of accounts only commitments whose code is
+    // a last-level account are offered.
+    void salesLookups_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byF3");
+        QTest::addColumn<int>("unified");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("billing nature by F3")
+            << u"E_CODIGO_NATUREZA_FATURA"_s << u"b_natureza_fatura"_s << true << 0
+            << u"carne"_s << 1 << u"CODIGO_NATUREZA_FATURA"_s << u"5101.001"_s
+            << u"DESCRICAO_FATURA"_s << u"Venda de produção - carne bovina resfriada"_s;
+        QTest::newRow("export nature by its button")
+            << u"E_NATUREZA_EXPORTACAO"_s << u"b_exportacao"_s << false << 0 << u"exporta"_s
+            << 1 << u"NATUREZA_EXPORTACAO"_s << u"7101"_s << u"DESCRICAO_EXPORTACAO"_s
+            << u"Venda de produção do estabelecimento - exportação"_s;
+        QTest::newRow("write-off type by F3")
+            << u"E_CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"b_baixa_devolucao"_s << true << 0
+            << u"renegocia"_s << 1 << u"CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"4"_s
+            << u"DESCRICAO_BAIXA"_s << u"Renegociação"_s;
+        QTest::newRow("commitment, own charts: active financial ones")
+            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << false << 0 << u"clientes"_s
+            << 3 << u"EMPENHO_FATURA"_s << QString() << u"DESCRICAO_EMPENHO"_s << QString();
+        QTest::newRow("commitment, unified chart: last-level accounts only")
+            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << true << 1 << u"clientes"_s
+            << 2 << u"EMPENHO_FATURA"_s << QString() << u"DESCRICAO_EMPENHO"_s << QString();
+        QTest::newRow("commitment without account, own charts")
+            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << false << 0 << u"prazo"_s
+            << 1 << u"EMPENHO_FATURA"_s << u"900001"_s << u"DESCRICAO_EMPENHO"_s
+            << u"Vendas a prazo - crediário"_s;
+    }
+
+    void salesLookups()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(bool, byF3);
+        QFETCH(int, unified);
+        QFETCH(QString, search);
+        QFETCH(int, offered);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        m_fx->db.exec(
+            u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        const auto release = qScopeGuard([] {
+            delete F_PesquisaGlobal2;
+            F_PesquisaGlobal2 = nullptr;
+        });
+        showList();
+        QVERIFY(listed(2));
+        QVariant chosen;
+        QVariant described;
+        int rows = -1;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
+            auto *codeEdit = onRecordForm<tavro::widgets::DBEdit>(edit);
+            byF3 ? QTest::keyClick(codeEdit, Qt::Key_F3)
+                 : onRecordForm<QToolButton>(button)->click();
+            chosen = m_fx->empresa().fieldByName(column).value();
+            described = m_fx->empresa().fieldByName(description).value();
+            m_fx->empresa().cancel();
+            F_EmpresaDetalhe->close();
+        });
+        answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
+            auto *grid = dialog->findChild<QTableView *>(u"DBGrid1"_s);
+            auto *line = dialog->findChild<QLineEdit *>(u"Word_Search"_s);
+            QTest::keyClicks(line, search);
+            QTest::keyClick(line, Qt::Key_Return);
+            rows = grid->model()->rowCount();
+            QTest::keyClick(grid, code.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(rows, offered);
+        if (code.isEmpty())
+            return;
+        QCOMPARE(chosen.toString(), code);
+        QCOMPARE(described.toString(), shown);
     }
 
     // The two fixed lists of "Dados" show the stored key's description and store the
