@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -1204,6 +1205,80 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(seen, caption);
     }
+    // Each control of the agricultural and materials pages edits its own company column.
+    void agriculturalAndMaterialsColumns_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        const QString agricultural = u"Parâmetros Agrícolas"_s;
+        const QString materials = u"Parâmetros Materiais"_s;
+        QTest::newRow("load")
+            << agricultural << u"E_PARAMETROS_CARGA"_s << u"PARAMETROS_CARGA"_s
+            << u"10"_s << u"32"_s << u"32"_s;
+        QTest::newRow("economic activity")
+            << agricultural << u"E_CAE"_s << u"CAE"_s
+            << QString() << u"1051-1/00"_s << u"1051-1/00"_s;
+        QTest::newRow("CAT ordinance")
+            << agricultural << u"E_PORTARIA_CAT"_s << u"PORTARIA_CAT"_s
+            << QString() << u"CAT 17"_s << u"CAT 17"_s;
+        QTest::newRow("ordinance year")
+            << agricultural << u"E_ANO_PORTARIA_CAT"_s << u"ANO_PORTARIA_CAT"_s
+            << QString() << u"2019"_s << u"2019"_s;
+        QTest::newRow("inspection service")
+            << agricultural << u"E_SIF"_s << u"SIF"_s
+            << u"1234"_s << u"4507"_s << u"4507"_s;
+        QTest::newRow("purchase limit, Brazilian separators")
+            << materials << u"E_LIMITE_COMPRA_SIMPLES"_s << u"LIMITE_COMPRA_SIMPLES"_s
+            << u"0"_s << u"12.500,75"_s << u"12500,75"_s;
+        QTest::newRow("time-price index, the column shared with the financial page")
+            << materials << u"E_INDICE_PRECO_PRAZO_Materiais"_s << u"INDICE_PRECO_PRAZO"_s
+            << u"0"_s << u"1,35"_s << u"1,35"_s;
+        QTest::newRow("direct stock purchase checked")
+            << materials << u"DBCheckPermitirDiretaEstoque"_s << u"PERMITIR_DIRETA_ESTOQUE"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("direct stock purchase unchecked")
+            << materials << u"DBCheckPermitirDiretaEstoque"_s << u"PERMITIR_DIRETA_ESTOQUE"_s
+            << u"1"_s << QString() << u"0"_s;
+    }
+
+    void agriculturalAndMaterialsColumns()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, control);
+        QFETCH(QString, column);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        editCompany(u"J"_s);
+        auto *widget = onRecordForm<QWidget>(control);
+        auto *pages = onRecordForm<QTabWidget>(u"PageControl1"_s);
+        QWidget *sheet = widget;
+        while (sheet && pages->indexOf(sheet) < 0)
+            sheet = sheet->parentWidget();
+        QVERIFY(sheet);
+        QCOMPARE(pages->tabText(pages->indexOf(sheet)), page);
+        tavro::db::Field &field = m_fx->empresa().fieldByName(column);
+        before.isEmpty() ? field.clear() : field.setAsString(before);
+        if (auto *box = qobject_cast<tavro::widgets::DBCheckBox *>(widget)) {
+            box->click();
+        } else {
+            auto *edit = qobject_cast<tavro::widgets::DBEdit *>(widget);
+            QVERIFY(edit);
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, typed);
+            QVERIFY(!refusedOnLeaving(edit));
+        }
+        QCOMPARE(m_fx->empresa().fieldByName(column).asString(), stored);
+        write();
+        QCOMPARE(this->stored(2, column).toString(),
+                 QString(stored).replace(u',', u'.'));
+    }
+
     // What the user types is stored as the form shapes it.
     void typedValues_data()
     {
