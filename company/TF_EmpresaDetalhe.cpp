@@ -83,6 +83,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
             tavro::ui::guarded([this](bool) { dbCheckServidorAutenticadoClick(); }));
     setUpAddressLookups();
     setUpSalesLookups();
+    setUpFinancialLookups();
     createFixedLists();
 }
 
@@ -125,6 +126,105 @@ void TF_EmpresaDetalhe::setUpAddressLookups()
         m_detail->E_CEP, m_detail->b_cep,
         CodeLookup{[] { return QString::fromLatin1(cepSelection); }, 1, 3}, CodeDescription{});
     cep->setCheck([this] { cepCheck(); });
+}
+
+QString TF_EmpresaDetalhe::companyAccountCondition() const
+{
+    // An account of the company itself or of a company that has it among its branches.
+    const auto *company = companyField(m_detail->E_NUMERO_CONTA_MULTA->dataSource(),
+                                       QStringLiteral("CODIGO_EMPRESA"));
+    const qint64 code = company ? static_cast<qint64>(company->asFloat()) : 0;
+    return QStringLiteral("(codigo_empresa = %1 OR codigo_empresa IN (SELECT codigo_empresa"
+                          " FROM tavro_fis.filial WHERE codigo_empresa_filial = %1))"
+                          " AND Ativa = 1")
+        .arg(code);
+}
+
+void TF_EmpresaDetalhe::setUpFinancialLookups()
+{
+    // Only active last-level accounts are offered; one typed by hand may have children.
+    const auto accountLookup = [this] {
+        return CodeLookup{[this] {
+                              return QStringLiteral(
+                                         "SELECT /*PRG# 5998*/ Conta \"Conta Contábil\","
+                                         " Descricao \"Descrição\" FROM TAVRO_FIS.Conta_Contabil"
+                                         " WHERE %1 AND tavro_fis.pkg_conta_contabil."
+                                         "possui_filhos(codigo_conta_contabil) = 0")
+                                  .arg(companyAccountCondition());
+                          },
+                          1, 2};
+    };
+    const auto accountDescription = [this](const char *descriptionField) {
+        return CodeDescription{QStringLiteral("TAVRO_FIS.Conta_Contabil"),
+                               QStringLiteral("Descricao"), QStringLiteral("Conta"),
+                               [this] { return companyAccountCondition(); },
+                               QString::fromLatin1(descriptionField), true};
+    };
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_MULTA, m_detail->b_multa, accountLookup(),
+                        accountDescription("DESCRICAO_MULTA"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_MORA, m_detail->b_mora, accountLookup(),
+                        accountDescription("DESCRICAO_MORA"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_DESCONTO, m_detail->b_desconto,
+                        accountLookup(), accountDescription("DESCRICAO_DESCONTO"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_ABATIMENTO, m_detail->b_abatimento,
+                        accountLookup(), accountDescription("DESCRICAO_ABATIMENTO"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_DESPESA, m_detail->b_despesa,
+                        accountLookup(), accountDescription("DESCRICAO_DESPESA"));
+
+    const auto historyLookup = [] {
+        return CodeLookup{[] {
+                              return QStringLiteral(
+                                  "SELECT /*PRG# 5998*/ Codigo_Historico_Bancario \"Código\","
+                                  " Descricao \"Descrição\" FROM Tavro_Fin.Historico_Bancario");
+                          },
+                          1, 2};
+    };
+    const auto historyDescription = [](const char *descriptionField) {
+        return CodeDescription{QStringLiteral("TAVRO_FIN.Historico_Bancario"),
+                               QStringLiteral("Descricao"),
+                               QStringLiteral("Codigo_Historico_Bancario"), {},
+                               QString::fromLatin1(descriptionField), true};
+    };
+    new CodeFieldLookup(m_detail->E_CODIGO_HISTORICO, m_detail->b_hist_pgto, historyLookup(),
+                        historyDescription("DESCRICAO_HIST_PGTO"));
+    new CodeFieldLookup(m_detail->E_CODIGO_HISTORICO_RECEBIMENTO, m_detail->b_hist_rec,
+                        historyLookup(), historyDescription("DESCRICAO_HIST_REC"));
+    new CodeFieldLookup(m_detail->E_CODIGO_INDICE, m_detail->b_indice,
+                        CodeLookup{[] {
+                                       return QStringLiteral(
+                                           "SELECT /*PRG# 5998*/ Codigo_Indice \"Código\","
+                                           " Descricao \"Descrição\" FROM Tavro_Fin.Indice");
+                                   },
+                                   1, 2},
+                        CodeDescription{QStringLiteral("TAVRO_FIN.Indice"),
+                                        QStringLiteral("Descricao"),
+                                        QStringLiteral("Codigo_Indice"), {},
+                                        QStringLiteral("DESCRICAO_INDICE"), true});
+    auto *bank = new CodeFieldLookup(
+        m_detail->E_CODIGO_BANCO, m_detail->b_banco,
+        CodeLookup{[] {
+                       return QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_BANCO \"Código\","
+                                             " NOME \"Nome do Banco\" FROM Tavro_Fin.Banco");
+                   },
+                   1, 2},
+        CodeDescription{});
+    // Only the button looks a bank up; a bank code that does not exist is emptied.
+    bank->setF3Enabled(false);
+    bank->setExitSteps([this] { bankExit(); });
+}
+
+void TF_EmpresaDetalhe::bankExit()
+{
+    tavro::db::DataSource *company = m_detail->E_CODIGO_BANCO->dataSource();
+    auto *code = companyField(company, QStringLiteral("CODIGO_BANCO"));
+    auto *name = companyField(company, QStringLiteral("Nome do Banco"));
+    if (!code || !name)
+        return;
+    const QString table = QStringLiteral("TAVRO_FIN.BANCO");
+    const QString key = QStringLiteral("CODIGO_BANCO");
+    code->setValue(GetValorCampo(table, key, key, QString(), code->asFloat()));
+    name->setValue(GetValorCampo(table, QStringLiteral("NOME"), key, QString(),
+                                 code->asFloat()));
 }
 
 void TF_EmpresaDetalhe::setUpSalesLookups()

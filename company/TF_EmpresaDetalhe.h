@@ -70,6 +70,12 @@ private:
     void setUpSalesLookups();
     // The billing commitment must be active and enabled for finance.
     void commitmentCheck();
+    // The code edits of page "Parâmetros Financeiros" with their lookup buttons.
+    void setUpFinancialLookups();
+    // The five financial accounts: active ones of the company or of a company that has it
+    // among its branches.
+    QString companyAccountCondition() const;
+    void bankExit();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

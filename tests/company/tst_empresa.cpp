@@ -102,6 +102,60 @@ private:
         return control;
     }
 
+    // Opens the lookup of the row's code edit, searches and takes the first row offered
+    // (or cancels when the row names no code).
+    void chooseInLookup()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(bool, byF3);
+        QFETCH(int, unified);
+        QFETCH(QString, search);
+        QFETCH(int, offered);
+        QFETCH(QString, column);
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        m_fx->db.exec(
+            u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        const auto release = qScopeGuard([] {
+            delete F_PesquisaGlobal2;
+            F_PesquisaGlobal2 = nullptr;
+        });
+        showList();
+        QVERIFY(listed(2));
+        QVariant chosen;
+        QVariant described;
+        int rows = -1;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
+            auto *codeEdit = onRecordForm<tavro::widgets::DBEdit>(edit);
+            byF3 ? QTest::keyClick(codeEdit, Qt::Key_F3)
+                 : onRecordForm<QToolButton>(button)->click();
+            chosen = m_fx->empresa().fieldByName(column).value();
+            described = m_fx->empresa().fieldByName(description).value();
+            m_fx->empresa().cancel();
+            F_EmpresaDetalhe->close();
+        });
+        answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
+            auto *grid = dialog->findChild<QTableView *>(u"DBGrid1"_s);
+            auto *line = dialog->findChild<QLineEdit *>(u"Word_Search"_s);
+            QTest::keyClicks(line, search);
+            QTest::keyClick(line, Qt::Key_Return);
+            rows = grid->model()->rowCount();
+            QTest::keyClick(grid, code.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(rows, offered);
+        if (code.isEmpty())
+            return;
+        QCOMPARE(chosen.toString(), code);
+        QCOMPARE(described.toString(), shown);
+    }
+
     // Company 2, a legal entity, in edit as the record form's alter opening leaves it.
     void editCompany(const QString &kind)
     {
@@ -1083,57 +1137,118 @@ private slots:
             << u"Vendas a prazo - crediário"_s;
     }
 
-    void salesLookups()
+    void salesLookups() { chooseInLookup(); }
+
+    // Leaving a code edit of "Conta Contábil" refreshes its description. The five accounts
+    // are the active ones of company 2 or of company 1, which has it among its branches;
+    // an unknown bank is emptied.
+    void financialCodesOnLeaving_data()
     {
-        QFETCH(QString, edit);
-        QFETCH(QString, button);
-        QFETCH(bool, byF3);
-        QFETCH(int, unified);
-        QFETCH(QString, search);
-        QFETCH(int, offered);
-        QFETCH(QString, column);
-        QFETCH(QString, code);
-        QFETCH(QString, description);
-        QFETCH(QString, shown);
-        m_fx->db.exec(
-            u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
-        const auto release = qScopeGuard([] {
-            delete F_PesquisaGlobal2;
-            F_PesquisaGlobal2 = nullptr;
-        });
-        showList();
-        QVERIFY(listed(2));
-        QVariant chosen;
-        QVariant described;
-        int rows = -1;
-        ModalAnswers answers;
-        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
-            auto *codeEdit = onRecordForm<tavro::widgets::DBEdit>(edit);
-            byF3 ? QTest::keyClick(codeEdit, Qt::Key_F3)
-                 : onRecordForm<QToolButton>(button)->click();
-            chosen = m_fx->empresa().fieldByName(column).value();
-            described = m_fx->empresa().fieldByName(description).value();
-            m_fx->empresa().cancel();
-            F_EmpresaDetalhe->close();
-        });
-        answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
-            auto *grid = dialog->findChild<QTableView *>(u"DBGrid1"_s);
-            auto *line = dialog->findChild<QLineEdit *>(u"Word_Search"_s);
-            QTest::keyClicks(line, search);
-            QTest::keyClick(line, Qt::Key_Return);
-            rows = grid->model()->rowCount();
-            QTest::keyClick(grid, code.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-        });
-        m_fx->list->B_Altera()->click();
-        QVERIFY(answers.allAnswered());
-        QCOMPARE(m_messages, QStringList());
-        QCOMPARE(rows, offered);
-        if (code.isEmpty())
-            return;
-        QCOMPARE(chosen.toString(), code);
-        QCOMPARE(described.toString(), shown);
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QVariant>("expected");
+        const QString account = u"UPDATE TAVRO_FIS.CONTA_CONTABIL SET %1"
+                                " WHERE CODIGO_CONTA_CONTABIL = %2"_s;
+        QTest::newRow("fine, account of the head office")
+            << QString() << u"E_NUMERO_CONTA_MULTA"_s << QVariant(4201002) << QVariant(4201002)
+            << u"DESCRICAO_MULTA"_s << QVariant(u"Multas Pagas"_s);
+        QTest::newRow("daily interest, the company's own account")
+            << account.arg(u"CODIGO_EMPRESA = 2"_s).arg(55) << u"E_NUMERO_CONTA_MORA"_s
+            << QVariant(4201006) << QVariant(4201006) << u"DESCRICAO_MORA"_s
+            << QVariant(u"Tarifas de Cobrança"_s);
+        QTest::newRow("expense, account of an unrelated company")
+            << account.arg(u"CODIGO_EMPRESA = 10"_s).arg(55) << u"E_NUMERO_CONTA_DESPESA"_s
+            << QVariant(4201006) << QVariant(4201006) << u"DESCRICAO_DESPESA"_s << QVariant();
+        QTest::newRow("rebate, inactive account")
+            << account.arg(u"ATIVA = 0"_s).arg(53) << u"E_NUMERO_CONTA_ABATIMENTO"_s
+            << QVariant(4201004) << QVariant(4201004) << u"DESCRICAO_ABATIMENTO"_s
+            << QVariant();
+        QTest::newRow("discount, account with children typed by hand")
+            << QString() << u"E_NUMERO_CONTA_DESCONTO"_s << QVariant(42) << QVariant(42)
+            << u"DESCRICAO_DESCONTO"_s << QVariant(u"DESPESAS FINANCEIRAS"_s);
+        QTest::newRow("empty fine account reads as 0")
+            << QString() << u"E_NUMERO_CONTA_MULTA"_s << QVariant() << QVariant()
+            << u"DESCRICAO_MULTA"_s << QVariant();
+        QTest::newRow("payment history")
+            << QString() << u"E_CODIGO_HISTORICO"_s << QVariant(2) << QVariant(2)
+            << u"DESCRICAO_HIST_PGTO"_s << QVariant(u"Pagamento a fornecedor"_s);
+        QTest::newRow("unknown receipt history")
+            << QString() << u"E_CODIGO_HISTORICO_RECEBIMENTO"_s << QVariant(99) << QVariant(99)
+            << u"DESCRICAO_HIST_REC"_s << QVariant();
+        QTest::newRow("payment currency")
+            << QString() << u"E_CODIGO_INDICE"_s << QVariant(2) << QVariant(2)
+            << u"DESCRICAO_INDICE"_s << QVariant(u"Dólar Americano"_s);
+        QTest::newRow("bank")
+            << QString() << u"E_CODIGO_BANCO"_s << QVariant(237) << QVariant(237)
+            << u"Nome do Banco"_s << QVariant(u"Banco Bradesco S.A."_s);
+        QTest::newRow("unknown bank is emptied")
+            << QString() << u"E_CODIGO_BANCO"_s << QVariant(999) << QVariant()
+            << u"Nome do Banco"_s << QVariant();
     }
+
+    void financialCodesOnLeaving()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, edit);
+        QFETCH(QVariant, typed);
+        QFETCH(QVariant, code);
+        QFETCH(QString, description);
+        QFETCH(QVariant, expected);
+        if (!setup.isEmpty())
+            m_fx->db.exec(setup);
+        editCompany(u"J"_s);
+        auto *control = onRecordForm<tavro::widgets::DBEdit>(edit);
+        m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
+        m_fx->empresa().fieldByName(control->dataField()).setValue(typed);
+        QVERIFY(!refusedOnLeaving(control));
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_fx->empresa().fieldByName(control->dataField()).value().toString(),
+                 code.toString());
+        QCOMPARE(m_fx->empresa().fieldByName(description).value(), expected);
+    }
+
+    // The account lookups offer only active last-level accounts of the company or of its
+    // head office; the other codes list their whole table.
+    void financialLookups_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byF3");
+        QTest::addColumn<int>("unified");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fine account by F3, head office's leaves only")
+            << u"E_NUMERO_CONTA_MULTA"_s << u"b_multa"_s << true << 0 << u"multas"_s << 2
+            << u"NUMERO_CONTA_MULTA"_s << QString() << u"DESCRICAO_MULTA"_s << QString();
+        QTest::newRow("expense account by its button")
+            << u"E_NUMERO_CONTA_DESPESA"_s << u"b_despesa"_s << false << 0 << u"tarifas"_s
+            << 1 << u"NUMERO_CONTA_DESPESA"_s << u"4201006"_s << u"DESCRICAO_DESPESA"_s
+            << u"Tarifas de Cobrança"_s;
+        QTest::newRow("parent accounts are not offered")
+            << u"E_NUMERO_CONTA_DESCONTO"_s << u"b_desconto"_s << true << 0
+            << u"despesas financeiras"_s << 0 << u"NUMERO_CONTA_DESCONTO"_s << QString()
+            << u"DESCRICAO_DESCONTO"_s << QString();
+        QTest::newRow("receipt history by F3")
+            << u"E_CODIGO_HISTORICO_RECEBIMENTO"_s << u"b_hist_rec"_s << true << 0
+            << u"pix"_s << 1 << u"CODIGO_HISTORICO_RECEBIMENTO"_s << u"7"_s
+            << u"DESCRICAO_HIST_REC"_s << u"Recebimento via PIX"_s;
+        QTest::newRow("currency by its button")
+            << u"E_CODIGO_INDICE"_s << u"b_indice"_s << false << 0 << u"euro"_s << 1
+            << u"CODIGO_INDICE"_s << u"3"_s << u"DESCRICAO_INDICE"_s << u"Euro"_s;
+        QTest::newRow("bank by its button")
+            << u"E_CODIGO_BANCO"_s << u"b_banco"_s << false << 0 << u"caixa"_s << 1
+            << u"CODIGO_BANCO"_s << u"104"_s << u"Nome do Banco"_s
+            << u"Caixa Econômica Federal"_s;
+    }
+
+    void financialLookups() { chooseInLookup(); }
 
     // The two fixed lists of "Dados" show the stored key's description and store the
     // key of the row chosen.
@@ -1205,8 +1320,8 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(seen, caption);
     }
-    // Each control of the agricultural and materials pages edits its own company column.
-    void agriculturalAndMaterialsColumns_data()
+    // Each plain control of the parameter pages edits its own company column.
+    void parameterPageColumns_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("control");
@@ -1216,6 +1331,27 @@ private slots:
         QTest::addColumn<QString>("stored");
         const QString agricultural = u"Parâmetros Agrícolas"_s;
         const QString materials = u"Parâmetros Materiais"_s;
+        const QString financial = u"Parâmetros Financeiros"_s;
+        QTest::newRow("daily interest rate")
+            << financial << u"E_TAXA"_s << u"TAXA"_s << u"0"_s << u"2,5"_s << u"2,5"_s;
+        QTest::newRow("ISS percentage")
+            << financial << u"E_PERCENTUAL_ISS"_s << u"PERCENTUAL_ISS"_s << u"0"_s << u"5"_s
+            << u"5"_s;
+        QTest::newRow("bank branch")
+            << financial << u"E_AGENCIA"_s << u"AGENCIA"_s << QString() << u"0123-4"_s
+            << u"0123-4"_s;
+        QTest::newRow("current account")
+            << financial << u"E_CONTA_CORRENTE"_s << u"CONTA_CORRENTE"_s << QString()
+            << u"45678-9"_s << u"45678-9"_s;
+        QTest::newRow("DAF account")
+            << financial << u"E_CODIGO_CONTA_CONTABIL_DAF"_s << u"CODIGO_CONTA_CONTABIL_DAF"_s
+            << QString() << u"2102011"_s << u"2102011"_s;
+        QTest::newRow("time-price index on the financial page")
+            << financial << u"E_INDICE_PRECO_PRAZO"_s << u"INDICE_PRECO_PRAZO"_s << u"0"_s
+            << u"1,8"_s << u"1,8"_s;
+        QTest::newRow("uses sales representatives")
+            << financial << u"DBCheckUtilizaRepresentante"_s << u"UTILIZA_REPRESENTANTE"_s
+            << u"0"_s << QString() << u"1"_s;
         QTest::newRow("load")
             << agricultural << u"E_PARAMETROS_CARGA"_s << u"PARAMETROS_CARGA"_s
             << u"10"_s << u"32"_s << u"32"_s;
@@ -1245,7 +1381,7 @@ private slots:
             << u"1"_s << QString() << u"0"_s;
     }
 
-    void agriculturalAndMaterialsColumns()
+    void parameterPageColumns()
     {
         QFETCH(QString, page);
         QFETCH(QString, control);
