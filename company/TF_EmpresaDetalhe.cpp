@@ -211,6 +211,33 @@ void TF_EmpresaDetalhe::setUpFinancialLookups()
     // Only the button looks a bank up; a bank code that does not exist is emptied.
     bank->setF3Enabled(false);
     bank->setExitSteps([this] { bankExit(); });
+
+    m_detail->E_NATUREZA_OPERACAO_PEFIN->setCharCase(tavro::widgets::CharCase::Upper);
+    auto *pefin = new CodeFieldLookup(
+        m_detail->E_NATUREZA_OPERACAO_PEFIN, m_detail->b_natureza_pefin,
+        CodeLookup{[] {
+                       return QStringLiteral("SELECT /*PRG# 5998*/ CODIGO \"Código\","
+                                             " DESCRICAO \"Descrição\""
+                                             " FROM tavro_fin.natureza_pefin");
+                   },
+                   1, 2},
+        CodeDescription{});
+    // A PEFIN nature that does not exist is emptied.
+    pefin->setExitSteps([this] { pefinExit(); });
+}
+
+void TF_EmpresaDetalhe::pefinExit()
+{
+    tavro::db::DataSource *company = m_detail->E_NATUREZA_OPERACAO_PEFIN->dataSource();
+    auto *code = companyField(company, QStringLiteral("NATUREZA_OPERACAO_PEFIN"));
+    auto *description = companyField(company, QStringLiteral("DESCRICAO_NATUREZA_PEFIN"));
+    if (!code || !description)
+        return;
+    const QString table = QStringLiteral("TAVRO_FIN.NATUREZA_PEFIN");
+    const QString key = QStringLiteral("CODIGO");
+    code->setValue(GetValorCampo(table, key, key, QString(), code->asString()));
+    description->setValue(GetValorCampo(table, QStringLiteral("DESCRICAO"), key, QString(),
+                                        code->asString()));
 }
 
 void TF_EmpresaDetalhe::bankExit()
@@ -341,6 +368,18 @@ void TF_EmpresaDetalhe::createFixedLists()
     DS_RegimeTributario->setObjectName(QStringLiteral("DS_RegimeTributario"));
     DS_RegimeTributario->setDataSet(Q_Regime_Tributario);
     m_detail->E_REGIME_TRIBUTARIO->setListSource(DS_RegimeTributario);
+
+    Q_PublicacaoSerasa = new tavro::db::Query(this);
+    Q_PublicacaoSerasa->setObjectName(QStringLiteral("Q_PublicacaoSerasa"));
+    Q_PublicacaoSerasa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_PublicacaoSerasa->setSqlText(QStringLiteral(
+        "SELECT /*PRG# 5998*/ 1 CODIGO, '1º Sábado do Mês' DESCRICAO FROM DUAL"
+        " UNION ALL SELECT 2, '2º Sábado do Mês' FROM DUAL"
+        " UNION ALL SELECT 3, '3º Sábado do Mês' FROM DUAL"));
+    DS_PublicacaoSerasa = new tavro::db::DataSource(this);
+    DS_PublicacaoSerasa->setObjectName(QStringLiteral("DS_PublicacaoSerasa"));
+    DS_PublicacaoSerasa->setDataSet(Q_PublicacaoSerasa);
+    m_detail->E_PUBLICACAO_CONCILIA_SERASA->setListSource(DS_PublicacaoSerasa);
 }
 
 void TF_EmpresaDetalhe::cepCheck()
@@ -484,7 +523,7 @@ void TF_EmpresaDetalhe::FormShow()
     TF_DetailGrid2::FormShow();
     m_detail->PageControl1->setCurrentIndex(0);
     showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
-    for (tavro::db::Query *list : {Q_Atividade, Q_Regime_Tributario}) {
+    for (tavro::db::Query *list : {Q_Atividade, Q_Regime_Tributario, Q_PublicacaoSerasa}) {
         list->close();
         list->open();
     }

@@ -34,6 +34,9 @@ public:
     tavro::db::DataSource *DS_Atividade = nullptr;
     tavro::db::Query *Q_Regime_Tributario = nullptr;
     tavro::db::DataSource *DS_RegimeTributario = nullptr;
+    // The publication days of the SERASA reconciliation file.
+    tavro::db::Query *Q_PublicacaoSerasa = nullptr;
+    tavro::db::DataSource *DS_PublicacaoSerasa = nullptr;
 
     static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
 
@@ -76,6 +79,7 @@ private:
     // among its branches.
     QString companyAccountCondition() const;
     void bankExit();
+    void pefinExit();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using tavro::db::DataSetState;
 
@@ -1187,6 +1189,12 @@ private slots:
         QTest::newRow("unknown bank is emptied")
             << QString() << u"E_CODIGO_BANCO"_s << QVariant(999) << QVariant()
             << u"Nome do Banco"_s << QVariant();
+        QTest::newRow("PEFIN nature")
+            << QString() << u"E_NATUREZA_OPERACAO_PEFIN"_s << QVariant(u"DP"_s)
+            << QVariant(u"DP"_s) << u"DESCRICAO_NATUREZA_PEFIN"_s << QVariant(u"Duplicata"_s);
+        QTest::newRow("unknown PEFIN nature is emptied")
+            << QString() << u"E_NATUREZA_OPERACAO_PEFIN"_s << QVariant(u"ZZ"_s) << QVariant()
+            << u"DESCRICAO_NATUREZA_PEFIN"_s << QVariant();
     }
 
     void financialCodesOnLeaving()
@@ -1246,6 +1254,10 @@ private slots:
             << u"E_CODIGO_BANCO"_s << u"b_banco"_s << false << 0 << u"caixa"_s << 1
             << u"CODIGO_BANCO"_s << u"104"_s << u"Nome do Banco"_s
             << u"Caixa Econômica Federal"_s;
+        QTest::newRow("PEFIN nature by F3")
+            << u"E_NATUREZA_OPERACAO_PEFIN"_s << u"b_natureza_pefin"_s << true << 0
+            << u"aluguel"_s << 1 << u"NATUREZA_OPERACAO_PEFIN"_s << u"AL"_s
+            << u"DESCRICAO_NATUREZA_PEFIN"_s << u"Aluguel"_s;
     }
 
     void financialLookups() { chooseInLookup(); }
@@ -1266,6 +1278,9 @@ private slots:
         QTest::newRow("activity not in the list")
             << u"E_RAMO_ATIVIDADE"_s << u"RAMO_ATIVIDADE"_s << QVariant(u"XXXX"_s) << QString()
             << u"TRANSPORTADORA"_s << QVariant(u"TRAN"_s);
+        QTest::newRow("SERASA publication day")
+            << u"E_PUBLICACAO_CONCILIA_SERASA"_s << u"PUBLICACAO_CONCILIA_SERASA"_s
+            << QVariant(2) << u"2º Sábado do Mês"_s << u"3º Sábado do Mês"_s << QVariant(3);
         QTest::newRow("tax regime") << u"E_REGIME_TRIBUTARIO"_s << u"REGIME_TRIBUTARIO"_s
                                     << QVariant(1) << u"1 - Simples Nacional"_s
                                     << u"3 - Regime Normal"_s << QVariant(3);
@@ -1349,6 +1364,18 @@ private slots:
         QTest::newRow("time-price index on the financial page")
             << financial << u"E_INDICE_PRECO_PRAZO"_s << u"INDICE_PRECO_PRAZO"_s << u"0"_s
             << u"1,8"_s << u"1,8"_s;
+        QTest::newRow("takes part in credit and collection, unchecked")
+            << financial << u"DBCheckParticipaCreditoCobranca"_s
+            << u"PARTICIPA_CREDITO_COBRANCA"_s << u"1"_s << QString() << u"0"_s;
+        QTest::newRow("CISP member number")
+            << financial << u"E_NUMERO_ASSOCIADO_CISP"_s << u"NUMERO_ASSOCIADO_CISP"_s
+            << QString() << u"00412"_s << u"00412"_s;
+        QTest::newRow("SERASA frequency, fortnightly")
+            << financial << u"DBRadioPeriodicidadeSerasa"_s
+            << u"PERIODICIDADE_REMESSA_SERASA"_s << u"M"_s << u"Quinzenal"_s << u"Q"_s;
+        QTest::newRow("days for the reconciliation return")
+            << financial << u"E_DIAS_CONCILIA_SERASA"_s << u"DIAS_CONCILIA_SERASA"_s
+            << u"10"_s << u"15"_s << u"15"_s;
         QTest::newRow("uses sales representatives")
             << financial << u"DBCheckUtilizaRepresentante"_s << u"UTILIZA_REPRESENTANTE"_s
             << u"0"_s << QString() << u"1"_s;
@@ -1401,6 +1428,12 @@ private slots:
         before.isEmpty() ? field.clear() : field.setAsString(before);
         if (auto *box = qobject_cast<tavro::widgets::DBCheckBox *>(widget)) {
             box->click();
+        } else if (qobject_cast<tavro::widgets::DBRadioGroup *>(widget)) {
+            const auto choices = widget->findChildren<QRadioButton *>();
+            const auto choice = std::find_if(choices.begin(), choices.end(),
+                                             [&](auto *b) { return b->text() == typed; });
+            QVERIFY(choice != choices.end());
+            (*choice)->click();
         } else {
             auto *edit = qobject_cast<tavro::widgets::DBEdit *>(widget);
             QVERIFY(edit);
