@@ -1262,6 +1262,27 @@ private slots:
 
     void financialLookups() { chooseInLookup(); }
 
+    // The bank is looked up only through its button: F3 in its edit opens nothing.
+    void bankHasNoF3()
+    {
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
+        const auto release = qScopeGuard([] {
+            delete F_PesquisaGlobal2;
+            F_PesquisaGlobal2 = nullptr;
+        });
+        editCompany(u"J"_s);
+        bool opened = false;
+        ModalAnswers answers;
+        answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
+            opened = true;
+            QTest::keyClick(dialog->findChild<QWidget *>(u"DBGrid1"_s), Qt::Key_Escape);
+        });
+        QTest::keyClick(onRecordForm<tavro::widgets::DBEdit>(u"E_CODIGO_BANCO"_s), Qt::Key_F3);
+        QVERIFY(!opened);
+        onRecordForm<QToolButton>(u"b_banco"_s)->click();
+        QVERIFY(opened);
+    }
+
     // The two fixed lists of "Dados" show the stored key's description and store the
     // key of the row chosen.
     void fixedLists_data()
