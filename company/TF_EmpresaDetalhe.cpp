@@ -14,14 +14,20 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/CxDBMaskEdit.h"
+#include "platform/widgets/CxGridDBTableView.h"
+#include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -84,6 +90,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpAddressLookups();
     setUpSalesLookups();
     setUpFinancialLookups();
+    setUpFiscalControls();
     createFixedLists();
 }
 
@@ -536,4 +543,89 @@ void TF_EmpresaDetalhe::FormShow()
     dbCheckServidorAutenticadoClick();
     if (MainTable)
         showPointOfSaleMailbox();
+}
+
+namespace {
+
+struct ChildColumn
+{
+    const char *field;
+    QString title;
+    int width;
+};
+
+// The child rows are changed only through the buttons beside their lists.
+void makeReadOnlyList(tavro::widgets::DataGrid *grid, std::initializer_list<ChildColumn> shown)
+{
+    QList<tavro::widgets::GridColumn> columns;
+    for (const ChildColumn &each : shown) {
+        tavro::widgets::GridColumn column;
+        column.fieldName = QString::fromLatin1(each.field);
+        column.name = grid->objectName() + column.fieldName;
+        column.title = each.title;
+        column.titleAlignment = Qt::AlignHCenter;
+        column.width = each.width;
+        column.readOnly = true;
+        columns << column;
+    }
+    grid->setColumns(columns);
+    grid->setReadOnly(true);
+    grid->setRowSelect(true);
+    if (auto *view = qobject_cast<tavro::widgets::CxGridDBTableView *>(grid)) {
+        view->setColumnAutoWidth(true);
+        view->setHeaderAlignment(Qt::AlignHCenter);
+    }
+}
+
+} // namespace
+
+void TF_EmpresaDetalhe::setUpFiscalControls()
+{
+    m_detail->E_PERFIL_EFD->setItems(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    m_detail->E_COD_AJUSTE_ISENTAS_OUT_PCAT66->setCharCase(tavro::widgets::CharCase::Upper);
+    m_detail->E_COD_AJUSTE_ICMS_ST_PCAT66->setCharCase(tavro::widgets::CharCase::Upper);
+
+    const QString code = QStringLiteral("Código");
+    makeReadOnlyList(m_detail->grdCFOPSubstituido,
+                     {{"CODIGO_NATUREZA_OPERACAO", code, 60},
+                      {"NOME", QStringLiteral("Nome"), 300}});
+    makeReadOnlyList(m_detail->grdHistoricoBancarioEFD,
+                     {{"CODIGO_HISTORICO_BANCARIO", code, 60},
+                      {"DESCRICAO", QStringLiteral("Histórico"), 300}});
+    makeReadOnlyList(m_detail->grdEmpresaCSTDBTb,
+                     {{"CODIGO_SITUACAO_TRIBUTARIA", QStringLiteral("CST"), 50},
+                      {"DESCRICAO", QStringLiteral("Descrição CST"), 250},
+                      {"CODIGO_BENEFICIO", QStringLiteral("Código Beneficio"), 100},
+                      {"OPERACAO_DESCRICAO", QStringLiteral("Operação"), 100}});
+    makeReadOnlyList(m_detail->grdSubstituto,
+                     {{"UF", QStringLiteral("UF"), 40},
+                      {"INSCRICAO_ESTADUAL", QStringLiteral("Inscrição Estadual"), 150}});
+
+    // The pop-up menu of the tax substitutes does what the buttons beside the list do.
+    auto *menu = new QMenu(m_detail->grdSubstituto);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    const struct
+    {
+        const char *name;
+        QString caption;
+        QKeySequence shortcut;
+        QPushButton *button;
+    } entries[] = {
+        {"Adiciona1", QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+         m_detail->b_adiciona},
+        {"Modifica1", QStringLiteral("&Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return),
+         m_detail->b_modifica},
+        {"Exclui1", QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         m_detail->b_exclui},
+    };
+    for (const auto &entry : entries) {
+        auto *action = menu->addAction(entry.caption);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcut(entry.shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_detail->grdSubstituto->addAction(action);
+        connect(action, &QAction::triggered, entry.button, &QAbstractButton::click);
+    }
+    m_detail->grdSubstituto->setPopupMenu(menu);
 }

@@ -80,6 +80,9 @@ private:
     QString companyAccountCondition() const;
     void bankExit();
     void pefinExit();
+    // What the layout cannot say: the EFD profiles, capitals in the CAT 66/2018 codes, the
+    // columns of the child-row grids and the tax substitutes' pop-up menu.
+    void setUpFiscalControls();
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

@@ -11,6 +11,8 @@
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBDateEdit.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBLookupComboBox.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -175,6 +178,39 @@ private:
             control->runExitHandler();
         } catch (const tavro::Abort &) {
             return true;
+        }
+        return false;
+    }
+
+    // Leaves the code edit of the row after typing its code; the exit refreshes the
+    // description and never refuses.
+    void leaveCodeEdit()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, edit);
+        QFETCH(QVariant, typed);
+        QFETCH(QVariant, code);
+        QFETCH(QString, description);
+        QFETCH(QVariant, expected);
+        if (!setup.isEmpty())
+            m_fx->db.exec(setup);
+        editCompany(u"J"_s);
+        auto *control = onRecordForm<tavro::widgets::DBEdit>(edit);
+        m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
+        m_fx->empresa().fieldByName(control->dataField()).setValue(typed);
+        QVERIFY(!refusedOnLeaving(control));
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_fx->empresa().fieldByName(control->dataField()).value().toString(),
+                 code.toString());
+        QCOMPARE(m_fx->empresa().fieldByName(description).value(), expected);
+    }
+
+    // Whether the control lies inside a scroll area of the window.
+    static bool scrolls(QWidget *control, QWidget *window)
+    {
+        for (QWidget *w = control->parentWidget(); w && w != window; w = w->parentWidget()) {
+            if (qobject_cast<QScrollArea *>(w))
+                return true;
         }
         return false;
     }
@@ -1197,26 +1233,50 @@ private slots:
             << u"DESCRICAO_NATUREZA_PEFIN"_s << QVariant();
     }
 
-    void financialCodesOnLeaving()
+    void financialCodesOnLeaving() { leaveCodeEdit(); }
+
+    // Every page of the record form stays usable on a 1366 x 768 screen: the window never
+    // needs more than the work area, and what does not fit scrolls instead of being cut.
+    void fitsA1366By768Screen()
     {
-        QFETCH(QString, setup);
-        QFETCH(QString, edit);
-        QFETCH(QVariant, typed);
-        QFETCH(QVariant, code);
-        QFETCH(QString, description);
-        QFETCH(QVariant, expected);
-        if (!setup.isEmpty())
-            m_fx->db.exec(setup);
-        editCompany(u"J"_s);
-        auto *control = onRecordForm<tavro::widgets::DBEdit>(edit);
-        m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
-        m_fx->empresa().fieldByName(control->dataField()).setValue(typed);
-        QVERIFY(!refusedOnLeaving(control));
-        QCOMPARE(m_messages, QStringList());
-        QCOMPARE(m_fx->empresa().fieldByName(control->dataField()).value().toString(),
-                 code.toString());
-        QCOMPARE(m_fx->empresa().fieldByName(description).value(), expected);
+        // The screen less a task bar and the window's title bar.
+        const QSize workArea(1366, 768 - 40 - 30);
+        showList();
+        QVERIFY(listed(2));
+        QSize minimum;
+        QSize shown;
+        QStringList cut;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
+            window->resize(workArea);
+            minimum = window->minimumSizeHint();
+            shown = window->size();
+            const auto pageControls = window->findChildren<QTabWidget *>();
+            for (QTabWidget *pages : pageControls) {
+                for (int i = 0; i < pages->count(); ++i) {
+                    pages->setCurrentIndex(i);
+                    QCoreApplication::sendPostedEvents();
+                    const auto controls = pages->widget(i)->findChildren<QWidget *>();
+                    for (QWidget *control : controls) {
+                        if (!control->isVisibleTo(window) || scrolls(control, window))
+                            continue;
+                        const QRect area(control->mapTo(window, QPoint()), control->size());
+                        if (!window->rect().contains(area))
+                            cut << control->objectName();
+                    }
+                }
+            }
+            m_fx->empresa().cancel();
+            window->close();
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QVERIFY2(minimum.width() <= workArea.width() && minimum.height() <= workArea.height(),
+                 qPrintable(u"%1 x %2"_s.arg(minimum.width()).arg(minimum.height())));
+        QCOMPARE(shown, workArea);
+        QCOMPARE(cut, QStringList());
     }
+
 
     // The account lookups offer only active last-level accounts of the company or of its
     // head office; the other codes list their whole table.
@@ -1368,6 +1428,7 @@ private slots:
         const QString agricultural = u"Parâmetros Agrícolas"_s;
         const QString materials = u"Parâmetros Materiais"_s;
         const QString financial = u"Parâmetros Financeiros"_s;
+        const QString fiscal = u"Parâmetros Contábeis/Fiscais"_s;
         QTest::newRow("daily interest rate")
             << financial << u"E_TAXA"_s << u"TAXA"_s << u"0"_s << u"2,5"_s << u"2,5"_s;
         QTest::newRow("ISS percentage")
@@ -1427,6 +1488,184 @@ private slots:
         QTest::newRow("direct stock purchase unchecked")
             << materials << u"DBCheckPermitirDiretaEstoque"_s << u"PERMITIR_DIRETA_ESTOQUE"_s
             << u"1"_s << QString() << u"0"_s;
+        QTest::newRow("FGTS code")
+            << fiscal << u"E_CODIGO_FGTS"_s << u"CODIGO_FGTS"_s << QString() << u"115"_s
+            << u"115"_s;
+        QTest::newRow("CNAE")
+            << fiscal << u"E_CNAE"_s << u"CNAE"_s << QString() << u"1011201"_s << u"1011201"_s;
+        QTest::newRow("IPI levied")
+            << fiscal << u"Chk_INCIDE_IPI"_s << u"INCIDE_IPI"_s << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("ISS on the invoice total")
+            << fiscal << u"Chk_INCIDE_ISS"_s << u"INCIDE_ISS"_s << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("ICMS deducted from the PIS base")
+            << fiscal << u"Chk_DEDUZ_ICMS_PIS"_s << u"DEDUZ_ICMS_PIS"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("ICMS deducted from the COFINS base")
+            << fiscal << u"Chk_DEDUZ_ICMS_COFINS"_s << u"DEDUZ_ICMS_COFINS"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("CIF freight in the exit register")
+            << fiscal << u"Chk_INCLUIR_FRETE_CIF_REG_SAIDA"_s << u"INCLUIR_FRETE_CIF_REG_SAIDA"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("large company, unchecked")
+            << fiscal << u"Chk_EMPRESA_GRANDE_PORTE"_s << u"EMPRESA_GRANDE_PORTE"_s << u"1"_s
+            << QString() << u"0"_s;
+        QTest::newRow("FECP deducted from the PIS base")
+            << fiscal << u"Chk_DEDUZ_FECP_BASE_PIS"_s << u"DEDUZ_FECP_BASE_PIS"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("FECP deducted from the COFINS base")
+            << fiscal << u"Chk_DEDUZ_FECP_BASE_COFINS"_s << u"DEDUZ_FECP_BASE_COFINS"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("NOVA GIA version")
+            << fiscal << u"E_VERSAO_FRONT_END"_s << u"VERSAO_FRONT_END"_s << QString()
+            << u"4.0.3"_s << u"4.0.3"_s;
+        QTest::newRow("pre-formatted layout version")
+            << fiscal << u"E_VERSAO_PREF"_s << u"VERSAO_PREF"_s << QString() << u"0210"_s
+            << u"0210"_s;
+        QTest::newRow("regular bookkeeping, no")
+            << fiscal << u"Rdg_ESCRITA_CONTABIL_REGULAR"_s << u"ESCRITA_CONTABIL_REGULAR"_s
+            << u"S"_s << u"Não"_s << u"N"_s;
+        QTest::newRow("taxpayer kind, rural producer")
+            << fiscal << u"Rdg_TIPO_CONTRIBUINTE"_s << u"TIPO_CONTRIBUINTE"_s << u"1"_s
+            << u"2 - Produtor Rural"_s << u"2"_s;
+        QTest::newRow("SEFAZ date")
+            << fiscal << u"E_DATA_SEFAZ"_s << u"DATA_SEFAZ"_s << QString() << u"15/03/2021"_s
+            << u"15/03/2021"_s;
+        QTest::newRow("JUCEMAT date")
+            << fiscal << u"E_DATA_JUCEMAT"_s << u"DATA_JUCEMAT"_s << QString() << u"01/12/2020"_s
+            << u"01/12/2020"_s;
+        QTest::newRow("Prosoft entry code")
+            << fiscal << u"E_COD_CONTABIL_CLASSIF_ENTRADA"_s << u"COD_CONTABIL_CLASSIF_ENTRADA"_s
+            << QString() << u"1.01.001"_s << u"1.01.001"_s;
+        QTest::newRow("Prosoft exit code")
+            << fiscal << u"E_COD_CONTABIL_CLASSIF_SAIDA"_s << u"COD_CONTABIL_CLASSIF_SAIDA"_s
+            << QString() << u"3.01.002"_s << u"3.01.002"_s;
+        QTest::newRow("Prosoft fields shown")
+            << fiscal << u"Chk_VISUALIZA_DADOS_PROSOFT"_s << u"VISUALIZA_DADOS_PROSOFT"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("Fundersul rate")
+            << fiscal << u"E_ALIQUOTA_FUNDERSUL"_s << u"ALIQUOTA_FUNDERSUL"_s << u"0"_s << u"1,5"_s
+            << u"1,5"_s;
+        QTest::newRow("Fundersul payable title")
+            << fiscal << u"Chk_GERAR_TITULO_PAGAR_FUNDERSUL"_s << u"GERAR_TITULO_PAGAR_FUNDERSUL"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("Fundersul local company")
+            << fiscal << u"DBEdit85"_s << u"EMPRESA_LOCAL_FUNDERSUL"_s << QString() << u"1"_s
+            << u"1"_s;
+        QTest::newRow("Fundersul cost object")
+            << fiscal << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << QString() << u"2"_s
+            << u"2"_s;
+        QTest::newRow("Fundersul supplier")
+            << fiscal << u"DBEdit87"_s << u"FORNECEDOR_FUNDERSUL"_s << QString() << u"1"_s
+            << u"1"_s;
+        QTest::newRow("Fundersul ICMS history")
+            << fiscal << u"DBEdit88"_s << u"ID_HISTORICO_ICMS"_s << QString() << u"2"_s << u"2"_s;
+        QTest::newRow("cumulative regime")
+            << fiscal << u"rdgIncidenciaTributaria"_s << u"INCIDENCIA_TRIB_PIS_COFINS"_s << u"1"_s
+            << u"Regime Cumulativo"_s << u"2"_s;
+        QTest::newRow("presumed credit adjustment method")
+            << fiscal << u"cbxUtilizarMetodos"_s << u"UTILIZA_METODO_AJUS_PRESUMIDO"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("method A PIS rate")
+            << fiscal << u"E_METODO_AJUS_ALIQUOTA_PIS_A"_s << u"METODO_AJUS_ALIQUOTA_PIS_A"_s
+            << u"0"_s << u"0,65"_s << u"0,65"_s;
+        QTest::newRow("method A COFINS rate")
+            << fiscal << u"E_METODO_AJUS_ALIQUOTA_COFINS_A"_s << u"METODO_AJUS_ALIQUOTA_COFINS_A"_s
+            << u"0"_s << u"3"_s << u"3"_s;
+        QTest::newRow("method B PIS rate")
+            << fiscal << u"E_METODO_AJUS_ALIQUOTA_PIS_B"_s << u"METODO_AJUS_ALIQUOTA_PIS_B"_s
+            << u"0"_s << u"1,2375"_s << u"1,2375"_s;
+        QTest::newRow("method B COFINS rate")
+            << fiscal << u"E_METODO_AJUS_ALIQUOTA_COFINS_B"_s << u"METODO_AJUS_ALIQUOTA_COFINS_B"_s
+            << u"0"_s << u"5,7"_s << u"5,7"_s;
+        QTest::newRow("method C PIS rate")
+            << fiscal << u"E_METODO_AJUS_ALIQUOTA_PIS_C"_s << u"METODO_AJUS_ALIQUOTA_PIS_C"_s
+            << u"0"_s << u"0,99"_s << u"0,99"_s;
+        QTest::newRow("method C COFINS rate")
+            << fiscal << u"E_METODO_AJUS_ALIQUOTA_COFINS_C"_s << u"METODO_AJUS_ALIQUOTA_COFINS_C"_s
+            << u"0"_s << u"4,56"_s << u"4,56"_s;
+        QTest::newRow("adjustments posted automatically")
+            << fiscal << u"cbxLancaAutomatico"_s << u"METODO_AJUS_LANC_AUTOMATICO"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("adjustment reason MI")
+            << fiscal << u"E_METODO_AJUS_MOTIVO_MI"_s << u"METODO_AJUS_MOTIVO_MI"_s << QString()
+            << u"Presumido MI 01"_s << u"Presumido MI 01"_s;
+        QTest::newRow("adjustment reason EX")
+            << fiscal << u"E_METODO_AJUS_MOTIVO_EX"_s << u"METODO_AJUS_MOTIVO_EX"_s << QString()
+            << u"Exportacao EX 02"_s << u"Exportacao EX 02"_s;
+        QTest::newRow("automatic PIS rate")
+            << fiscal << u"E_METODO_AJUST_ALIQ_PIS_AUT"_s << u"METODO_AJUST_ALIQ_PIS_AUT"_s
+            << u"0"_s << u"0,5"_s << u"0,5"_s;
+        QTest::newRow("automatic COFINS rate")
+            << fiscal << u"E_METODO_AJUST_ALIQ_COFINS_AUT"_s << u"METODO_AJUST_ALIQ_COFINS_AUT"_s
+            << u"0"_s << u"2,4"_s << u"2,4"_s;
+        QTest::newRow("EFD profile")
+            << fiscal << u"E_PERFIL_EFD"_s << u"PERFIL_EFD"_s << u"A"_s << u"B"_s << u"B"_s;
+        QTest::newRow("block 1010")
+            << fiscal << u"Chk_GERA_BLOCO_1010_EFD_FISCAL"_s << u"GERA_BLOCO_1010_EFD_FISCAL"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("block 1400")
+            << fiscal << u"Chk_GERA_BLOCO_1400"_s << u"GERA_BLOCO_1400"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("block K start date")
+            << fiscal << u"E_DATA_VIGENCIA_BLOCO_K"_s << u"DATA_VIGENCIA_BLOCO_K"_s << QString()
+            << u"01/01/2022"_s << u"01/01/2022"_s;
+        QTest::newRow("register 1601")
+            << fiscal << u"chkRegistro1601"_s << u"GERAR_REGISTRO_1601"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("manual bank movements")
+            << fiscal << u"Chk_MOV_MANUAIS_1601"_s << u"MOV_MANUAIS_1601"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("receivables cannot be changed by the user")
+            << fiscal << u"Chk_MOV_RECEBER_1601"_s << u"MOV_RECEBER_1601"_s << u"0"_s << QString()
+            << u"0"_s;
+        QTest::newRow("counterpart movements")
+            << fiscal << u"Chk_MOV_CONTRA_PARTIDA_1601"_s << u"MOV_CONTRA_PARTIDA_1601"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("bank statement movements")
+            << fiscal << u"Chk_MOV_EXTRATO_1601"_s << u"MOV_EXTRATO_1601"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("register C197")
+            << fiscal << u"chkRegistroC197"_s << u"GERAR_REGISTRO_C197"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("C197 differential in other amounts")
+            << fiscal << u"Rdg_CONS_DIF_ALIQUOTA_C197"_s << u"CONS_DIF_ALIQUOTA_C197"_s << u"I"_s
+            << u"Em Outras"_s << u"O"_s;
+        QTest::newRow("register D197")
+            << fiscal << u"chkRegistroD197"_s << u"GERAR_REGISTRO_D197"_s << u"0"_s << QString()
+            << u"1"_s;
+        QTest::newRow("D197 differential in ICMS")
+            << fiscal << u"Rdg_CONS_DIF_ALIQUOTA_D197"_s << u"CONS_DIF_ALIQUOTA_D197"_s << u"O"_s
+            << u"Em ICMS"_s << u"I"_s;
+        QTest::newRow("automatic E110 adjustment")
+            << fiscal << u"CkB_GeraAjusteDifalE110"_s << u"GERA_AJUSTE_DIFAL_E110"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("E110 other credits")
+            << fiscal << u"Chk_GERA_OUTROS_CRED_DIFAL_E110"_s << u"GERA_OUTROS_CRED_DIFAL_E110"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("E110 other credits as interstate ICMS")
+            << fiscal << u"Rdg_OUTROS_CREDITOS_DIFAL"_s << u"OUTROS_CREDITOS_DIFAL"_s << u"D"_s
+            << u"ICMS Interestadual"_s << u"I"_s;
+        QTest::newRow("E110 other debits")
+            << fiscal << u"Chk_GERA_OUTROS_DEB_DIFAL_E110"_s << u"GERA_OUTROS_DEB_DIFAL_E110"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("E110 extra assessment")
+            << fiscal << u"Chk_GERA_EXTRA_APURACAO_DIFAL_E110"_s
+            << u"GERA_EXTRA_APURACAO_DIFAL_E110"_s << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("register E116")
+            << fiscal << u"Chk_GERA_REGISTRO_E116_DIFAL"_s << u"GERA_REGISTRO_E116_DIFAL"_s
+            << u"0"_s << QString() << u"1"_s;
+        QTest::newRow("CAT 66 exempt adjustment code in capitals")
+            << fiscal << u"E_COD_AJUSTE_ISENTAS_OUT_PCAT66"_s << u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s
+            << QString() << u"sp020720"_s << u"SP020720"_s;
+        QTest::newRow("CAT 66 substituted adjustment code in capitals")
+            << fiscal << u"E_COD_AJUSTE_ICMS_ST_PCAT66"_s << u"COD_AJUSTE_ICMS_ST_PCAT66"_s
+            << QString() << u"sp10090719"_s << u"SP10090719"_s;
+        QTest::newRow("Fundepec credit")
+            << fiscal << u"E_NUMERO_INSCRICAO_FUNDEPEC"_s << u"NUMERO_INSCRICAO_FUNDEPEC"_s
+            << QString() << u"52.123"_s << u"52.123"_s;
+        QTest::newRow("fiscal benefit code required")
+            << fiscal << u"ckb_beneficioFiscal"_s << u"EXIGE_BENEFICIO_FISCAL_ICMS"_s << u"0"_s
+            << QString() << u"1"_s;
     }
 
     void parameterPageColumns()
@@ -1455,8 +1694,13 @@ private slots:
                                              [&](auto *b) { return b->text() == typed; });
             QVERIFY(choice != choices.end());
             (*choice)->click();
+        } else if (auto *combo = qobject_cast<tavro::widgets::DBComboBox *>(widget)) {
+            const int index = combo->findText(typed);
+            QVERIFY(index >= 0);
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
         } else {
-            auto *edit = qobject_cast<tavro::widgets::DBEdit *>(widget);
+            auto *edit = qobject_cast<tavro::widgets::detail::DataLineEdit *>(widget);
             QVERIFY(edit);
             edit->selectAll();
             edit->del();
@@ -1465,6 +1709,11 @@ private slots:
         }
         QCOMPARE(m_fx->empresa().fieldByName(column).asString(), stored);
         write();
+        if (qobject_cast<tavro::widgets::DBDateEdit *>(widget)) {
+            QCOMPARE(this->stored(2, column).toDateTime(),
+                     QDateTime(QDate::fromString(stored, u"dd/MM/yyyy"_s), QTime(0, 0)));
+            return;
+        }
         QCOMPARE(this->stored(2, column).toString(),
                  QString(stored).replace(u',', u'.'));
     }
