@@ -15,10 +15,10 @@
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/CxGridDBTableView.h"
-#include "platform/widgets/DBComboBox.h"
-#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
@@ -90,6 +90,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpAddressLookups();
     setUpSalesLookups();
     setUpFinancialLookups();
+    setUpTaxLookups();
     setUpFiscalControls();
     createFixedLists();
 }
@@ -543,6 +544,59 @@ void TF_EmpresaDetalhe::FormShow()
     dbCheckServidorAutenticadoClick();
     if (MainTable)
         showPointOfSaleMailbox();
+}
+
+void TF_EmpresaDetalhe::setUpTaxLookups()
+{
+    // Any account with the number, whatever its company or state: these accounts are
+    // only posted to, never checked here.
+    const auto accountLookup = [] {
+        return CodeLookup{[] {
+                              return QStringLiteral(
+                                  "SELECT /*PRG# 5998*/ conta \"Conta\","
+                                  " Descricao \"Descrição\", classificacao \"Classificação\""
+                                  " FROM Tavro_Fis.Conta_Contabil");
+                          },
+                          1, 2};
+    };
+    const auto accountDescription = [](const char *descriptionField) {
+        return CodeDescription{QStringLiteral("TAVRO_FIS.Conta_Contabil"),
+                               QStringLiteral("Descricao"), QStringLiteral("Conta"), {},
+                               QString::fromLatin1(descriptionField), true};
+    };
+    new CodeFieldLookup(m_detail->E_CONTA_INSS, m_detail->b_inss, accountLookup(),
+                        accountDescription("DESCRICAO_INSS"));
+    new CodeFieldLookup(m_detail->E_CONTA_PIS, m_detail->b_pis, accountLookup(),
+                        accountDescription("DESCRICAO_PIS"));
+    new CodeFieldLookup(m_detail->E_CONTA_IRRF, m_detail->b_irrf, accountLookup(),
+                        accountDescription("DESCRICAO_IRRF"));
+    new CodeFieldLookup(m_detail->E_CONTA_CONFINS, m_detail->b_cofins, accountLookup(),
+                        accountDescription("DESCRICAO_CONFINS"));
+    new CodeFieldLookup(m_detail->E_CONTA_ICMS, m_detail->b_icms, accountLookup(),
+                        accountDescription("DESCRICAO_ICMS"));
+    new CodeFieldLookup(m_detail->E_CONTA_FUNRURAL, m_detail->b_funrural, accountLookup(),
+                        accountDescription("DESCRICAO_FUNRURAL"));
+
+    const auto taxTypeLookup = [] {
+        return CodeLookup{[] {
+                              return QStringLiteral(
+                                  "SELECT /*PRG# 5998*/ T.CODIGO_TIPO_IMPOSTO \"Código\","
+                                  " T.DESCRICAO \"Descrição\" FROM TAVRO_FIS.TIPO_IMPOSTO T"
+                                  " ORDER BY 2");
+                          },
+                          1, 2};
+    };
+    const auto taxTypeDescription = [](const char *descriptionField) {
+        return CodeDescription{QStringLiteral("TAVRO_FIS.TIPO_IMPOSTO"),
+                               QStringLiteral("DESCRICAO"),
+                               QStringLiteral("CODIGO_TIPO_IMPOSTO"), {},
+                               QString::fromLatin1(descriptionField), true};
+    };
+    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_IMPOSTO_ISS, m_detail->b_tipo_imposto_iss,
+                        taxTypeLookup(), taxTypeDescription("DESC_TIPO_IMPOSTO_ISS"));
+    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO,
+                        m_detail->b_tipo_imposto_iss_retido, taxTypeLookup(),
+                        taxTypeDescription("DESC_TIPO_IMPOSTO_ISS_RETIDO"));
 }
 
 namespace {

@@ -80,6 +80,8 @@ private:
     QString companyAccountCondition() const;
     void bankExit();
     void pefinExit();
+    // The accounts of page "Contabilidade" and the two ISS tax types with their lookups.
+    void setUpTaxLookups();
     // What the layout cannot say: the EFD profiles, capitals in the CAT 66/2018 codes, the
     // columns of the child-row grids and the tax substitutes' pop-up menu.
     void setUpFiscalControls();

@@ -1235,6 +1235,92 @@ private slots:
 
     void financialCodesOnLeaving() { leaveCodeEdit(); }
 
+    // The accounts of "Contabilidade" show the first account with the number, whatever
+    // its company, state or level; the ISS tax types their table's description.
+    void taxCodesOnLeaving_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QVariant>("typed");
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("INSS")
+            << QString() << u"E_CONTA_INSS"_s << QVariant(2102001) << QVariant(2102001)
+            << u"DESCRICAO_INSS"_s << QVariant(u"INSS a Recolher"_s);
+        QTest::newRow("COFINS, account of an unrelated company")
+            << u"UPDATE TAVRO_FIS.CONTA_CONTABIL SET CODIGO_EMPRESA = 10"
+               " WHERE CODIGO_CONTA_CONTABIL = 55"_s
+            << u"E_CONTA_CONFINS"_s << QVariant(4201006) << QVariant(4201006)
+            << u"DESCRICAO_CONFINS"_s << QVariant(u"Tarifas de Cobrança"_s);
+        QTest::newRow("IRRF, inactive account")
+            << QString() << u"E_CONTA_IRRF"_s << QVariant(2102008) << QVariant(2102008)
+            << u"DESCRICAO_IRRF"_s << QVariant(u"ISS a Recolher"_s);
+        QTest::newRow("PIS, account with children")
+            << QString() << u"E_CONTA_PIS"_s << QVariant(42) << QVariant(42)
+            << u"DESCRICAO_PIS"_s << QVariant(u"DESPESAS FINANCEIRAS"_s);
+        QTest::newRow("unknown ICMS account empties it")
+            << QString() << u"E_CONTA_ICMS"_s << QVariant(999) << QVariant(999)
+            << u"DESCRICAO_ICMS"_s << QVariant();
+        QTest::newRow("empty FUNRURAL account reads as 0")
+            << QString() << u"E_CONTA_FUNRURAL"_s << QVariant() << QVariant()
+            << u"DESCRICAO_FUNRURAL"_s << QVariant();
+        QTest::newRow("ISS tax type")
+            << QString() << u"E_CODIGO_TIPO_IMPOSTO_ISS"_s << QVariant(6) << QVariant(6)
+            << u"DESC_TIPO_IMPOSTO_ISS"_s << QVariant(u"ISS"_s);
+        QTest::newRow("unknown withheld ISS tax type empties it")
+            << QString() << u"E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << QVariant(99)
+            << QVariant(99) << u"DESC_TIPO_IMPOSTO_ISS_RETIDO"_s << QVariant();
+    }
+
+    void taxCodesOnLeaving() { leaveCodeEdit(); }
+
+    // The accounts of "Contabilidade" are looked up among all accounts, inactive and
+    // parent ones too; the tax types in the order of their descriptions.
+    void taxLookups_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byF3");
+        QTest::addColumn<int>("unified");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("INSS by F3, accounts of every company")
+            << u"E_CONTA_INSS"_s << u"b_inss"_s << true << 0 << u"inss"_s << 2
+            << u"CONTA_INSS"_s << u"2102001"_s << u"DESCRICAO_INSS"_s << u"INSS a Recolher"_s;
+        QTest::newRow("PIS by its button, parent accounts offered")
+            << u"E_CONTA_PIS"_s << u"b_pis"_s << false << 0 << u"despesas financeiras"_s << 2
+            << u"CONTA_PIS"_s << u"42"_s << u"DESCRICAO_PIS"_s << u"DESPESAS FINANCEIRAS"_s;
+        QTest::newRow("IRRF by F3, inactive accounts offered")
+            << u"E_CONTA_IRRF"_s << u"b_irrf"_s << true << 0 << u"iss a"_s << 1
+            << u"CONTA_IRRF"_s << u"2102008"_s << u"DESCRICAO_IRRF"_s << u"ISS a Recolher"_s;
+        QTest::newRow("COFINS by its button")
+            << u"E_CONTA_CONFINS"_s << u"b_cofins"_s << false << 0 << u"cofins a rec"_s << 3
+            << u"CONTA_CONFINS"_s << u"1103003"_s << u"DESCRICAO_CONFINS"_s
+            << u"COFINS a Recuperar"_s;
+        QTest::newRow("ICMS by F3")
+            << u"E_CONTA_ICMS"_s << u"b_icms"_s << true << 0 << u"icms a recolher"_s << 2
+            << u"CONTA_ICMS"_s << u"2102005"_s << u"DESCRICAO_ICMS"_s << u"ICMS a Recolher"_s;
+        QTest::newRow("FUNRURAL by its button")
+            << u"E_CONTA_FUNRURAL"_s << u"b_funrural"_s << false << 0 << u"funrural"_s << 2
+            << u"CONTA_FUNRURAL"_s << u"2102006"_s << u"DESCRICAO_FUNRURAL"_s
+            << u"FUNRURAL a Recolher"_s;
+        QTest::newRow("ISS tax type by F3, ordered by description")
+            << u"E_CODIGO_TIPO_IMPOSTO_ISS"_s << u"b_tipo_imposto_iss"_s << true << 0
+            << u"iss"_s << 2 << u"CODIGO_TIPO_IMPOSTO_ISS"_s << u"6"_s
+            << u"DESC_TIPO_IMPOSTO_ISS"_s << u"ISS"_s;
+        QTest::newRow("withheld ISS tax type by its button")
+            << u"E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << u"b_tipo_imposto_iss_retido"_s << false
+            << 0 << u"retido"_s << 1 << u"CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << u"7"_s
+            << u"DESC_TIPO_IMPOSTO_ISS_RETIDO"_s << u"ISS retido na fonte"_s;
+    }
+
+    void taxLookups() { chooseInLookup(); }
+
     // Every page of the record form stays usable on a 1366 x 768 screen: the window never
     // needs more than the work area, and what does not fit scrolls instead of being cut.
     void fitsA1366By768Screen()
