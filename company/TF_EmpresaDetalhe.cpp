@@ -3,6 +3,8 @@
 #include "ui_TF_EmpresaDetalhe.h"
 
 #include "company/TF_Empresa.h"
+#include "framework/CheckBoxRule.h"
+#include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
 #include "module/DataRoutines.h"
 #include "module/Globals.h"
@@ -83,8 +85,8 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
                                 QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg)")});
     connect(m_detail->DBImage1, &tavro::widgets::DBImage::doubleClicked, this,
             tavro::ui::guarded([this] { DBImage1DblClick(); }));
-    connect(m_detail->DBCheckBox2, &QCheckBox::toggled, this,
-            tavro::ui::guarded([this](bool checked) { DBCheckBox2Click(checked); }));
+    onCheckBoxChange(m_detail->DBCheckBox2, this,
+                     [this](bool checked, bool editing) { DBCheckBox2Click(checked, editing); });
     connect(m_detail->dbCheckServidorAutenticado, &QCheckBox::toggled, this,
             tavro::ui::guarded([this](bool) { dbCheckServidorAutenticadoClick(); }));
     setUpAddressLookups();
@@ -92,6 +94,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpFinancialLookups();
     setUpTaxLookups();
     setUpFiscalControls();
+    setUpFiscalRules();
     createFixedLists();
 }
 
@@ -471,22 +474,16 @@ void TF_EmpresaDetalhe::showProxyControls(bool on)
                           static_cast<QWidget *>(m_detail->E_USUARIO_SINTEGRA),
                           static_cast<QWidget *>(m_detail->E_SENHA_SINTEGRA)}) {
         edit->setEnabled(on);
-        QPalette colours = edit->palette();
-        colours.setColor(QPalette::Base,
-                         palette().color(on ? QPalette::Base : QPalette::Window));
-        edit->setPalette(colours);
+        paintBackground(edit, on ? SystemColour::Window : SystemColour::Menu);
     }
 }
 
-void TF_EmpresaDetalhe::DBCheckBox2Click(bool checked)
+void TF_EmpresaDetalhe::DBCheckBox2Click(bool checked, bool editing)
 {
     showProxyControls(checked);
-    const tavro::db::DataSource *source = m_detail->DBCheckBox2->dataSource();
-    const tavro::db::Query *company = source ? source->dataSet() : nullptr;
-    if (checked || !company
-        || (company->state() != tavro::db::DataSetState::Edit
-            && company->state() != tavro::db::DataSetState::Insert))
+    if (checked || !editing)
         return;
+    const tavro::db::DataSource *source = m_detail->DBCheckBox2->dataSource();
     for (const char *column : {"PROXY", "USUARIO_SINTEGRA", "SENHA_SINTEGRA"})
         companyField(source, QString::fromLatin1(column))->clear();
 }
@@ -529,21 +526,33 @@ void TF_EmpresaDetalhe::FormShow()
     m_detail->E_CODIGO_EMPRESA->setReadOnly(
         MainTable && MainTable->state() == tavro::db::DataSetState::Edit);
     TF_DetailGrid2::FormShow();
-    m_detail->PageControl1->setCurrentIndex(0);
+    m_detail->PageControl1->setCurrentWidget(m_detail->TabSheet_Dados);
+    m_detail->PageControl_Fiscal->setCurrentWidget(m_detail->TabSheet_NovaGia);
+    m_detail->PageControl_ContabeisFiscais->setCurrentWidget(m_detail->TabSheet_Contabilidade);
     showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
     for (tavro::db::Query *list : {Q_Atividade, Q_Regime_Tributario, Q_PublicacaoSerasa}) {
         list->close();
         list->open();
     }
+    showProxyControls(m_detail->DBCheckBox2->isChecked());
+    dbCheckServidorAutenticadoClick();
     // With the unified chart of accounts the billing titles are committed to an account.
     const bool unified = F_Empresa && F_Empresa->plano_contas_unificado != 0;
     m_detail->L_EMPENHO_FATURA->setText(unified
                                             ? QStringLiteral("Conta Contábil Título Faturamento")
                                             : QStringLiteral("Empenho Título Faturamento"));
-    showProxyControls(m_detail->DBCheckBox2->isChecked());
-    dbCheckServidorAutenticadoClick();
+    showFundersulPage();
+    rdgIncidenciaTributariaClick(m_detail->rdgIncidenciaTributaria->itemIndex());
     if (MainTable)
         showPointOfSaleMailbox();
+    showDifferentialChoices();
+    habilitaCamposMetodos(m_detail->cbxUtilizarMetodos->isChecked());
+    habilitaCamposMetodosAut(m_detail->cbxLancaAutomatico->isChecked());
+    ckb_beneficioFiscalClick();
+    HabilitaCamposRegistro1601(m_detail->chkRegistro1601->isChecked());
+    m_detail->PageControl_EFD->setCurrentWidget(m_detail->TabSheet_Registro1601);
+    HabilitaCamposDifalE110(m_detail->CkB_GeraAjusteDifalE110->isChecked());
+    HabilitaCamposPortariaCAT66();
 }
 
 void TF_EmpresaDetalhe::setUpTaxLookups()

@@ -40,6 +40,19 @@ public:
 
     static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
 
+    // The tax and bookkeeping options: each takes the state to apply, true being editable
+    // or enabled. They write to the company row only while it is being edited or inserted.
+    // The six method rates of the presumed-credit adjustment.
+    void habilitaCamposMetodos(bool Situacao);
+    // The six fields of the automatic posting of that adjustment.
+    void habilitaCamposMetodosAut(bool Situacao);
+    // The register-1601 list buttons and permitted bank movements.
+    void HabilitaCamposRegistro1601(bool Situacao);
+    // The three sub-options of the automatic E110 adjustment.
+    void HabilitaCamposDifalE110(bool Situacao);
+    // The two CAT 66/2018 adjustment codes, from both of their check boxes.
+    void HabilitaCamposPortariaCAT66();
+
 protected:
     // The code of a company already stored is not edited: the modify statement never
     // writes it, so a changed code would be silently lost.
@@ -57,7 +70,7 @@ private:
     void DBEdit2Exit();
     // "Utiliza Proxy": the proxy, its user and password are typed only when it is on;
     // turning it off while editing clears them.
-    void DBCheckBox2Click(bool checked);
+    void DBCheckBox2Click(bool checked, bool editing);
     void showProxyControls(bool on);
     // "Servidor Autenticado": the purchasing and finance passwords only when it is on.
     void dbCheckServidorAutenticadoClick();
@@ -85,6 +98,26 @@ private:
     // What the layout cannot say: the EFD profiles, capitals in the CAT 66/2018 codes, the
     // columns of the child-row grids and the tax substitutes' pop-up menu.
     void setUpFiscalControls();
+
+    // The rules of the tax and bookkeeping options, hung on their controls.
+    void setUpFiscalRules();
+    tavro::db::Query *companyRow() const;
+    // Page "Fiscal" shown: "Fundepec" is only for a company of Goiás.
+    void tabFiscalShow();
+    // The adjustment code is asked only under the cumulative regime (item index 1).
+    void rdgIncidenciaTributariaClick(int index);
+    void cbxUtilizarMetodosClick(bool checked, bool editing);
+    void cbxLancaAutomaticoClick(bool checked, bool editing);
+    // The ICMS-differential choice of registers C197 and D197, kept when disabled.
+    void showDifferentialChoices();
+    void CkB_GeraAjusteDifalE110Click(bool checked, bool editing);
+    void ckb_beneficioFiscalClick();
+    // Page "Fundersul": shown only where the suite works with it.
+    void showFundersulPage();
+    // The five title codes are typed only when a payable title is generated.
+    void enableFundersulTitle(bool on);
+    void fundersulOpening();
+    void gerarTituloPagarClick(bool checked, bool editing);
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

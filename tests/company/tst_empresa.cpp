@@ -1770,6 +1770,27 @@ private slots:
             sheet = sheet->parentWidget();
         QVERIFY(sheet);
         QCOMPARE(pages->tabText(pages->indexOf(sheet)), page);
+        // A control that only takes input once its switch is on.
+        static const QHash<QString, QString> switches = {
+            {u"EMPRESA_LOCAL_FUNDERSUL"_s, u"GERAR_TITULO_PAGAR_FUNDERSUL"_s},
+            {u"OBJETO_CUSTO_FUNDERSUL"_s, u"GERAR_TITULO_PAGAR_FUNDERSUL"_s},
+            {u"FORNECEDOR_FUNDERSUL"_s, u"GERAR_TITULO_PAGAR_FUNDERSUL"_s},
+            {u"CODIGO_ESPECIE"_s, u"GERAR_TITULO_PAGAR_FUNDERSUL"_s},
+            {u"CONTA_FUNDERSUL"_s, u"GERAR_TITULO_PAGAR_FUNDERSUL"_s},
+            {u"MOV_MANUAIS_1601"_s, u"GERAR_REGISTRO_1601"_s},
+            {u"MOV_CONTRA_PARTIDA_1601"_s, u"GERAR_REGISTRO_1601"_s},
+            {u"MOV_EXTRATO_1601"_s, u"GERAR_REGISTRO_1601"_s},
+            {u"CONS_DIF_ALIQUOTA_C197"_s, u"GERAR_REGISTRO_C197"_s},
+            {u"CONS_DIF_ALIQUOTA_D197"_s, u"GERAR_REGISTRO_D197"_s},
+            {u"GERA_OUTROS_CRED_DIFAL_E110"_s, u"GERA_AJUSTE_DIFAL_E110"_s},
+            {u"OUTROS_CREDITOS_DIFAL"_s, u"GERA_AJUSTE_DIFAL_E110"_s},
+            {u"GERA_OUTROS_DEB_DIFAL_E110"_s, u"GERA_AJUSTE_DIFAL_E110"_s},
+            {u"GERA_EXTRA_APURACAO_DIFAL_E110"_s, u"GERA_AJUSTE_DIFAL_E110"_s},
+            {u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s, u"GERA_REGISTRO_C197_PCAT66"_s},
+            {u"COD_AJUSTE_ICMS_ST_PCAT66"_s, u"GERA_REGISTRO_D197_PCAT66"_s},
+        };
+        if (switches.contains(column))
+            m_fx->empresa().fieldByName(switches.value(column)).setAsString(u"1"_s);
         tavro::db::Field &field = m_fx->empresa().fieldByName(column);
         before.isEmpty() ? field.clear() : field.setAsString(before);
         if (auto *box = qobject_cast<tavro::widgets::DBCheckBox *>(widget)) {
