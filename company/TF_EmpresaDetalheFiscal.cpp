@@ -131,7 +131,7 @@ void TF_EmpresaDetalhe::habilitaCamposMetodos(bool Situacao)
         setEditable(edit, Situacao, SystemColour::ButtonFace);
     m_detail->cbxLancaAutomatico->setEnabled(Situacao);
     tavro::db::Query *row = companyRow();
-    if (!isEditing(row))
+    if (!row || !row->isEditing())
         return;
     for (const char *name : methodRateColumns) {
         tavro::db::Field &rate = column(row, name);
@@ -152,7 +152,7 @@ void TF_EmpresaDetalhe::habilitaCamposMetodosAut(bool Situacao)
                              static_cast<QWidget *>(m_detail->E_METODO_AJUST_ALIQ_COFINS_AUT)})
         setEditable(control, Situacao, SystemColour::ButtonFace);
     tavro::db::Query *row = companyRow();
-    if (Situacao || !isEditing(row))
+    if (Situacao || !row || !row->isEditing())
         return;
     // Both lists then show their "Nenhum" row, the one with code 0.
     column(row, "METODO_AJUS_TIPO_CREDITO").setValue(0);
@@ -191,7 +191,7 @@ void TF_EmpresaDetalhe::HabilitaCamposRegistro1601(bool Situacao)
                               static_cast<QWidget *>(m_detail->Chk_MOV_EXTRATO_1601)})
         movement->setEnabled(Situacao);
     tavro::db::Query *row = companyRow();
-    if (isEditing(row) && m_detail->chkRegistro1601->isChecked()
+    if (row && row->isEditing() && m_detail->chkRegistro1601->isChecked()
         && !m_detail->Chk_MOV_RECEBER_1601->isChecked())
         column(row, "MOV_RECEBER_1601").setValue(QStringLiteral("1"));
 }

@@ -11,9 +11,6 @@ namespace tavro::widgets {
 class DBCheckBox;
 }
 
-// Whether a data set takes changes to its current row: being edited or inserted.
-bool isEditing(const tavro::db::Query *dataSet);
-
 // Hangs a rule on a data-aware check box. The rule runs at every change of the box's
 // state, whether the user clicked it or its column changed under it (the list moving to
 // another row while its record form is hidden), and is told whether it may write to the
