@@ -85,6 +85,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpSalesLookups();
     setUpFinancialLookups();
     createFixedLists();
+    createDetailLists();
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() = default;
@@ -380,6 +381,22 @@ void TF_EmpresaDetalhe::createFixedLists()
     DS_PublicacaoSerasa->setObjectName(QStringLiteral("DS_PublicacaoSerasa"));
     DS_PublicacaoSerasa->setDataSet(Q_PublicacaoSerasa);
     m_detail->E_PUBLICACAO_CONCILIA_SERASA->setListSource(DS_PublicacaoSerasa);
+
+    Q_FormaEscrituracao = new tavro::db::Query(this);
+    Q_FormaEscrituracao->setObjectName(QStringLiteral("Q_FormaEscrituracao"));
+    Q_FormaEscrituracao->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_FormaEscrituracao->setSqlText(QStringLiteral(
+        "SELECT /*PRG# 5998*/ 'G' CODIGO,"
+        " 'G - Livro Diário (Completo, sem escrituração auxiliar)' DESCRICAO FROM DUAL"
+        " UNION ALL SELECT 'R', 'R - Livro Diário com Escrituração Resumida"
+        " (com escrituração auxiliar)' FROM DUAL"
+        " UNION ALL SELECT 'A', 'A - Livro Diário Auxiliar ao Diário com Escrituração"
+        " Resumida' FROM DUAL"
+        " UNION ALL SELECT 'B', 'B - Livro Balancetes Diários e Balanços' FROM DUAL"
+        " UNION ALL SELECT 'Z', 'Z - Razão Auxiliar' FROM DUAL"));
+    DS_FormaEscrituracao = new tavro::db::DataSource(this);
+    DS_FormaEscrituracao->setObjectName(QStringLiteral("DS_FormaEscrituracao"));
+    DS_FormaEscrituracao->setDataSet(Q_FormaEscrituracao);
 }
 
 void TF_EmpresaDetalhe::cepCheck()

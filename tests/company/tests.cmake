@@ -6,3 +6,6 @@ tavro_add_test(tst_empresa SOURCES tst_empresa.cpp EmpresaFixture.h LIBS tavro_m
 add_dependencies(tst_empresa sendmail DllInscE32)
 tavro_add_test(tst_empresa_session SOURCES tst_empresa_session.cpp LIBS tavro_module)
 add_dependencies(tst_empresa_session sendmail)
+# The record form's lists over tables, child-row lists and Fundersul account query.
+tavro_add_test(tst_empresa_lists SOURCES tst_empresa_lists.cpp EmpresaFixture.h
+  LIBS tavro_module)
