@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
@@ -150,6 +151,8 @@ private slots:
         const QFontInfo font(view->font());
         QCOMPARE(font.family(), u"Liberation Sans"_s);
         QCOMPARE(view->font().pointSize(), 8);
+        QCOMPARE(QFontInfo(view->horizontalHeader()->font()).family(), u"Liberation Sans"_s);
+        QCOMPARE(view->horizontalHeader()->font().pointSize(), 8);
         const int margin =
             view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const int width = view->columnWidth(column) - (view->showGrid() ? 1 : 0) - 2 * margin;
