@@ -96,9 +96,21 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpFiscalControls();
     setUpFiscalRules();
     createFixedLists();
+    createDetailLists();
+    m_detail->E_FORMA_ESCRITURACAO_SPED->setListSource(DS_FormaEscrituracao);
+    m_detail->E_CODIGO_AJUSTE_PIS_COFINS->setListSource(ds_ajuste);
+    m_detail->E_METODO_AJUS_TIPO_CREDITO->setListSource(dsTipoCredito);
+    m_detail->E_METODO_AJUS_CODIGO_AJUSTE->setListSource(dsCodigoAjuste);
+    m_detail->grdSubstituto->setDataSource(DS_Substituto);
+    m_detail->grdCFOPSubstituido->setDataSource(DS_CFOP_Substituido);
+    m_detail->grdHistoricoBancarioEFD->setDataSource(DS_HistoricoBancarioEFD);
+    m_detail->grdEmpresaCSTDBTb->setDataSource(dsEmpresaCST);
 }
 
-TF_EmpresaDetalhe::~TF_EmpresaDetalhe() = default;
+TF_EmpresaDetalhe::~TF_EmpresaDetalhe()
+{
+    q_ajuste->close();
+}
 
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
 {
@@ -391,6 +403,22 @@ void TF_EmpresaDetalhe::createFixedLists()
     DS_PublicacaoSerasa->setObjectName(QStringLiteral("DS_PublicacaoSerasa"));
     DS_PublicacaoSerasa->setDataSet(Q_PublicacaoSerasa);
     m_detail->E_PUBLICACAO_CONCILIA_SERASA->setListSource(DS_PublicacaoSerasa);
+
+    Q_FormaEscrituracao = new tavro::db::Query(this);
+    Q_FormaEscrituracao->setObjectName(QStringLiteral("Q_FormaEscrituracao"));
+    Q_FormaEscrituracao->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_FormaEscrituracao->setSqlText(QStringLiteral(
+        "SELECT /*PRG# 5998*/ 'G' CODIGO,"
+        " 'G - Livro Diário (Completo, sem escrituração auxiliar)' DESCRICAO FROM DUAL"
+        " UNION ALL SELECT 'R', 'R - Livro Diário com Escrituração Resumida"
+        " (com escrituração auxiliar)' FROM DUAL"
+        " UNION ALL SELECT 'A', 'A - Livro Diário Auxiliar ao Diário com Escrituração"
+        " Resumida' FROM DUAL"
+        " UNION ALL SELECT 'B', 'B - Livro Balancetes Diários e Balanços' FROM DUAL"
+        " UNION ALL SELECT 'Z', 'Z - Razão Auxiliar' FROM DUAL"));
+    DS_FormaEscrituracao = new tavro::db::DataSource(this);
+    DS_FormaEscrituracao->setObjectName(QStringLiteral("DS_FormaEscrituracao"));
+    DS_FormaEscrituracao->setDataSet(Q_FormaEscrituracao);
 }
 
 void TF_EmpresaDetalhe::cepCheck()
@@ -530,12 +558,13 @@ void TF_EmpresaDetalhe::FormShow()
     m_detail->PageControl_Fiscal->setCurrentWidget(m_detail->TabSheet_NovaGia);
     m_detail->PageControl_ContabeisFiscais->setCurrentWidget(m_detail->TabSheet_Contabilidade);
     showTaxpayerKind(m_detail->DBRadioGroup1->itemIndex());
-    for (tavro::db::Query *list : {Q_Atividade, Q_Regime_Tributario, Q_PublicacaoSerasa}) {
-        list->close();
-        list->open();
-    }
+    reopenSubstitutes();
+    reopenFiscalBenefits();
+    reopenFixedLists();
+    reopenBankHistories();
     showProxyControls(m_detail->DBCheckBox2->isChecked());
     dbCheckServidorAutenticadoClick();
+    reopenAdjustments();
     // With the unified chart of accounts the billing titles are committed to an account.
     const bool unified = F_Empresa && F_Empresa->plano_contas_unificado != 0;
     m_detail->L_EMPENHO_FATURA->setText(unified
@@ -546,12 +575,14 @@ void TF_EmpresaDetalhe::FormShow()
     if (MainTable)
         showPointOfSaleMailbox();
     showDifferentialChoices();
+    reopenCreditTypesAndAdjustments();
     habilitaCamposMetodos(m_detail->cbxUtilizarMetodos->isChecked());
     habilitaCamposMetodosAut(m_detail->cbxLancaAutomatico->isChecked());
     ckb_beneficioFiscalClick();
     HabilitaCamposRegistro1601(m_detail->chkRegistro1601->isChecked());
     m_detail->PageControl_EFD->setCurrentWidget(m_detail->TabSheet_Registro1601);
     HabilitaCamposDifalE110(m_detail->CkB_GeraAjusteDifalE110->isChecked());
+    reopenSubstitutedCfops();
     HabilitaCamposPortariaCAT66();
 }
 

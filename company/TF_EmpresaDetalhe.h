@@ -7,6 +7,7 @@ class QFileDialog;
 namespace tavro::db {
 class DataSource;
 class Query;
+class UpdateSql;
 } // namespace tavro::db
 
 namespace Ui {
@@ -37,6 +38,50 @@ public:
     // The publication days of the SERASA reconciliation file.
     tavro::db::Query *Q_PublicacaoSerasa = nullptr;
     tavro::db::DataSource *DS_PublicacaoSerasa = nullptr;
+    // The SPED bookkeeping forms.
+    tavro::db::Query *Q_FormaEscrituracao = nullptr;
+    tavro::db::DataSource *DS_FormaEscrituracao = nullptr;
+
+    // The PIS/COFINS adjustment codes and credit types; the last two lists offer a row
+    // "Nenhum" with code 0.
+    tavro::db::Query *q_ajuste = nullptr;
+    tavro::db::DataSource *ds_ajuste = nullptr;
+    tavro::db::Query *qryCodigoAjuste = nullptr;
+    tavro::db::DataSource *dsCodigoAjuste = nullptr;
+    tavro::db::Query *qryTipoCredito = nullptr;
+    tavro::db::DataSource *dsTipoCredito = nullptr;
+
+    // The company's child rows, each list with cached updates written by its update
+    // object: tax substitutes per state, substituted CFOPs, register-1601 bank histories
+    // and ICMS fiscal benefits per CST.
+    tavro::db::Query *Q_Substituto = nullptr;
+    tavro::db::DataSource *DS_Substituto = nullptr;
+    tavro::db::UpdateSql *Upd_Substituto = nullptr;
+    tavro::db::Query *Qr_CFOP_Substituido = nullptr;
+    tavro::db::DataSource *DS_CFOP_Substituido = nullptr;
+    tavro::db::UpdateSql *Upd_CFOP_Substituido = nullptr;
+    tavro::db::Query *Qr_HistoricoBancarioEFD = nullptr;
+    tavro::db::DataSource *DS_HistoricoBancarioEFD = nullptr;
+    tavro::db::UpdateSql *Upd_HistoricoBancarioEFD = nullptr;
+    tavro::db::Query *qryEmpresaCST = nullptr;
+    tavro::db::DataSource *dsEmpresaCST = nullptr;
+    tavro::db::UpdateSql *udsEmpresaCST = nullptr;
+
+    // The Fundersul account of the company or of its head office, with its cost centre
+    // flag and cost objects.
+    tavro::db::Query *Q_ContaContabil = nullptr;
+
+    // The lists as the opening reads them again for the company on the form, each a
+    // step of the opening: the four fixed lists; the tax substitutes; the fiscal
+    // benefits; the bank histories; the adjustment codes; the credit types then the
+    // adjustment codes with "Nenhum"; the substituted CFOPs.
+    void reopenFixedLists();
+    void reopenSubstitutes();
+    void reopenFiscalBenefits();
+    void reopenBankHistories();
+    void reopenAdjustments();
+    void reopenCreditTypesAndAdjustments();
+    void reopenSubstitutedCfops();
 
     static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
 
@@ -80,6 +125,24 @@ private:
     // The code edits of page "Dados" with their lookup buttons.
     void setUpAddressLookups();
     void createFixedLists();
+    // The lists over tables, the child-row lists and the Fundersul account query.
+    void createDetailLists();
+    // The company on the form: its code, null without one.
+    QVariant companyCode() const;
+    // A new child row: the next value of its list's sequence and the company's code.
+    void newChildRow(tavro::db::Query &list, const QString &idColumn,
+                     const QString &sequence);
+    // The substituted CFOPs and bank histories are written as soon as a row is posted,
+    // whether the company is saved later or not.
+    static void writeAtOnce(tavro::db::Query &list);
+    void Q_SubstitutoAfterInsert();
+    void Qr_CFOP_SubstituidoBeforeOpen();
+    void Qr_CFOP_SubstituidoAfterInsert();
+    void Qr_CFOP_SubstituidoAfterPost();
+    void Qr_HistoricoBancarioEFDBeforeOpen();
+    void Qr_HistoricoBancarioEFDAfterInsert();
+    void Qr_HistoricoBancarioEFDAfterPost();
+    void qryEmpresaCSTAfterInsert();
     // A postal code must be one of the postal code table.
     void cepCheck();
     // The code edits of page "Parâmetros Vendas" with their lookup buttons.

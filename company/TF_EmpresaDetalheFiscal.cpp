@@ -19,7 +19,6 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
-#include "platform/widgets/DataGrid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -181,9 +180,7 @@ void TF_EmpresaDetalhe::cbxLancaAutomaticoClick(bool checked, bool editing)
 void TF_EmpresaDetalhe::HabilitaCamposRegistro1601(bool Situacao)
 {
     m_detail->BtnInserirRegistro1601->setEnabled(Situacao);
-    const tavro::db::DataSource *histories = m_detail->grdHistoricoBancarioEFD->dataSource();
-    tavro::db::Query *list = histories ? histories->dataSet() : nullptr;
-    const bool hasRows = list && list->isActive() && !list->isEmpty();
+    const bool hasRows = Qr_HistoricoBancarioEFD->isActive() && !Qr_HistoricoBancarioEFD->isEmpty();
     m_detail->BtnExcluirRegistro1601->setEnabled(hasRows
                                                  && m_detail->chkRegistro1601->isChecked());
     for (QWidget *movement : {static_cast<QWidget *>(m_detail->Chk_MOV_MANUAIS_1601),

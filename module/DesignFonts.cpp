@@ -11,3 +11,11 @@ void SubstituiFontesProjeto()
             QFont::insertSubstitution(designed, liberation);
     }
 }
+
+QFont FonteJanelas()
+{
+    SubstituiFontesProjeto();
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
+}

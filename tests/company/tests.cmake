@@ -9,3 +9,8 @@ add_dependencies(tst_empresa_session sendmail)
 # The tax and bookkeeping options of the record form.
 tavro_add_test(tst_empresa_fiscal SOURCES tst_empresa_fiscal.cpp EmpresaFixture.h
   LIBS tavro_module)
+# The record form's lists over tables, child-row lists and Fundersul account query.
+tavro_add_test(tst_empresa_lists SOURCES tst_empresa_lists.cpp EmpresaFixture.h
+  LIBS tavro_module)
+# The designed font of the company windows.
+tavro_add_test(tst_empresa_fonts SOURCES tst_empresa_fonts.cpp EmpresaFixture.h LIBS tavro_module)

@@ -10,7 +10,9 @@
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
+#include "platform/widgets/DataGrid.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +91,39 @@ private slots:
         tavro::ui::MessageService::setHook({});
         tavro::ui::setExceptionSink({});
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    }
+
+    // The opening reads the company's child lists into their grids and the option lists
+    // into their combos; a company without rows shows empty grids.
+    void listsAtOpening_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("head office") << 1 << QList<int>{3, 2, 3, 3};
+        QTest::newRow("branch without lists") << 2 << QList<int>{0, 0, 0, 0};
+    }
+
+    void listsAtOpening()
+    {
+        QFETCH(int, company);
+        QFETCH(QList<int>, rows);
+        setStored(company, u"GERAR_REGISTRO_1601 = 1, UTILIZA_METODO_AJUS_PRESUMIDO = 1,"
+                           " METODO_AJUS_LANC_AUTOMATICO = 0"_s);
+        showListAt(company);
+        QList<int> seen;
+        QString creditType;
+        alterCompany([&](QWidget *) {
+            for (const QString &grid : {u"grdSubstituto"_s, u"grdCFOPSubstituido"_s,
+                                        u"grdHistoricoBancarioEFD"_s, u"grdEmpresaCSTDBTb"_s})
+                seen << onRecordForm<tavro::widgets::DataGrid>(grid)->model()->rowCount();
+            QCOMPARE(onRecordForm<QWidget>(u"BtnExcluirRegistro1601"_s)->isEnabled(),
+                     rows[2] > 0);
+            creditType = onRecordForm<tavro::widgets::DBLookupComboBox>(
+                             u"E_METODO_AJUS_TIPO_CREDITO"_s)
+                             ->currentText();
+        });
+        QCOMPARE(seen, rows);
+        QCOMPARE(creditType, u"0 - Nenhum"_s);
     }
 
     // Every opening brings the first pages to the front; "Fundersul" is there only where
