@@ -2,28 +2,56 @@
 
 namespace tavro::company {
 
+namespace {
+
+// The eight payment and receipt columns hold an account number, as the payment dialog
+// stores it. A number is not unique across companies' charts, so the description comes
+// from one account only (the active one with that number, lowest key first) and a
+// company is never listed twice.
+QString paymentAccountDescription(const QString &column, const QString &alias)
+{
+    return QStringLiteral("       (SELECT c.DESCRICAO FROM TAVRO_FIS.CONTA_CONTABIL c"
+                          " WHERE c.CODIGO_CONTA_CONTABIL = (SELECT MIN(m.CODIGO_CONTA_CONTABIL)"
+                          " FROM TAVRO_FIS.CONTA_CONTABIL m WHERE m.CONTA = EMPRESA.%1"
+                          " AND m.ATIVA = 1)) %2,")
+        .arg(column, alias);
+}
+
+} // namespace
+
 QStringList empresaListSql()
 {
     return {
         QStringLiteral("SELECT /*PRG #3611*/ EMPRESA.*,"),
-        QStringLiteral("       CONTA_MULTA.CONTA NUMERO_CONTA_MULTA, CONTA_MULTA.DESCRICAO DESCRICAO_MULTA,"),
+        QStringLiteral("       CONTA_MULTA.CONTA NUMERO_CONTA_MULTA,"
+                       " CONTA_MULTA.DESCRICAO DESCRICAO_MULTA,"),
         QStringLiteral("       CONTA_DESCONTO.CONTA NUMERO_CONTA_DESCONTO,"
                        " CONTA_DESCONTO.DESCRICAO DESCRICAO_DESCONTO,"),
         QStringLiteral("       CONTA_ABATIMENTO.CONTA NUMERO_CONTA_ABATIMENTO,"
                        " CONTA_ABATIMENTO.DESCRICAO DESCRICAO_ABATIMENTO,"),
-        QStringLiteral("       CONTA_MORA.CONTA NUMERO_CONTA_MORA, CONTA_MORA.DESCRICAO DESCRICAO_MORA,"),
-        QStringLiteral("       CONTA_PGTO_ACRES1.DESCRICAO DESCRICAO_PGTO_ACRES1,"
-                       " CONTA_PGTO_ACRES2.DESCRICAO DESCRICAO_PGTO_ACRES2,"),
-        QStringLiteral("       CONTA_PGTO_DESC1.DESCRICAO DESCRICAO_PGTO_DESC1,"
-                       " CONTA_PGTO_DESC2.DESCRICAO DESCRICAO_PGTO_DESC2,"),
-        QStringLiteral("       CONTA_REC_ACRES1.DESCRICAO DESCRICAO_REC_ACRES1,"
-                       " CONTA_REC_ACRES2.DESCRICAO DESCRICAO_REC_ACRES2,"),
-        QStringLiteral("       CONTA_REC_DESC1.DESCRICAO DESCRICAO_REC_DESC1,"
-                       " CONTA_REC_DESC2.DESCRICAO DESCRICAO_REC_DESC2,"),
+        QStringLiteral("       CONTA_MORA.CONTA NUMERO_CONTA_MORA,"
+                       " CONTA_MORA.DESCRICAO DESCRICAO_MORA,"),
+        paymentAccountDescription(QStringLiteral("PAGAMENTO_ACRESCIMO1"),
+                                  QStringLiteral("DESCRICAO_PGTO_ACRES1")),
+        paymentAccountDescription(QStringLiteral("PAGAMENTO_ACRESCIMO2"),
+                                  QStringLiteral("DESCRICAO_PGTO_ACRES2")),
+        paymentAccountDescription(QStringLiteral("PAGAMENTO_DESCONTO1"),
+                                  QStringLiteral("DESCRICAO_PGTO_DESC1")),
+        paymentAccountDescription(QStringLiteral("PAGAMENTO_DESCONTO2"),
+                                  QStringLiteral("DESCRICAO_PGTO_DESC2")),
+        paymentAccountDescription(QStringLiteral("RECEBIMENTO_ACRESCIMO1"),
+                                  QStringLiteral("DESCRICAO_REC_ACRES1")),
+        paymentAccountDescription(QStringLiteral("RECEBIMENTO_ACRESCIMO2"),
+                                  QStringLiteral("DESCRICAO_REC_ACRES2")),
+        paymentAccountDescription(QStringLiteral("RECEBIMENTO_DESCONTO1"),
+                                  QStringLiteral("DESCRICAO_REC_DESC1")),
+        paymentAccountDescription(QStringLiteral("RECEBIMENTO_DESCONTO2"),
+                                  QStringLiteral("DESCRICAO_REC_DESC2")),
         QStringLiteral("       CONTA_INSS.CONTA CONTA_INSS, CONTA_INSS.DESCRICAO DESCRICAO_INSS,"),
         QStringLiteral("       CONTA_PIS.CONTA CONTA_PIS, CONTA_PIS.DESCRICAO DESCRICAO_PIS,"),
         QStringLiteral("       CONTA_IRRF.CONTA CONTA_IRRF, CONTA_IRRF.DESCRICAO DESCRICAO_IRRF,"),
-        QStringLiteral("       CONTA_CONFINS.CONTA CONTA_CONFINS, CONTA_CONFINS.DESCRICAO DESCRICAO_CONFINS,"),
+        QStringLiteral("       CONTA_CONFINS.CONTA CONTA_CONFINS,"
+                       " CONTA_CONFINS.DESCRICAO DESCRICAO_CONFINS,"),
         QStringLiteral("       CONTA_ICMS.CONTA CONTA_ICMS, CONTA_ICMS.DESCRICAO DESCRICAO_ICMS,"),
         QStringLiteral("       CONTA_FUNRURAL.CONTA CONTA_FUNRURAL,"
                        " CONTA_FUNRURAL.DESCRICAO DESCRICAO_FUNRURAL,"),
@@ -36,16 +64,20 @@ QStringList empresaListSql()
         QStringLiteral("       HISTORICO_PGTO.DESCRICAO DESCRICAO_HIST_PGTO,"
                        " HISTORICO_REC.DESCRICAO DESCRICAO_HIST_REC,"),
         QStringLiteral("       ESTADO.NOME DESCRICAO_UF, TIPO_BAIXA.DESCRICAO DESCRICAO_BAIXA,"),
-        QStringLiteral("       INDICE.DESCRICAO DESCRICAO_INDICE, EMPENHO.DESCRICAO DESCRICAO_EMPENHO,"),
-        QStringLiteral("       b.nome \"Nome do Banco\", PAIS.CODIGO_PAIS, PAIS.DESCRICAO NOME_PAIS,"),
+        QStringLiteral("       INDICE.DESCRICAO DESCRICAO_INDICE,"
+                       " EMPENHO.DESCRICAO DESCRICAO_EMPENHO,"),
+        QStringLiteral("       b.nome \"Nome do Banco\", PAIS.CODIGO_PAIS,"
+                       " PAIS.DESCRICAO NOME_PAIS,"),
         QStringLiteral("       TIPO_IMPOSTO_ISS.DESCRICAO DESC_TIPO_IMPOSTO_ISS,"),
         QStringLiteral("       TIPO_IMPOSTO_ISS_RETIDO.DESCRICAO DESC_TIPO_IMPOSTO_ISS_RETIDO,"),
         QStringLiteral("       ELF.RAZAO_SOCIAL RAZAO_EMPRESA_LOCAL_FUNDERSUL,"),
         QStringLiteral("       ETF.DESCRICAO DESC_ESPECIE_FUNDERSUL, ETF.CODIGO_ESPECIE,"),
         QStringLiteral("       FF.RAZAO_SOCIAL RAZAO_FORNECEDOR_FUNDERSUL,"),
-        QStringLiteral("       CCF.CONTA CONTA_FUNDERSUL, CCF.DESCRICAO DESC_CONTA_CONTABIL_FUNDERSUL,"),
+        QStringLiteral("       CCF.CONTA CONTA_FUNDERSUL,"
+                       " CCF.DESCRICAO DESC_CONTA_CONTABIL_FUNDERSUL,"),
         QStringLiteral("       OCF.DESCRICAO DESC_OBJETO_FUNDERSUL,"),
-        QStringLiteral("       PF.CODIGO CODIGO_NATUREZA_PEFIN, PF.DESCRICAO DESCRICAO_NATUREZA_PEFIN,"),
+        QStringLiteral("       PF.CODIGO CODIGO_NATUREZA_PEFIN,"
+                       " PF.DESCRICAO DESCRICAO_NATUREZA_PEFIN,"),
         QStringLiteral("       HICMS.DESCRICAO_FUNDAMENTACAO_LEGAL DESC_HICMS"),
         QStringLiteral("FROM TAVRO_FIS.EMPRESA"),
         QStringLiteral("     INNER JOIN TAVRO_MAT.ESTADO ON EMPRESA.UF = ESTADO.UF"),
@@ -58,22 +90,6 @@ QStringList empresaListSql()
                        " ON EMPRESA.CODIGO_ABATIMENTO = CONTA_ABATIMENTO.CODIGO_CONTA_CONTABIL"),
         QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_MORA"
                        " ON EMPRESA.CODIGO_MORA_DIARIA = CONTA_MORA.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_PGTO_ACRES1"
-                       " ON EMPRESA.PAGAMENTO_ACRESCIMO1 = CONTA_PGTO_ACRES1.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_PGTO_ACRES2"
-                       " ON EMPRESA.PAGAMENTO_ACRESCIMO2 = CONTA_PGTO_ACRES2.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_PGTO_DESC1"
-                       " ON EMPRESA.PAGAMENTO_DESCONTO1 = CONTA_PGTO_DESC1.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_PGTO_DESC2"
-                       " ON EMPRESA.PAGAMENTO_DESCONTO2 = CONTA_PGTO_DESC2.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_REC_ACRES1"
-                       " ON EMPRESA.RECEBIMENTO_ACRESCIMO1 = CONTA_REC_ACRES1.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_REC_ACRES2"
-                       " ON EMPRESA.RECEBIMENTO_ACRESCIMO2 = CONTA_REC_ACRES2.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_REC_DESC1"
-                       " ON EMPRESA.RECEBIMENTO_DESCONTO1 = CONTA_REC_DESC1.CODIGO_CONTA_CONTABIL"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_REC_DESC2"
-                       " ON EMPRESA.RECEBIMENTO_DESCONTO2 = CONTA_REC_DESC2.CODIGO_CONTA_CONTABIL"),
         QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_INSS"
                        " ON EMPRESA.INSS = CONTA_INSS.CODIGO_CONTA_CONTABIL"),
         QStringLiteral("     LEFT JOIN TAVRO_FIS.CONTA_CONTABIL CONTA_PIS"
@@ -106,11 +122,15 @@ QStringList empresaListSql()
                        " EMPRESA.CODIGO_HISTORICO_RECEBIMENTO"),
         QStringLiteral("     LEFT JOIN TAVRO_FIN.TIPO_BAIXA"
                        " ON EMPRESA.CODIGO_TIPO_BAIXA_DEVOLUCAO = TIPO_BAIXA.CODIGO_TIPO_BAIXA"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIN.INDICE ON EMPRESA.CODIGO_INDICE = INDICE.CODIGO_INDICE"),
-        QStringLiteral("     LEFT JOIN TAVRO_GER.EMPENHO ON EMPRESA.EMPENHO_FATURA = EMPENHO.CODIGO_EMPENHO"),
-        QStringLiteral("     LEFT JOIN TAVRO_FIN.BANCO b ON EMPRESA.CODIGO_BANCO = b.codigo_banco"),
+        QStringLiteral("     LEFT JOIN TAVRO_FIN.INDICE"
+                       " ON EMPRESA.CODIGO_INDICE = INDICE.CODIGO_INDICE"),
+        QStringLiteral("     LEFT JOIN TAVRO_GER.EMPENHO"
+                       " ON EMPRESA.EMPENHO_FATURA = EMPENHO.CODIGO_EMPENHO"),
+        QStringLiteral("     LEFT JOIN TAVRO_FIN.BANCO b"
+                       " ON EMPRESA.CODIGO_BANCO = b.codigo_banco"),
         QStringLiteral("     LEFT JOIN TAVRO_FIS.TIPO_IMPOSTO TIPO_IMPOSTO_ISS"
-                       " ON TIPO_IMPOSTO_ISS.CODIGO_TIPO_IMPOSTO = EMPRESA.CODIGO_TIPO_IMPOSTO_ISS"),
+                       " ON TIPO_IMPOSTO_ISS.CODIGO_TIPO_IMPOSTO ="
+                       " EMPRESA.CODIGO_TIPO_IMPOSTO_ISS"),
         QStringLiteral("     LEFT JOIN TAVRO_FIS.TIPO_IMPOSTO TIPO_IMPOSTO_ISS_RETIDO"
                        " ON TIPO_IMPOSTO_ISS_RETIDO.CODIGO_TIPO_IMPOSTO ="
                        " EMPRESA.CODIGO_TIPO_IMPOSTO_ISS_RETIDO"),

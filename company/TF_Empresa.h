@@ -1,15 +1,54 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/TF_EntryGrid2.h"
 
-// The company list window that the module's entry point opens.
-class TF_Empresa : public QDialog
+namespace tavro::db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace tavro::db
+
+// The company list that the module's entry point opens: every company in a read-only
+// grid, with the one company data set that the record form edits in place. The list owns
+// the life of a company row: the defaults of a new row, the display formats, the
+// decryption of the two stored mailbox passwords on entering edit, and deletion.
+class TF_Empresa : public TF_EntryGrid2
 {
     Q_OBJECT
 
 public:
     explicit TF_Empresa(QWidget *owner);
+    ~TF_Empresa() override;
 
-    // The creation handlers; they run after F_Empresa points at this form.
-    virtual void FormCreate();
+    void FormCreate() override;
+
+    // Whether the account with this number is active, of the last level, and belongs to
+    // the current row's company or to a company that has it among its branches.
+    bool ContaContabilAtiva(double conta);
+
+    tavro::db::Query *Q_Empresa = nullptr;
+    tavro::db::DataSource *DS_Empresa = nullptr;
+    tavro::db::UpdateSql *Upd_Empresa = nullptr;
+    tavro::db::Query *Q_ValidaConta = nullptr;
+    tavro::widgets::DBGrid *DBGrid1 = nullptr;
+    // Read from the configuration at each show; 1 means on, a missing value off.
+    int plano_contas_unificado = 0;
+    int utiliza_fundersul = 0;
+
+protected:
+    void FormShow() override;
+    void FormDestroy() override;
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void B_PrintClick() override;
+
+private:
+    void Q_EmpresaAfterOpen();
+    void Q_EmpresaAfterInsert();
+    void Q_EmpresaAfterEdit();
+    // The save rules; the mailbox passwords are encrypted last, so a save refused
+    // earlier leaves them as typed and each stored value is encrypted once.
+    void Q_EmpresaBeforePost();
+    void encryptPasswords();
 };

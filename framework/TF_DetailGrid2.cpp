@@ -32,12 +32,6 @@ namespace {
 
 constexpr int kButtonWidth = 76;
 
-bool isEditing(const tavro::db::Query *query)
-{
-    return query
-           && (query->state() == DataSetState::Edit || query->state() == DataSetState::Insert);
-}
-
 // The menu entries view-only mode disables: the form's named entries, not the actions Qt
 // makes for a menu or for a widget in a tool bar.
 bool isMenuEntry(const QAction *action)
@@ -197,7 +191,7 @@ void TF_DetailGrid2::ExcluiRegistro(tavro::db::Query *MTable)
 void TF_DetailGrid2::showModally()
 {
     const auto cancelPending = qScopeGuard([this] {
-        if (isEditing(MainTable))
+        if ((MainTable && MainTable->isEditing()))
             MainTable->cancel();
     });
     exec();
@@ -210,7 +204,7 @@ void TF_DetailGrid2::Novo()
 
 void TF_DetailGrid2::Altera()
 {
-    if (!isEditing(MainTable))
+    if (!(MainTable && MainTable->isEditing()))
         MainTable->edit();
 }
 
@@ -370,7 +364,7 @@ bool TF_DetailGrid2::FormClose()
     if (!MainTable || NO_Update || !MainTable->cachedUpdates())
         return true;
     // A value typed into the focused edit counts as a change before it is written.
-    if (isEditing(MainTable)) {
+    if ((MainTable && MainTable->isEditing())) {
         if (auto *exit = tavro::widgets::ControlExit::of(focusWidget()); exit && exit->onWrite)
             exit->onWrite();
     }

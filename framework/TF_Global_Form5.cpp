@@ -2,6 +2,8 @@
 
 #include "ui_TF_Global_Form5.h"
 
+#include "module/DesignFonts.h"
+
 #include <QToolBar>
 #include <QToolButton>
 
@@ -10,6 +12,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget *owner)
     , m_ui(std::make_unique<Ui::TF_Global_Form5>())
 {
     setObjectName(QStringLiteral("F_Global_Form5"));
+    setFont(FonteJanelas());
     m_ui->setupUi(this);
 }
 

@@ -13,17 +13,6 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
-namespace {
-
-bool editing(const tavro::db::Query *query)
-{
-    return query
-           && (query->state() == tavro::db::DataSetState::Edit
-               || query->state() == tavro::db::DataSetState::Insert);
-}
-
-} // namespace
-
 CodeFieldLookup::CodeFieldLookup(tavro::widgets::detail::DataLineEdit *edit,
                                  QAbstractButton *button, CodeLookup lookup,
                                  CodeDescription description)
@@ -89,7 +78,7 @@ void CodeFieldLookup::fillDescription()
         return;
     tavro::db::Query *record = code->dataSet();
     // The description follows the code only while the record is edited.
-    if (!editing(record))
+    if (!record || !record->isEditing())
         return;
     const QVariant value = m_description.numericCode ? QVariant(code->asFloat())
                                                      : QVariant(code->asString());

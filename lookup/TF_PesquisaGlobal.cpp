@@ -3,6 +3,7 @@
 #include "ui_TF_PesquisaGlobal.h"
 
 #include "lookup/LookupControls.h"
+#include "module/DesignFonts.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -54,6 +55,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
     , m_dataSource(new tavro::db::DataSource(this))
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setFont(FonteJanelas());
     m_ui->setupUi(this);
     lookup::setUpResultGrid(m_query, m_dataSource, m_ui->DBGrid1, m_ui->PopupMenu1);
 

@@ -4,6 +4,7 @@
 
 #include "lookup/LookupControls.h"
 #include "lookup/ReportRowDelegate.h"
+#include "module/DesignFonts.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -62,6 +63,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
     , m_delegate(nullptr)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
+    setFont(FonteJanelas());
     m_ui->setupUi(this);
     m_ui->cxGrid1->setView(m_ui->cxGrid1DBTableView1);
     m_query->setObjectName(QStringLiteral("Query"));

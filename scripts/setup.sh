@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
   libgl-dev libsqlite3-dev libsodium-dev
-  poppler-utils xvfb xauth fonts-liberation
+  poppler-utils xvfb xauth fonts-liberation fonts-liberation2
 )
 
 missing=()

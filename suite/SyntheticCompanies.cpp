@@ -78,11 +78,16 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
                        " ON ci.ID_CIDADE = c.CODIGO_CIDADE ORDER BY c.CEP"));
     const Rows countries = rowsOf(connection,
         QStringLiteral("SELECT ID_PAIS FROM TAVRO_FIS.PAIS ORDER BY CODIGO_PAIS = 1058 DESC"));
-    const Rows accounts = rowsOf(connection,
-        QStringLiteral("SELECT c.CODIGO_CONTA_CONTABIL FROM TAVRO_FIS.CONTA_CONTABIL c"
-                       " WHERE c.ATIVA = 1 AND NOT EXISTS (SELECT 1 FROM"
-                       " TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI ="
-                       " c.CODIGO_CONTA_CONTABIL) ORDER BY 1"));
+    // Active accounts of the last level: their keys, and their numbers in the same order
+    // for the payment and receipt columns, which hold account numbers.
+    const QString leafAccounts = QStringLiteral(
+        "SELECT c.%1 FROM TAVRO_FIS.CONTA_CONTABIL c"
+        " WHERE c.ATIVA = 1 AND NOT EXISTS (SELECT 1 FROM"
+        " TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI ="
+        " c.CODIGO_CONTA_CONTABIL) ORDER BY c.CODIGO_CONTA_CONTABIL");
+    const Rows accounts =
+        rowsOf(connection, leafAccounts.arg(QStringLiteral("CODIGO_CONTA_CONTABIL")));
+    const Rows accountNumbers = rowsOf(connection, leafAccounts.arg(QStringLiteral("CONTA")));
     const Rows natures = rowsOf(connection,
         QStringLiteral("SELECT CODIGO_NATUREZA_OPERACAO FROM TAVRO_MAT.NATUREZA_OPERACAO"
                        " WHERE OPERACAO = 'S' ORDER BY 1"));
@@ -151,8 +156,9 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
             QStringLiteral("(67) 3%1").arg(code % 1000000, 6, 10, QLatin1Char('0')),
             QStringLiteral("empresa%1@exemplo.com.br").arg(code), QStringLiteral("J"),
             cnpj(20000000 + code), QStringLiteral("ISENTO")};
+        // Columns 5 to 12 of the twenty are the payment and receipt accounts.
         for (int stride = 0; stride < 20; ++stride)
-            values << pick(accounts, code, stride);
+            values << pick(stride >= 5 && stride < 13 ? accountNumbers : accounts, code, stride);
         for (int stride = 0; stride < 4; ++stride)
             values << pick(natures, code, stride);
         values << pick(histories, code, 0) << pick(histories, code, 1)

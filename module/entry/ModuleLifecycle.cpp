@@ -1,6 +1,7 @@
 #include "module/entry/ModuleLifecycle.h"
 
 #include "module/DataRoutines.h"
+#include "module/DesignFonts.h"
 #include "module/Globals.h"
 #include "module/ModuleApplication.h"
 #include "module/SessionParameters.h"
@@ -112,6 +113,7 @@ void ModuleLoad()
         F_Erro = new TF_Erro(owner);
         DataModule_Library = new TDataModule_Library(owner);
         tavro::db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+        SubstituiFontesProjeto();
     } catch (...) {
         const QString reason = tavro::errorText(std::current_exception());
         endModule();

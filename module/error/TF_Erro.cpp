@@ -3,6 +3,7 @@
 #include "ui_TF_Erro.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "module/DesignFonts.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -57,6 +58,7 @@ TF_Erro::TF_Erro(QWidget *owner)
     , m_ui(std::make_unique<Ui::TF_Erro>())
 {
     setObjectName(QStringLiteral("F_Erro"));
+    setFont(FonteJanelas());
     m_ui->setupUi(this);
 
     setFixedSize(479, 208);

@@ -81,6 +81,11 @@ public:
     void open();
     void close();
     bool isActive() const { return m_state != DataSetState::Inactive; }
+    // Taking changes to its current row: being edited or inserted.
+    bool isEditing() const
+    {
+        return m_state == DataSetState::Edit || m_state == DataSetState::Insert;
+    }
     void setActive(bool active) { active ? open() : close(); }
     // Runs a statement that returns no rows (or a PL/SQL block).
     void execSql();

@@ -23,7 +23,7 @@ DataGrid::DataGrid(QWidget *parent, QHeaderView *header)
         setHorizontalHeader(header);
     setModel(m_model);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    followFont();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     setWordWrap(false);
@@ -137,6 +137,22 @@ int DataGrid::shownWidth(int column) const
 bool DataGrid::selectNextColumn()
 {
     return ui::selectNextColumn(this);
+}
+
+void DataGrid::followFont()
+{
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // A form may show its titles in bold.
+    QFont titles = font();
+    titles.setBold(horizontalHeader()->font().bold());
+    horizontalHeader()->setFont(titles);
+}
+
+void DataGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        followFont();
 }
 
 void DataGrid::applyColumns()

@@ -76,11 +76,15 @@ protected:
     virtual void applyColumns();
 
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // The titles and the row height follow the grid's font, which a grid takes from its
+    // window when it is put on one.
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void followFont();
     void followDataSet(int row);
     void showContextMenu(const QPoint &position);
     void headerClicked(int section);

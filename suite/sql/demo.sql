@@ -267,6 +267,8 @@ INSERT INTO TAVRO_FIS.TIPO_CREDITO_PIS_COFINS (CODIGO_CREDITO, DESCRICAO) VALUES
     (306, 'Crédito vinculado à receita de exportação - presumido da agroindústria');
 
 -- Companies ------------------------------------------------------------------------------
+-- The eight payment and receipt account columns hold account numbers (CONTA), as the
+-- payment dialog stores them; every other account column holds the account's key.
 
 -- 1: head of the meat packer; complete.
 INSERT INTO TAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, SIGLA, ENDERECO,
@@ -320,9 +322,9 @@ VALUES (1, 'Frigorífico Pantanal S.A.', 'Frigopan', 'FPAN', 'Avenida Afonso Pen
     40, 38, 52, 53, 54, 0.33,
     2, 1, 1, 1,
     2.00, 1, '2914-2', '45021-7', 1.50,
-    50, 51, 39, 56,
-    38,
-    40, 52, 53,
+    4201001, 4201002, 3201002, 3201004,
+    3201001,
+    3201003, 4201003, 4201004,
     1, '00871', 'M',
     2, 10, 'NF',
     '18', '1011-2/01', '51/2000', 2000, '1940',
@@ -425,7 +427,7 @@ VALUES (10, 'Agropecuária Cerrado Goiano Ltda', 'Cerrado Goiano', 'ACGO', 'Rua 
     122, 121, 127, 128, 129, 0.20,
     2, 1, 1, 0,
     3.00, 748, '0714', '88310-4', 1.20,
-    126, 121, 1,
+    4201001, 3201001, 1,
     'S', 1, 15,
     'DP', '32', '0115-6/00', 5101,
     2, 5101, 6101,

@@ -13,8 +13,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -130,6 +134,30 @@ private slots:
         QCOMPARE(view->footerText(0), u"Total:3"_s);
         for (int c = 1; c < model->columnCount(); ++c)
             QVERIFY(view->footerText(c).isEmpty());
+    }
+
+    // The window was laid out for "MS Sans Serif" 8 pt: the date fits its column of 74
+    // units whole, as a cell draws it (inside the grid line and the text margins).
+    void dateColumnShowsWholeDate()
+    {
+        auto form = createForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        widgets::CxGridDBTableView *view = form->cxGrid1DBTableView1();
+        const int column = 1;
+        const QString date = view->gridModel()->index(0, column).data().toString();
+        QCOMPARE(date, u"10/12/2026"_s);
+        QCOMPARE(view->columnWidth(column), 74);
+        const QFontInfo font(view->font());
+        QCOMPARE(font.family(), u"Liberation Sans"_s);
+        QCOMPARE(view->font().pointSize(), 8);
+        QCOMPARE(QFontInfo(view->horizontalHeader()->font()).family(), u"Liberation Sans"_s);
+        QCOMPARE(view->horizontalHeader()->font().pointSize(), 8);
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int width = view->columnWidth(column) - (view->showGrid() ? 1 : 0) - 2 * margin;
+        const QFontMetrics metrics(view->font());
+        QCOMPARE(metrics.elidedText(date, Qt::ElideRight, width), date);
     }
 
     void footerCountFollowsTheReopenedList()

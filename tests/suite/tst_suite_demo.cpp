@@ -24,11 +24,15 @@ const std::vector<Reference> &references()
         std::vector<Reference> all;
         for (const char *account :
              {"CODIGO_MULTA", "CODIGO_MORA_DIARIA", "CODIGO_DESCONTO", "CODIGO_ABATIMENTO",
-              "CODIGO_DESPESA", "PAGAMENTO_ACRESCIMO1", "PAGAMENTO_ACRESCIMO2",
-              "PAGAMENTO_DESCONTO1", "PAGAMENTO_DESCONTO2", "RECEBIMENTO_ACRESCIMO1",
-              "RECEBIMENTO_ACRESCIMO2", "RECEBIMENTO_DESCONTO1", "RECEBIMENTO_DESCONTO2", "INSS",
-              "PIS", "IRRF", "CONFINS", "ICMS", "FUNRURAL", "CONTA_CONTABIL_FUNDERSUL"})
+              "CODIGO_DESPESA", "INSS", "PIS", "IRRF", "CONFINS", "ICMS", "FUNRURAL",
+              "CONTA_CONTABIL_FUNDERSUL"})
             all.push_back({account, "TAVRO_FIS.CONTA_CONTABIL", "CODIGO_CONTA_CONTABIL"});
+        // The payment and receipt accounts are held by number, as their dialog stores them.
+        for (const char *account :
+             {"PAGAMENTO_ACRESCIMO1", "PAGAMENTO_ACRESCIMO2", "PAGAMENTO_DESCONTO1",
+              "PAGAMENTO_DESCONTO2", "RECEBIMENTO_ACRESCIMO1", "RECEBIMENTO_ACRESCIMO2",
+              "RECEBIMENTO_DESCONTO1", "RECEBIMENTO_DESCONTO2"})
+            all.push_back({account, "TAVRO_FIS.CONTA_CONTABIL", "CONTA"});
         for (const char *nature : {"NATUREZA_DENTRO_ESTADO", "NATUREZA_FORA_ESTADO",
                                    "NATUREZA_EXPORTACAO", "CODIGO_NATUREZA_FATURA"})
             all.push_back({nature, "TAVRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO"});

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "framework/TF_DetailGrid2.h"
+
+class QFileDialog;
+
+namespace tavro::db {
+class DataSource;
+class Query;
+class UpdateSql;
+} // namespace tavro::db
+
+namespace Ui {
+class TF_EmpresaDetalhe;
+}
+
+// The company record form "Detalhes da Empresa": its controls edit the list's current
+// company row in place, through the list's data source.
+class TF_EmpresaDetalhe : public TF_DetailGrid2
+{
+    Q_OBJECT
+
+public:
+    explicit TF_EmpresaDetalhe(QWidget *owner);
+    ~TF_EmpresaDetalhe() override;
+
+    // Binds every data-aware control of the form to the company data source.
+    void setCompanySource(tavro::db::DataSource *source);
+
+    // The picture dialog of the logo: bitmaps by default, PNG and JPEG too.
+    QFileDialog *LogoDialog = nullptr;
+
+    // The fixed lists of "Ramo de Atividade" and "Código do Regime Tributário".
+    tavro::db::Query *Q_Atividade = nullptr;
+    tavro::db::DataSource *DS_Atividade = nullptr;
+    tavro::db::Query *Q_Regime_Tributario = nullptr;
+    tavro::db::DataSource *DS_RegimeTributario = nullptr;
+    // The publication days of the SERASA reconciliation file.
+    tavro::db::Query *Q_PublicacaoSerasa = nullptr;
+    tavro::db::DataSource *DS_PublicacaoSerasa = nullptr;
+    // The SPED bookkeeping forms.
+    tavro::db::Query *Q_FormaEscrituracao = nullptr;
+    tavro::db::DataSource *DS_FormaEscrituracao = nullptr;
+
+    // The PIS/COFINS adjustment codes and credit types; the last two lists offer a row
+    // "Nenhum" with code 0.
+    tavro::db::Query *q_ajuste = nullptr;
+    tavro::db::DataSource *ds_ajuste = nullptr;
+    tavro::db::Query *qryCodigoAjuste = nullptr;
+    tavro::db::DataSource *dsCodigoAjuste = nullptr;
+    tavro::db::Query *qryTipoCredito = nullptr;
+    tavro::db::DataSource *dsTipoCredito = nullptr;
+
+    // The company's child rows, each list with cached updates written by its update
+    // object: tax substitutes per state, substituted CFOPs, register-1601 bank histories
+    // and ICMS fiscal benefits per CST.
+    tavro::db::Query *Q_Substituto = nullptr;
+    tavro::db::DataSource *DS_Substituto = nullptr;
+    tavro::db::UpdateSql *Upd_Substituto = nullptr;
+    tavro::db::Query *Qr_CFOP_Substituido = nullptr;
+    tavro::db::DataSource *DS_CFOP_Substituido = nullptr;
+    tavro::db::UpdateSql *Upd_CFOP_Substituido = nullptr;
+    tavro::db::Query *Qr_HistoricoBancarioEFD = nullptr;
+    tavro::db::DataSource *DS_HistoricoBancarioEFD = nullptr;
+    tavro::db::UpdateSql *Upd_HistoricoBancarioEFD = nullptr;
+    tavro::db::Query *qryEmpresaCST = nullptr;
+    tavro::db::DataSource *dsEmpresaCST = nullptr;
+    tavro::db::UpdateSql *udsEmpresaCST = nullptr;
+
+    // The Fundersul account of the company or of its head office, with its cost centre
+    // flag and cost objects.
+    tavro::db::Query *Q_ContaContabil = nullptr;
+
+    // The lists as the opening reads them again for the company on the form, each a
+    // step of the opening: the four fixed lists; the tax substitutes; the fiscal
+    // benefits; the bank histories; the adjustment codes; the credit types then the
+    // adjustment codes with "Nenhum"; the substituted CFOPs.
+    void reopenFixedLists();
+    void reopenSubstitutes();
+    void reopenFiscalBenefits();
+    void reopenBankHistories();
+    void reopenAdjustments();
+    void reopenCreditTypesAndAdjustments();
+    void reopenSubstitutedCfops();
+
+    static constexpr const char *cnpjMask = "00.000.000\\/0000\\-00;0;_";
+
+    // The tax and bookkeeping options: each takes the state to apply, true being editable
+    // or enabled. They write to the company row only while it is being edited or inserted.
+    // The six method rates of the presumed-credit adjustment.
+    void habilitaCamposMetodos(bool Situacao);
+    // The six fields of the automatic posting of that adjustment.
+    void habilitaCamposMetodosAut(bool Situacao);
+    // The register-1601 list buttons and permitted bank movements.
+    void HabilitaCamposRegistro1601(bool Situacao);
+    // The three sub-options of the automatic E110 adjustment.
+    void HabilitaCamposDifalE110(bool Situacao);
+    // The two CAT 66/2018 adjustment codes, from both of their check boxes.
+    void HabilitaCamposPortariaCAT66();
+
+protected:
+    // The code of a company already stored is not edited: the modify statement never
+    // writes it, so a changed code would be silently lost.
+    void FormShow() override;
+
+private:
+    // The taxpayer number's label and mask for the person type chosen; none chosen
+    // leaves them as they are.
+    void showTaxpayerKind(int index);
+    // A click on item index of "Tipo Pessoa" (the button's click comes before the group
+    // takes the choice): the number typed for the other kind no longer applies.
+    void DBRadioGroup1Click(int index);
+    void DBEdit12Exit();
+    void DBEdit13Exit();
+    void DBEdit2Exit();
+    // "Utiliza Proxy": the proxy, its user and password are typed only when it is on;
+    // turning it off while editing clears them.
+    void DBCheckBox2Click(bool checked, bool editing);
+    void showProxyControls(bool on);
+    // "Servidor Autenticado": the purchasing and finance passwords only when it is on.
+    void dbCheckServidorAutenticadoClick();
+    // The point-of-sale mailbox only for a company with point-of-sale parameters.
+    void showPointOfSaleMailbox();
+    void DBImage1DblClick();
+    // The code edits of page "Dados" with their lookup buttons.
+    void setUpAddressLookups();
+    void createFixedLists();
+    // The lists over tables, the child-row lists and the Fundersul account query.
+    void createDetailLists();
+    // The company on the form: its code, null without one.
+    QVariant companyCode() const;
+    // A new child row: the next value of its list's sequence and the company's code.
+    void newChildRow(tavro::db::Query &list, const QString &idColumn,
+                     const QString &sequence);
+    // The substituted CFOPs and bank histories are written as soon as a row is posted,
+    // whether the company is saved later or not.
+    static void writeAtOnce(tavro::db::Query &list);
+    void Q_SubstitutoAfterInsert();
+    void Qr_CFOP_SubstituidoBeforeOpen();
+    void Qr_CFOP_SubstituidoAfterInsert();
+    void Qr_CFOP_SubstituidoAfterPost();
+    void Qr_HistoricoBancarioEFDBeforeOpen();
+    void Qr_HistoricoBancarioEFDAfterInsert();
+    void Qr_HistoricoBancarioEFDAfterPost();
+    void qryEmpresaCSTAfterInsert();
+    // A postal code must be one of the postal code table.
+    void cepCheck();
+    // The code edits of page "Parâmetros Vendas" with their lookup buttons.
+    void setUpSalesLookups();
+    // The billing commitment must be active and enabled for finance.
+    void commitmentCheck();
+    // The code edits of page "Parâmetros Financeiros" with their lookup buttons.
+    void setUpFinancialLookups();
+    // The five financial accounts: active ones of the company or of a company that has it
+    // among its branches.
+    QString companyAccountCondition() const;
+    void bankExit();
+    void pefinExit();
+    // The accounts of page "Contabilidade" and the two ISS tax types with their lookups.
+    void setUpTaxLookups();
+    // What the layout cannot say: the EFD profiles, capitals in the CAT 66/2018 codes, the
+    // columns of the child-row grids and the tax substitutes' pop-up menu.
+    void setUpFiscalControls();
+
+    // The rules of the tax and bookkeeping options, hung on their controls.
+    void setUpFiscalRules();
+    tavro::db::Query *companyRow() const;
+    // Page "Fiscal" shown: "Fundepec" is only for a company of Goiás.
+    void tabFiscalShow();
+    // The adjustment code is asked only under the cumulative regime (item index 1).
+    void rdgIncidenciaTributariaClick(int index);
+    void cbxUtilizarMetodosClick(bool checked, bool editing);
+    void cbxLancaAutomaticoClick(bool checked, bool editing);
+    // The ICMS-differential choice of registers C197 and D197, kept when disabled.
+    void showDifferentialChoices();
+    void CkB_GeraAjusteDifalE110Click(bool checked, bool editing);
+    void ckb_beneficioFiscalClick();
+    // Page "Fundersul": shown only where the suite works with it.
+    void showFundersulPage();
+    // The five title codes are typed only when a payable title is generated.
+    void enableFundersulTitle(bool on);
+    void fundersulOpening();
+    void gerarTituloPagarClick(bool checked, bool editing);
+
+    std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tests/framework/ItemTable.h"
+
+#include "company/TF_Empresa.h"
+#include "module/Globals.h"
+#include "platform/db/Query.h"
+
+#include <memory>
+
+// The suite's demo database handed to the module, and the company list made as the
+// module's entry point makes it (F_Empresa set before its creation handlers).
+struct EmpresaFixture
+{
+    EmpresaFixture()
+    {
+        db.setUser(QStringLiteral("ADMIN"));
+        list = std::make_unique<TF_Empresa>(nullptr);
+        F_Empresa = list.get();
+        list->FormCreate();
+    }
+
+    ~EmpresaFixture()
+    {
+        list.reset();
+        F_Empresa = nullptr;
+    }
+
+    tavro::db::Query &empresa() { return *list->Q_Empresa; }
+
+    ItemDatabase db;
+    std::unique_ptr<TF_Empresa> list;
+};
