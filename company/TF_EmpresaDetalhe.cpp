@@ -95,6 +95,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpTaxLookups();
     setUpFiscalControls();
     setUpFiscalRules();
+    setUpFundersul();
     createFixedLists();
     createDetailLists();
     m_detail->E_FORMA_ESCRITURACAO_SPED->setListSource(DS_FormaEscrituracao);
@@ -151,16 +152,20 @@ void TF_EmpresaDetalhe::setUpAddressLookups()
     cep->setCheck([this] { cepCheck(); });
 }
 
+QString TF_EmpresaDetalhe::companyOrHeadOffice(const QString &column) const
+{
+    // The company code goes into the text as a whole number: a floating-point text of a
+    // large code could round to another company.
+    return QStringLiteral("(%1 = %2 OR %1 IN (SELECT e.codigo_empresa FROM tavro_fis.filial e"
+                          " WHERE e.codigo_empresa_filial = %2))")
+        .arg(column)
+        .arg(static_cast<qint64>(companyCode().toDouble()));
+}
+
 QString TF_EmpresaDetalhe::companyAccountCondition() const
 {
     // An account of the company itself or of a company that has it among its branches.
-    const auto *company = companyField(m_detail->E_NUMERO_CONTA_MULTA->dataSource(),
-                                       QStringLiteral("CODIGO_EMPRESA"));
-    const qint64 code = company ? static_cast<qint64>(company->asFloat()) : 0;
-    return QStringLiteral("(codigo_empresa = %1 OR codigo_empresa IN (SELECT codigo_empresa"
-                          " FROM tavro_fis.filial WHERE codigo_empresa_filial = %1))"
-                          " AND Ativa = 1")
-        .arg(code);
+    return companyOrHeadOffice(QStringLiteral("codigo_empresa")) + QStringLiteral(" AND Ativa = 1");
 }
 
 void TF_EmpresaDetalhe::setUpFinancialLookups()

@@ -98,6 +98,11 @@ public:
     // The two CAT 66/2018 adjustment codes, from both of their check boxes.
     void HabilitaCamposPortariaCAT66();
 
+    // Resolves the Fundersul account number conta for the company: its key into the
+    // company row, and the cost object it requires, allows or excludes. Q_ContaContabil
+    // stays on the account's row for the caller.
+    void verifica_conta_contabil(double conta);
+
 protected:
     // The code of a company already stored is not edited: the modify statement never
     // writes it, so a changed code would be silently lost.
@@ -154,6 +159,8 @@ private:
     // The five financial accounts: active ones of the company or of a company that has it
     // among its branches.
     QString companyAccountCondition() const;
+    // column belongs to the company itself or to a company that has it among its branches.
+    QString companyOrHeadOffice(const QString &column) const;
     void bankExit();
     void pefinExit();
     // The accounts of page "Contabilidade" and the two ISS tax types with their lookups.
@@ -181,6 +188,12 @@ private:
     void enableFundersulTitle(bool on);
     void fundersulOpening();
     void gerarTituloPagarClick(bool checked, bool editing);
+    // The Fundersul code edits with their lookup buttons.
+    void setUpFundersul();
+    void DBEdit83Exit();
+    void DBEdit86Exit();
+    QString costObjectSelection();
+    void lockCostObject(bool locked);
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
 };

@@ -1,6 +1,5 @@
 // The tax and bookkeeping options of the company record form: PIS/COFINS methods, EFD
-// registers, ICMS differential, CAT 66/2018, fiscal-benefit switch, the Fundepec and
-// Fundersul pages.
+// registers, ICMS differential, CAT 66/2018, fiscal-benefit switch, the Fundepec page.
 
 #include "company/TF_EmpresaDetalhe.h"
 
@@ -35,13 +34,6 @@ constexpr const char *methodRateColumns[] = {
 constexpr const char *differentialE110Columns[] = {"GERA_OUTROS_CRED_DIFAL_E110",
                                                    "GERA_OUTROS_DEB_DIFAL_E110",
                                                    "GERA_EXTRA_APURACAO_DIFAL_E110"};
-
-// The title columns of Fundersul, emptied in this order when no title is generated.
-constexpr const char *fundersulTitleColumns[] = {
-    "EMPRESA_LOCAL_FUNDERSUL", "RAZAO_EMPRESA_LOCAL_FUNDERSUL", "ESPECIE_FUNDERSUL",
-    "CODIGO_ESPECIE",          "DESC_ESPECIE_FUNDERSUL",        "FORNECEDOR_FUNDERSUL",
-    "RAZAO_FORNECEDOR_FUNDERSUL", "CONTA_FUNDERSUL",             "DESC_CONTA_CONTABIL_FUNDERSUL",
-    "OBJETO_CUSTO_FUNDERSUL",  "DESC_OBJETO_FUNDERSUL",         "CONTA_CONTABIL_FUNDERSUL"};
 
 tavro::db::Field &column(tavro::db::Query *row, const char *name)
 {
@@ -94,10 +86,6 @@ void TF_EmpresaDetalhe::setUpFiscalRules()
                      [this](bool, bool) { HabilitaCamposPortariaCAT66(); });
     onCheckBoxChange(m_detail->ckb_beneficioFiscal, this,
                      [this](bool, bool) { ckb_beneficioFiscalClick(); });
-    onCheckBoxChange(m_detail->Chk_GERAR_TITULO_PAGAR_FUNDERSUL, this,
-                     [this](bool checked, bool editing) {
-                         gerarTituloPagarClick(checked, editing);
-                     });
     // Receivables are always permitted to a company that generates register 1601: the
     // rule sets them, the user never changes them.
     m_detail->Chk_MOV_RECEBER_1601->setEnabled(false);
@@ -251,43 +239,4 @@ void TF_EmpresaDetalhe::ckb_beneficioFiscalClick()
     const bool on = m_detail->ckb_beneficioFiscal->isChecked();
     SetControlesEditaveis(m_detail->Panel_BeneficioFiscal, on);
     m_detail->btnAtualizacaoBeneficio->setEnabled(on);
-}
-
-void TF_EmpresaDetalhe::showFundersulPage()
-{
-    const bool used = F_Empresa && F_Empresa->utiliza_fundersul == 1;
-    m_detail->PageControl_Fiscal->setTabVisible(
-        m_detail->PageControl_Fiscal->indexOf(m_detail->TabSheet_Fundersul), used);
-    if (used)
-        fundersulOpening();
-}
-
-void TF_EmpresaDetalhe::enableFundersulTitle(bool on)
-{
-    const std::pair<QWidget *, QWidget *> titleCodes[] = {
-        {m_detail->DBEdit85, m_detail->b_empresa},
-        {m_detail->DBEdit84, m_detail->B_Especie},
-        {m_detail->DBEdit87, m_detail->b_fornecedor},
-        {m_detail->DBEdit83, m_detail->b_contaContabil},
-        {m_detail->DBEdit86, m_detail->B_Objeto_Custo}};
-    for (const auto &[edit, button] : titleCodes) {
-        edit->setEnabled(on);
-        paintBackground(edit, on ? SystemColour::Window : SystemColour::Menu);
-        button->setEnabled(on);
-    }
-}
-
-void TF_EmpresaDetalhe::fundersulOpening()
-{
-    enableFundersulTitle(m_detail->Chk_GERAR_TITULO_PAGAR_FUNDERSUL->isChecked());
-}
-
-void TF_EmpresaDetalhe::gerarTituloPagarClick(bool checked, bool editing)
-{
-    if (!checked && editing) {
-        tavro::db::Query *row = companyRow();
-        for (const char *name : fundersulTitleColumns)
-            column(row, name).clear();
-    }
-    enableFundersulTitle(checked);
 }

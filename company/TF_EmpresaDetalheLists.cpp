@@ -219,7 +219,9 @@ void TF_EmpresaDetalhe::createDetailLists()
     };
     dsEmpresaCST = newSource(this, "dsEmpresaCST", qryEmpresaCST);
 
-    // A branch keeps its accounts in its head office's chart.
+    // A branch keeps its accounts in its head office's chart. When the number is found
+    // more than once, the first row is the one a title can use: an active last-level
+    // account, the company's own before its head office's.
     Q_ContaContabil = newQuery(
         this, "Q_ContaContabil",
         {QStringLiteral("SELECT /*PRG# 5998*/ x.conta,"),
@@ -229,6 +231,8 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("       x.codigo_conta_contabil,"),
          QStringLiteral("       o.descricao"),
          QStringLiteral("FROM (SELECT c.conta,"),
+         QStringLiteral("             c.ativa,"),
+         QStringLiteral("             c.codigo_empresa,"),
          QStringLiteral("             c.possui_centro_custo,"),
          QStringLiteral("             c.codigo_conta_contabil,"),
          QStringLiteral("             (SELECT COUNT(*)"),
@@ -248,7 +252,12 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("                                       WHERE e.codigo_empresa_filial"),
          QStringLiteral("                                             = :codigo_empresa))) x"),
          QStringLiteral("LEFT JOIN tavro_ger.objeto_custo o"),
-         QStringLiteral("   ON (o.codigo_objeto_custo = x.codigo_objeto_custo)")});
+         QStringLiteral("   ON (o.codigo_objeto_custo = x.codigo_objeto_custo)"),
+         QStringLiteral("ORDER BY x.ativa DESC,"),
+         QStringLiteral("         tavro_fis.pkg_conta_contabil.possui_filhos("
+                        "x.codigo_conta_contabil),"),
+         QStringLiteral("         CASE WHEN x.codigo_empresa = :codigo_empresa THEN 0 ELSE 1 END,"),
+         QStringLiteral("         x.codigo_conta_contabil")});
 }
 
 QVariant TF_EmpresaDetalhe::companyCode() const

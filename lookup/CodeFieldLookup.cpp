@@ -76,6 +76,8 @@ void CodeFieldLookup::fillDescription()
     tavro::db::Field *code = m_edit ? m_edit->field() : nullptr;
     if (!code || m_description.descriptionField.isEmpty())
         return;
+    if (m_description.onlyWhenTyped && m_edit->text().isEmpty())
+        return;
     tavro::db::Query *record = code->dataSet();
     // The description follows the code only while the record is edited.
     if (!record || !record->isEditing())

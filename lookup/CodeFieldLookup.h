@@ -27,6 +27,8 @@ struct CodeDescription
     QString descriptionField;
     // Numeric codes are read as numbers (an empty code is 0), the others as text.
     bool numericCode = true;
+    // Some members leave the description alone while their edit is empty.
+    bool onlyWhenTyped = false;
 };
 
 // What the lookup button opens in the shared lookup dialog.

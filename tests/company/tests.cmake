@@ -14,3 +14,6 @@ tavro_add_test(tst_empresa_lists SOURCES tst_empresa_lists.cpp EmpresaFixture.h
   LIBS tavro_module)
 # The designed font of the company windows.
 tavro_add_test(tst_empresa_fonts SOURCES tst_empresa_fonts.cpp EmpresaFixture.h LIBS tavro_module)
+# The Fundersul page of the record form.
+tavro_add_test(tst_empresa_fundersul SOURCES tst_empresa_fundersul.cpp EmpresaFixture.h
+  LIBS tavro_module)
