@@ -60,6 +60,9 @@ public:
     // Replaces what the exit does (members whose exit is not a plain description).
     void setExitSteps(tavro::widgets::ExitHandler steps) { m_exitSteps = std::move(steps); }
 
+    // A member whose exit only fills its description.
+    bool isPlain() const { return !m_check && !m_exitSteps; }
+
     // The button's click and the edit's exit, as the form's handlers call them.
     void buttonClick();
     void editExit();

@@ -28,6 +28,8 @@ std::unique_ptr<Statement> Connection::prepareReusable(const QString &engineSql)
         if (it->sql == engineSql) {
             std::unique_ptr<Statement> statement = std::move(it->statement);
             m_kept.erase(it);
+            if (m_observer)
+                m_observer(engineSql);
             return statement;
         }
     }
@@ -53,6 +55,8 @@ void Connection::dropReusableStatements()
 
 std::unique_ptr<Statement> Connection::prepare(const QString &engineSql)
 {
+    if (m_observer)
+        m_observer(engineSql);
     std::unique_ptr<Statement> statement = drv_prepare(engineSql);
     if (!m_pendingReaders.empty() && !statement->isReadOnly())
         finishPendingReaders();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,11 @@ public:
     // Finalizes the kept statements (an engine closing its session first).
     void dropReusableStatements();
 
+    // Sees the text of every statement handed out, kept ones included: for tools and tests
+    // that count or explain what a screen runs. An empty observer stops watching.
+    using StatementObserver = std::function<void(const QString &engineSql)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
     void begin();
     void commit();
     void rollback();
@@ -138,6 +144,7 @@ private:
         std::unique_ptr<Statement> statement;
     };
     std::vector<KeptStatement> m_kept; // oldest first
+    StatementObserver m_observer;
 };
 
 } // namespace tavro::db

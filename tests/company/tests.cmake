@@ -17,3 +17,6 @@ tavro_add_test(tst_empresa_fonts SOURCES tst_empresa_fonts.cpp EmpresaFixture.h 
 # The Fundersul page of the record form.
 tavro_add_test(tst_empresa_fundersul SOURCES tst_empresa_fundersul.cpp EmpresaFixture.h
   LIBS tavro_module)
+# What leaving the record form's code fields reads.
+tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFixture.h
+  LIBS tavro_module)
