@@ -98,17 +98,23 @@ private slots:
     void listsAtOpening_data()
     {
         QTest::addColumn<int>("company");
+        QTest::addColumn<int>("register1601");
         QTest::addColumn<QList<int>>("rows");
-        QTest::newRow("head office") << 1 << QList<int>{3, 2, 3, 3};
-        QTest::newRow("branch without lists") << 2 << QList<int>{0, 0, 0, 0};
+        QTest::addColumn<bool>("deleteHistory");
+        QTest::newRow("head office") << 1 << 1 << QList<int>{3, 2, 3, 3} << true;
+        QTest::newRow("head office, register 1601 off")
+            << 1 << 0 << QList<int>{3, 2, 3, 3} << false;
+        QTest::newRow("branch without lists") << 2 << 1 << QList<int>{0, 0, 0, 0} << false;
     }
 
     void listsAtOpening()
     {
         QFETCH(int, company);
+        QFETCH(int, register1601);
         QFETCH(QList<int>, rows);
-        setStored(company, u"GERAR_REGISTRO_1601 = 1, UTILIZA_METODO_AJUS_PRESUMIDO = 1,"
-                           " METODO_AJUS_LANC_AUTOMATICO = 0"_s);
+        QFETCH(bool, deleteHistory);
+        setStored(company, u"GERAR_REGISTRO_1601 = %1, UTILIZA_METODO_AJUS_PRESUMIDO = 1,"
+                           " METODO_AJUS_LANC_AUTOMATICO = 0"_s.arg(register1601));
         showListAt(company);
         QList<int> seen;
         QString creditType;
@@ -117,13 +123,71 @@ private slots:
                                         u"grdHistoricoBancarioEFD"_s, u"grdEmpresaCSTDBTb"_s})
                 seen << onRecordForm<tavro::widgets::DataGrid>(grid)->model()->rowCount();
             QCOMPARE(onRecordForm<QWidget>(u"BtnExcluirRegistro1601"_s)->isEnabled(),
-                     rows[2] > 0);
+                     deleteHistory);
             creditType = onRecordForm<tavro::widgets::DBLookupComboBox>(
                              u"E_METODO_AJUS_TIPO_CREDITO"_s)
                              ->currentText();
         });
         QCOMPARE(seen, rows);
         QCOMPARE(creditType, u"0 - Nenhum"_s);
+    }
+
+    // Options toggled on the record form and saved with "&Grava" reach the company's row;
+    // the list keys reset to 0 are stored as NULL.
+    void savedOptions()
+    {
+        setStored(2, u"UTILIZA_METODO_AJUS_PRESUMIDO = 0, METODO_AJUS_LANC_AUTOMATICO = 0,"
+                     " METODO_AJUS_TIPO_CREDITO = 101, METODO_AJUS_MOTIVO_MI = 'MI',"
+                     " GERA_AJUSTE_DIFAL_E110 = 0, GERA_OUTROS_CRED_DIFAL_E110 = 0,"
+                     " GERA_OUTROS_DEB_DIFAL_E110 = 0, GERA_EXTRA_APURACAO_DIFAL_E110 = 0,"
+                     " GERAR_REGISTRO_1601 = 0, MOV_RECEBER_1601 = 0,"
+                     " GERA_REGISTRO_C197_PCAT66 = 0, GERA_REGISTRO_D197_PCAT66 = 0,"
+                     " COD_AJUSTE_ISENTAS_OUT_PCAT66 = NULL, INCIDENCIA_TRIB_PIS_COFINS = 1"_s);
+        showListAt(2);
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
+            const auto click = [&](const QString &box) {
+                onRecordForm<tavro::widgets::DBCheckBox>(box)->click();
+            };
+            click(u"cbxUtilizarMetodos"_s);
+            column(u"METODO_AJUS_ALIQUOTA_PIS_A"_s).setValue(1.65);
+            click(u"cbxLancaAutomatico"_s);
+            column(u"METODO_AJUS_TIPO_CREDITO"_s).setValue(102);
+            click(u"cbxLancaAutomatico"_s);
+            click(u"CkB_GeraAjusteDifalE110"_s);
+            click(u"chkRegistro1601"_s);
+            click(u"CkB_GeraRegistroC197PortariaCAT"_s);
+            column(u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s).setValue(u"SP020720"_s);
+            onRecordForm<tavro::widgets::DBRadioGroup>(u"rdgIncidenciaTributaria"_s)
+                ->button(1)
+                ->click();
+            F_EmpresaDetalhe->B_Grava()->click();
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(row().state(), DataSetState::Browse);
+        const auto stored = [&](const char *name) {
+            return m_fx->db.scalar(u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s
+                                       .arg(QString::fromLatin1(name)));
+        };
+        QCOMPARE(stored("UTILIZA_METODO_AJUS_PRESUMIDO").toInt(), 1);
+        QCOMPARE(stored("METODO_AJUS_LANC_AUTOMATICO").toInt(), 0);
+        QCOMPARE(stored("METODO_AJUS_ALIQUOTA_PIS_A").toDouble(), 1.65);
+        QCOMPARE(stored("METODO_AJUS_ALIQUOTA_COFINS_C").toDouble(), 0.0);
+        QVERIFY(!stored("METODO_AJUS_ALIQUOTA_COFINS_C").isNull());
+        QVERIFY(stored("METODO_AJUS_TIPO_CREDITO").isNull());
+        QVERIFY(stored("METODO_AJUS_CODIGO_AJUSTE").isNull());
+        QVERIFY(stored("METODO_AJUS_MOTIVO_MI").isNull());
+        QCOMPARE(stored("GERA_AJUSTE_DIFAL_E110").toInt(), 1);
+        QCOMPARE(stored("GERA_OUTROS_CRED_DIFAL_E110").toInt(), 1);
+        QCOMPARE(stored("GERA_OUTROS_DEB_DIFAL_E110").toInt(), 0);
+        QCOMPARE(stored("GERA_EXTRA_APURACAO_DIFAL_E110").toInt(), 1);
+        QCOMPARE(stored("GERAR_REGISTRO_1601").toInt(), 1);
+        QCOMPARE(stored("MOV_RECEBER_1601").toInt(), 1);
+        QCOMPARE(stored("GERA_REGISTRO_C197_PCAT66").toInt(), 1);
+        QCOMPARE(stored("GERA_REGISTRO_D197_PCAT66").toInt(), 0);
+        QCOMPARE(stored("COD_AJUSTE_ISENTAS_OUT_PCAT66").toString(), u"SP020720"_s);
+        QCOMPARE(stored("INCIDENCIA_TRIB_PIS_COFINS").toInt(), 2);
     }
 
     // Every opening brings the first pages to the front; "Fundersul" is there only where
