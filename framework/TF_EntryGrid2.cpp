@@ -17,7 +17,10 @@
 #include "platform/widgets/CxGridDBTableView.h"
 #include "platform/widgets/DBGrid.h"
 
+#include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -51,6 +54,9 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *owner)
 {
     setObjectName(QStringLiteral("F_EntryGrid2"));
     m_ui->setupUi(this);
+    // The designed size is only a starting point: the first show fits the list's columns
+    // unless the caller sizes the window itself.
+    setAttribute(Qt::WA_Resized, false);
 
     addToolButton(m_ui->B_Novo);
     addToolButton(m_ui->B_Altera);
@@ -113,6 +119,7 @@ void TF_EntryGrid2::FormCreate()
 
 void TF_EntryGrid2::bindListGrid(tavro::widgets::DataGrid *grid)
 {
+    m_listGrid = grid;
     grid->setPopupMenu(m_ui->PopupMenu1);
     connect(grid, &tavro::widgets::DataGrid::titleClicked, this,
             guarded([this, grid](int column) { OnCliqueTitulo(grid, column); }));
@@ -123,8 +130,33 @@ void TF_EntryGrid2::bindListGrid(tavro::widgets::DataGrid *grid)
 void TF_EntryGrid2::showEvent(QShowEvent *event)
 {
     TF_Global_Form5::showEvent(event);
-    if (!event->spontaneous())
-        tavro::ui::runGuarded([this] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    tavro::ui::runGuarded([this] { FormShow(); });
+    fitToListColumns();
+}
+
+void TF_EntryGrid2::fitToListColumns()
+{
+    if (m_fitted || !m_listGrid || !isWindow())
+        return;
+    m_fitted = true;
+    if (testAttribute(Qt::WA_Resized))
+        return;
+    const QScreen *display = screen();
+    if (!display)
+        return;
+    const QRect available = display->availableGeometry();
+    const int columns = m_listGrid->horizontalHeader()->length()
+                        + (m_listGrid->verticalHeader()->isVisible()
+                               ? m_listGrid->verticalHeader()->width()
+                               : 0)
+                        + 2 * m_listGrid->frameWidth()
+                        + m_listGrid->verticalScrollBar()->sizeHint().width();
+    const int around = width() - m_listGrid->width();
+    const int wanted = std::min(columns + around, available.width() * 95 / 100);
+    const int tall = std::max(height(), available.height() * 70 / 100);
+    resize(std::max(width(), wanted), std::min(tall, available.height()));
 }
 
 void TF_EntryGrid2::FormShow()

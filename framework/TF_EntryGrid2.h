@@ -121,6 +121,12 @@ private:
     // The filter dialog's run shared by the button (shown) and AplicaFiltro (hidden).
     void runFilter(const QString &condition, bool hidden);
 
+    // A list shown at no size of its caller's opens wide enough for its columns, within the
+    // screen, instead of the toolkit's small default.
+    void fitToListColumns();
+
     std::unique_ptr<Ui::TF_EntryGrid2> m_ui;
     QAction *m_N3 = nullptr;
+    QPointer<tavro::widgets::DataGrid> m_listGrid;
+    bool m_fitted = false;
 };

@@ -8,12 +8,44 @@
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 
 namespace tavro::widgets {
+
+namespace {
+
+// Cells keep one pixel of room each side of their text, as the grids were laid out with:
+// the toolkit's wider margin cuts the end off values that fit their designed columns (a
+// postal code in its 58-unit column, for instance).
+class CellMarginStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin && qobject_cast<const QAbstractItemView *>(widget))
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle *cellMarginStyle()
+{
+    static QPointer<CellMarginStyle> style;
+    if (!style) {
+        style = new CellMarginStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent, QHeaderView *header)
     : QTableView(parent)
@@ -23,6 +55,7 @@ DataGrid::DataGrid(QWidget *parent, QHeaderView *header)
         setHorizontalHeader(header);
     setModel(m_model);
     verticalHeader()->hide();
+    setStyle(cellMarginStyle());
     followFont();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);

@@ -5,6 +5,8 @@
 
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +46,52 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(QFontInfo(shown->font()).family(), u"Liberation Sans"_s);
         QCOMPARE(shown->font().pointSize(), 8);
+    }
+
+    // The short columns of the list, at their designed widths, show the demo companies'
+    // values whole, as they did in the font the list was laid out for.
+    void shortColumnsShowWholeValues_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("code") << u"CODIGO_EMPRESA"_s;
+        QTest::newRow("state") << u"UF"_s;
+        QTest::newRow("postal code") << u"CEP"_s;
+        QTest::newRow("telephone") << u"FONE"_s;
+    }
+
+    void shortColumnsShowWholeValues()
+    {
+        QFETCH(QString, column);
+        EmpresaFixture fx;
+        fx.list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.list.get()));
+        QTableView *grid = fx.list->DBGrid1;
+        QAbstractItemModel *model = grid->model();
+        int index = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString().compare(
+                    column == u"CODIGO_EMPRESA" ? u"Código"_s : column, Qt::CaseInsensitive)
+                == 0)
+                index = c;
+        }
+        QVERIFY(index >= 0);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            option.rect = grid->visualRect(model->index(row, index));
+            option.font = grid->font();
+            option.features |= QStyleOptionViewItem::HasDisplay;
+            option.text = model->index(row, index).data().toString();
+            // The style draws the text inside its text rectangle less a margin each side.
+            const int margin =
+                grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+            const QRect text = grid->style()
+                                   ->subElementRect(QStyle::SE_ItemViewItemText, &option, grid)
+                                   .adjusted(margin, 0, -margin, 0);
+            const QFontMetrics metrics(grid->font());
+            QVERIFY2(metrics.horizontalAdvance(option.text) <= text.width(),
+                     qPrintable(option.text + u" in "_s + QString::number(text.width())));
+        }
     }
 };
 

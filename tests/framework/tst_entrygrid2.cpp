@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -156,6 +157,41 @@ private slots:
         m_list.reset();
         m_db.reset();
         ui::setExceptionSink({});
+    }
+
+    // A list shown at no size of its caller's opens wide enough for all its columns (the
+    // screen allowing) and tall; one its caller sized keeps that size.
+    void opensFittingItsColumns_data()
+    {
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<bool>("sizedByCaller");
+        QTest::newRow("narrow columns") << 90 << false;
+        QTest::newRow("columns wider than the screen") << 600 << false;
+        QTest::newRow("sized by its caller") << 90 << true;
+    }
+
+    void opensFittingItsColumns()
+    {
+        QFETCH(int, columnWidth);
+        QFETCH(bool, sizedByCaller);
+        for (int column = 0; column < 3; ++column)
+            m_list->grid->setColumnWidth(column, columnWidth);
+        if (sizedByCaller)
+            m_list->resize(300, 200);
+        showList();
+        const QRect screen = m_list->screen()->availableGeometry();
+        if (sizedByCaller) {
+            QCOMPARE(m_list->size(), QSize(300, 200));
+            return;
+        }
+        QVERIFY(m_list->width() <= screen.width());
+        QVERIFY(m_list->height() <= screen.height());
+        QVERIFY(m_list->height() >= screen.height() * 70 / 100);
+        const int columns = m_list->grid->horizontalHeader()->length();
+        if (columns < screen.width() * 8 / 10)
+            QVERIFY(m_list->grid->viewport()->width() >= columns);
+        else
+            QVERIFY(m_list->width() >= screen.width() * 9 / 10);
     }
 
     void toolbarAndMenu()
