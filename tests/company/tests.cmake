@@ -17,3 +17,6 @@ tavro_add_test(tst_empresa_fonts SOURCES tst_empresa_fonts.cpp EmpresaFixture.h 
 # The Fundersul page of the record form.
 tavro_add_test(tst_empresa_fundersul SOURCES tst_empresa_fundersul.cpp EmpresaFixture.h
   LIBS tavro_module)
+# The save rules of a company and its encrypted passwords.
+tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
+add_dependencies(tst_empresa_save sendmail)
