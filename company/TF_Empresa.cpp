@@ -1,6 +1,7 @@
 #include "company/TF_Empresa.h"
 
 #include "company/EmpresaListSql.h"
+#include "company/EmpresaSaveRules.h"
 #include "company/EmpresaUpdateSql.h"
 #include "company/TF_EmpresaDetalhe.h"
 #include "company/MailPasswordCipher.h"
@@ -119,7 +120,7 @@ void TF_Empresa::FormCreate()
     Q_ValidaConta = new tavro::db::Query(this);
     Q_ValidaConta->setObjectName(QStringLiteral("Q_ValidaConta"));
     Q_ValidaConta->setDatabaseName(kDataBase);
-    Q_ValidaConta->setSql({
+    Q_ValidaConta->setSql(QStringList{
         QStringLiteral("SELECT  /* PRG # 3611 */"),
         QStringLiteral("c.codigo_conta_contabil,"),
         QStringLiteral("tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil)"
@@ -131,7 +132,7 @@ void TF_Empresa::FormCreate()
         QStringLiteral("FROM tavro_fis.filial e"),
         QStringLiteral("WHERE e.codigo_empresa_filial = :codigo_empresa))"),
         QStringLiteral(")"),
-    });
+    } + tavro::company::accountOrder());
 
     DBGrid1 = new tavro::widgets::DBGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -302,30 +303,7 @@ void TF_Empresa::Q_EmpresaAfterEdit()
 
 void TF_Empresa::Q_EmpresaBeforePost()
 {
-    encryptPasswords();
-}
-
-void TF_Empresa::encryptPasswords()
-{
-    tavro::db::Field &compras = Q_Empresa->fieldByName(QStringLiteral("SENHA_AUTENTICACAO"));
-    tavro::db::Field &financeiro = Q_Empresa->fieldByName(QStringLiteral("SENHA_FINANC"));
-    // Both are encrypted before either is written, so a refusal leaves both as typed.
-    const tavro::company::MailPasswordResult first =
-        tavro::company::encryptMailPassword(compras.asString());
-    const tavro::company::MailPasswordResult second =
-        first.code == 0 ? tavro::company::encryptMailPassword(financeiro.asString()) : first;
-    if (first.code != 0 || second.code != 0) {
-        tavro::ui::MessageService::error(
-            QStringLiteral("A senha do %1 não pôde ser gravada.\n%2")
-                .arg(first.code != 0 ? QStringLiteral("E-Mail Setor Compras")
-                                     : QStringLiteral("E-Mail Setor Financeiro"),
-                     second.message));
-        throw tavro::Abort();
-    }
-    if (first.text != compras.asString())
-        compras.setAsString(first.text);
-    if (second.text != financeiro.asString())
-        financeiro.setAsString(second.text);
+    EmpresaSaveRules(*this, *F_EmpresaDetalhe).run();
 }
 
 bool TF_Empresa::ContaContabilAtiva(double conta)

@@ -47,8 +47,6 @@ private:
     void Q_EmpresaAfterOpen();
     void Q_EmpresaAfterInsert();
     void Q_EmpresaAfterEdit();
-    // The save rules; the mailbox passwords are encrypted last, so a save refused
-    // earlier leaves them as typed and each stored value is encrypted once.
+    // The save rules (EmpresaSaveRules): a row that breaks one is not posted.
     void Q_EmpresaBeforePost();
-    void encryptPasswords();
 };

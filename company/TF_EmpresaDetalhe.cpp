@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -544,6 +545,32 @@ void TF_EmpresaDetalhe::showPointOfSaleMailbox()
                              static_cast<QWidget *>(m_detail->E_SENHA_PDV),
                              static_cast<QWidget *>(m_detail->Panel_SenhaPDV)})
         control->setVisible(shown);
+}
+
+void TF_EmpresaDetalhe::bringToFront(const QString &name)
+{
+    QWidget *target = findChild<QWidget *>(name);
+    if (!target)
+        throw tavro::Error(QStringLiteral("Componente %1 não encontrado").arg(name));
+    QList<QTabWidget *> outerFirst;
+    for (QWidget *w = target->parentWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            outerFirst.prepend(tabs);
+    }
+    for (QTabWidget *tabs : std::as_const(outerFirst)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i) == target || tabs->widget(i)->isAncestorOf(target)) {
+                tabs->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+}
+
+void TF_EmpresaDetalhe::focusControl(const QString &name)
+{
+    if (QWidget *control = findChild<QWidget *>(name))
+        control->setFocus();
 }
 
 void TF_EmpresaDetalhe::DBImage1DblClick()

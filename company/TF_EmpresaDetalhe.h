@@ -103,6 +103,12 @@ public:
     // stays on the account's row for the caller.
     void verifica_conta_contabil(double conta);
 
+    // Selects, from the outside in, every page that holds the named page or control, so
+    // that it is in front.
+    void bringToFront(const QString &name);
+    // Puts the focus in the named control.
+    void focusControl(const QString &name);
+
 protected:
     // The code of a company already stored is not edited: the modify statement never
     // writes it, so a changed code would be silently lost.

@@ -20,3 +20,6 @@ tavro_add_test(tst_empresa_fundersul SOURCES tst_empresa_fundersul.cpp EmpresaFi
 # What leaving the record form's code fields reads.
 tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFixture.h
   LIBS tavro_module)
+# The save rules of a company and its encrypted passwords.
+tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
+add_dependencies(tst_empresa_save sendmail)

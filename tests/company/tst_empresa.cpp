@@ -96,7 +96,7 @@ private:
         q.fieldByName(u"CODIGO_EMPRESA"_s).setValue(code);
         q.fieldByName(u"RAZAO_SOCIAL"_s).setValue(u"Laticínios Serra Azul Ltda"_s);
         q.fieldByName(u"UF"_s).setValue(u"MS"_s);
-        q.fieldByName(u"ID_PAIS"_s).setValue(1);
+        q.fieldByName(u"CODIGO_PAIS"_s).setValue(1058);
     }
 
     template <typename T>
@@ -484,8 +484,14 @@ private slots:
         QFETCH(int, before);
         showList();
         tavro::db::Query &q = m_fx->empresa();
+        // The codes that a company generating the CAT 66 registers must have.
+        const auto cat66Codes = [&q] {
+            q.fieldByName(u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s).setValue(u"SP10090719"_s);
+            q.fieldByName(u"COD_AJUSTE_ICMS_ST_PCAT66"_s).setValue(u"SP10090721"_s);
+        };
         q.insert();
         fillNewCompany(900);
+        cat66Codes();
         q.fieldByName(column).setValue(typed);
         write();
         QCOMPARE(stored(900, column).isNull(), expected.isNull());
@@ -497,6 +503,7 @@ private slots:
         showList();
         QVERIFY(listed(2));
         q.edit();
+        cat66Codes();
         q.fieldByName(column).setValue(typed);
         write();
         QCOMPARE(stored(2, column).isNull(), expected.isNull());
@@ -507,6 +514,11 @@ private slots:
     // the code: a changed code is not stored.
     void changedCodeIsNotStored()
     {
+        // The save checks the financial accounts against the company code in the row;
+        // without any, the changed code reaches the modify statement.
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET CODIGO_MULTA = NULL, CODIGO_MORA_DIARIA ="
+                      " NULL, CODIGO_DESCONTO = NULL, CODIGO_ABATIMENTO = NULL,"
+                      " CODIGO_DESPESA = NULL WHERE CODIGO_EMPRESA = 2"_s);
         showList();
         QVERIFY(listed(2));
         m_fx->empresa().edit();
@@ -1754,6 +1766,46 @@ private slots:
             << QString() << u"1"_s;
     }
 
+    // Gives the companions that the save rules require of a switch turned on a value,
+    // where they have none, leaving the column under test as it is.
+    void satisfySaveRules(const QString &tested)
+    {
+        tavro::db::Query &q = m_fx->empresa();
+        const auto on = [&q](const char *name) {
+            return q.fieldByName(QString::fromLatin1(name)).asFloat() == 1;
+        };
+        const auto fill = [&](const char *name, const QVariant &value) {
+            tavro::db::Field &field = q.fieldByName(QString::fromLatin1(name));
+            const bool empty = value.typeId() == QMetaType::QString
+                                   ? field.asString().trimmed().isEmpty()
+                                   : field.asFloat() == 0;
+            if (field.fieldName() != tested && empty)
+                field.setValue(value);
+        };
+        if (q.fieldByName(u"INCIDENCIA_TRIB_PIS_COFINS"_s).asFloat() == 2)
+            fill("CODIGO_AJUSTE_PIS_COFINS", 1);
+        if (on("UTILIZA_METODO_AJUS_PRESUMIDO")) {
+            for (const char *rate :
+                 {"METODO_AJUS_ALIQUOTA_PIS_A", "METODO_AJUS_ALIQUOTA_COFINS_A",
+                  "METODO_AJUS_ALIQUOTA_PIS_B", "METODO_AJUS_ALIQUOTA_COFINS_B",
+                  "METODO_AJUS_ALIQUOTA_PIS_C", "METODO_AJUS_ALIQUOTA_COFINS_C"})
+                fill(rate, 1);
+        }
+        if (on("UTILIZA_METODO_AJUS_PRESUMIDO") && on("METODO_AJUS_LANC_AUTOMATICO")) {
+            fill("METODO_AJUS_TIPO_CREDITO", 101);
+            fill("METODO_AJUS_CODIGO_AJUSTE", 1);
+            fill("METODO_AJUS_MOTIVO_MI", u"MI"_s);
+            fill("METODO_AJUS_MOTIVO_EX", u"EX"_s);
+        }
+        if (on("GERA_AJUSTE_DIFAL_E110") && !on("GERA_OUTROS_CRED_DIFAL_E110")
+            && !on("GERA_EXTRA_APURACAO_DIFAL_E110"))
+            fill("GERA_OUTROS_DEB_DIFAL_E110", 1);
+        if (on("GERA_REGISTRO_C197_PCAT66") || on("GERA_REGISTRO_D197_PCAT66")) {
+            fill("COD_AJUSTE_ISENTAS_OUT_PCAT66", u"SP10090719"_s);
+            fill("COD_AJUSTE_ICMS_ST_PCAT66", u"SP10090721"_s);
+        }
+    }
+
     void parameterPageColumns()
     {
         QFETCH(QString, page);
@@ -1815,6 +1867,10 @@ private slots:
             QVERIFY(!refusedOnLeaving(edit));
         }
         QCOMPARE(m_fx->empresa().fieldByName(column).asString(), stored);
+        // Where each value is stored is what counts here; the save rules that tie a
+        // switch to its companions have tests of their own (tst_empresa_save).
+        m_fx->list->utiliza_fundersul = 0;
+        satisfySaveRules(column);
         write();
         if (qobject_cast<tavro::widgets::DBDateEdit *>(widget)) {
             QCOMPARE(this->stored(2, column).toDateTime(),

@@ -91,7 +91,8 @@ private slots:
         onRecordForm(F_Empresa->B_Novo(), {{u"CODIGO_EMPRESA"_s, u"500"_s},
                                            {u"RAZAO_SOCIAL"_s, u"Cerealista Vale Verde Ltda"_s},
                                            {u"CIDADE"_s, u"Maracaju"_s},
-                                           {u"UF"_s, u"MS"_s}});
+                                           {u"UF"_s, u"MS"_s},
+                                           {u"CODIGO_PAIS"_s, u"1058"_s}});
         QCOMPARE(stored(u"SELECT RAZAO_SOCIAL || '/' || CIDADE || '/' || TIPO_PESSOA"
                         " FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 500"_s)
                      .toString(),
