@@ -30,6 +30,7 @@ class TestEmpresaFiscal : public QObject
 private:
     std::unique_ptr<EmpresaFixture> m_fx;
     QStringList m_errors;
+    QStringList m_messages;
 
     tavro::db::Query &row() { return m_fx->empresa(); }
     tavro::db::Field &column(const QString &name) { return row().fieldByName(name); }
@@ -80,8 +81,11 @@ private slots:
     {
         m_errors.clear();
         tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });
-        tavro::ui::MessageService::setHook(
-            [](const tavro::ui::MessageRequest &) { return tavro::ui::MessageReply{}; });
+        m_messages.clear();
+        tavro::ui::MessageService::setHook([this](const tavro::ui::MessageRequest &request) {
+            m_messages << request.text;
+            return tavro::ui::MessageReply{};
+        });
         m_fx = std::make_unique<EmpresaFixture>();
     }
 
@@ -150,7 +154,12 @@ private slots:
                 onRecordForm<tavro::widgets::DBCheckBox>(box)->click();
             };
             click(u"cbxUtilizarMetodos"_s);
-            column(u"METODO_AJUS_ALIQUOTA_PIS_A"_s).setValue(1.65);
+            QCOMPARE(column(u"METODO_AJUS_ALIQUOTA_COFINS_C"_s).value().toInt(), 0);
+            QVERIFY(!column(u"METODO_AJUS_ALIQUOTA_COFINS_C"_s).isNull());
+            const QStringList rates = {u"PIS_A"_s, u"COFINS_A"_s, u"PIS_B"_s,
+                                       u"COFINS_B"_s, u"PIS_C"_s, u"COFINS_C"_s};
+            for (qsizetype i = 0; i < rates.size(); ++i)
+                column(u"METODO_AJUS_ALIQUOTA_"_s + rates[i]).setValue(1.65 + i);
             click(u"cbxLancaAutomatico"_s);
             column(u"METODO_AJUS_TIPO_CREDITO"_s).setValue(102);
             click(u"cbxLancaAutomatico"_s);
@@ -158,13 +167,22 @@ private slots:
             click(u"chkRegistro1601"_s);
             click(u"CkB_GeraRegistroC197PortariaCAT"_s);
             column(u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s).setValue(u"SP020720"_s);
+            column(u"COD_AJUSTE_ICMS_ST_PCAT66"_s).setValue(u"SP10090719"_s);
             onRecordForm<tavro::widgets::DBRadioGroup>(u"rdgIncidenciaTributaria"_s)
                 ->button(1)
                 ->click();
+            column(u"CODIGO_AJUSTE_PIS_COFINS"_s).setValue(3);
             F_EmpresaDetalhe->B_Grava()->click();
+            // A save the company's rules refuse leaves the form open: close it, so the
+            // test reports the refusal instead of waiting.
+            if (F_EmpresaDetalhe->isVisible()) {
+                row().cancel();
+                F_EmpresaDetalhe->close();
+            }
         });
         m_fx->list->B_Altera()->click();
         QVERIFY(answers.allAnswered());
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
         QCOMPARE(row().state(), DataSetState::Browse);
         const auto stored = [&](const char *name) {
             return m_fx->db.scalar(u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s
@@ -173,8 +191,7 @@ private slots:
         QCOMPARE(stored("UTILIZA_METODO_AJUS_PRESUMIDO").toInt(), 1);
         QCOMPARE(stored("METODO_AJUS_LANC_AUTOMATICO").toInt(), 0);
         QCOMPARE(stored("METODO_AJUS_ALIQUOTA_PIS_A").toDouble(), 1.65);
-        QCOMPARE(stored("METODO_AJUS_ALIQUOTA_COFINS_C").toDouble(), 0.0);
-        QVERIFY(!stored("METODO_AJUS_ALIQUOTA_COFINS_C").isNull());
+        QCOMPARE(stored("METODO_AJUS_ALIQUOTA_COFINS_C").toDouble(), 6.65);
         QVERIFY(stored("METODO_AJUS_TIPO_CREDITO").isNull());
         QVERIFY(stored("METODO_AJUS_CODIGO_AJUSTE").isNull());
         QVERIFY(stored("METODO_AJUS_MOTIVO_MI").isNull());
@@ -188,6 +205,7 @@ private slots:
         QCOMPARE(stored("GERA_REGISTRO_D197_PCAT66").toInt(), 0);
         QCOMPARE(stored("COD_AJUSTE_ISENTAS_OUT_PCAT66").toString(), u"SP020720"_s);
         QCOMPARE(stored("INCIDENCIA_TRIB_PIS_COFINS").toInt(), 2);
+        QCOMPARE(stored("CODIGO_AJUSTE_PIS_COFINS").toInt(), 3);
     }
 
     // Every opening brings the first pages to the front; "Fundersul" is there only where
