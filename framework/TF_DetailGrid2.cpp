@@ -166,23 +166,30 @@ void TF_DetailGrid2::ExcluiRegistro(tavro::db::Query *MTable)
     if (MessageService::confirm(QStringLiteral("Deseja excluir registro?")) != MessageAnswer::Yes)
         return;
     MainTable = MTable;
+    writeInOneTransaction([this] { MainTable->remove(); }, true, [this] { Cancela(); });
+}
+
+void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change, bool deleting,
+                                           const std::function<void()> &recover)
+{
     tavro::db::Database &database = *MainTable->database();
     if (!database.inTransaction())
         database.startTransaction();
     try {
-        MainTable->remove();
+        change();
         MainTable->applyUpdates();
-        OnCommit(true);
+        OnCommit(deleting);
         if (database.inTransaction())
             database.commit();
     } catch (...) {
+        // Whatever step failed, nothing of this change stays written.
         try {
             if (database.inTransaction())
                 database.rollback();
         } catch (...) {
-            // The error that ended the delete is the one the user sees.
+            // The error that ended the change is the one the user sees.
         }
-        Cancela();
+        recover();
         throw;
     }
     MainTable->commitUpdates();
@@ -216,28 +223,8 @@ void TF_DetailGrid2::Cancela()
 void TF_DetailGrid2::Grava()
 {
     ExecutaOnExit();
-    tavro::db::Database &database = *MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
-    try {
-        MainTable->post();
-        MainTable->applyUpdates();
-        OnCommit(false);
-        if (database.inTransaction())
-            database.commit();
-    } catch (...) {
-        // Whatever step failed, nothing of this save stays written, and the cache still
-        // holds the user's values for the row put back into edit.
-        try {
-            if (database.inTransaction())
-                database.rollback();
-        } catch (...) {
-            // The error that ended the save is the one the user sees.
-        }
-        Altera();
-        throw;
-    }
-    MainTable->commitUpdates();
+    // A failed save puts the row back into edit: the cache still holds the user's values.
+    writeInOneTransaction([this] { MainTable->post(); }, false, [this] { Altera(); });
 }
 
 void TF_DetailGrid2::ExecutaOnExit()

@@ -128,6 +128,11 @@ private:
     void saveAndDisableStates();
     // Shows the form modally, then cancels a pending edit or insert of MainTable.
     void showModally();
+    // Runs change (post or delete) on MainTable, applies its cached updates and commits,
+    // all in one transaction; on any failure rolls back, runs recover and rethrows. The
+    // cache is cleared only once the commit is done.
+    void writeInOneTransaction(const std::function<void()> &change, bool deleting,
+                               const std::function<void()> &recover);
 
     std::unique_ptr<Ui::TF_DetailGrid2> m_ui;
     QAction *m_N1 = nullptr;
