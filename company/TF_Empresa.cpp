@@ -33,26 +33,26 @@ int configurationFlag(const QString &column)
 
 QList<tavro::widgets::GridColumn> gridColumns()
 {
-    struct Spec
+    struct ColumnLayout
     {
         const char *field;
         const char *title;
         int width;
     };
     // FAX keeps the default width.
-    const Spec specs[] = {
+    const ColumnLayout layouts[] = {
         {"CODIGO_EMPRESA", "Código", 46}, {"RAZAO_SOCIAL", "Razão Social", 190},
         {"ENDERECO", "Endereço", 152}, {"NUMERO", "Número", 80}, {"BAIRRO", "Bairro", 95},
         {"CIDADE", "Cidade", 103}, {"UF", "Uf", 23}, {"CEP", "Cep", 58}, {"FONE", "Fone", 85},
         {"FAX", "Fax", 64}};
     QList<tavro::widgets::GridColumn> columns;
-    for (const Spec &spec : specs) {
+    for (const ColumnLayout &layout : layouts) {
         tavro::widgets::GridColumn column;
-        column.fieldName = QString::fromLatin1(spec.field);
+        column.fieldName = QString::fromLatin1(layout.field);
         column.name = QStringLiteral("DBGrid1") + column.fieldName;
-        column.title = QString::fromUtf8(spec.title);
+        column.title = QString::fromUtf8(layout.title);
         column.titleAlignment = Qt::AlignHCenter;
-        column.width = spec.width;
+        column.width = layout.width;
         columns << column;
     }
     return columns;
