@@ -1,4 +1,4 @@
-#include "tests/company/EmpresaFixture.h"
+#include "tests/company/EmpresaTestCase.h"
 #include "tests/framework/ModalAnswers.h"
 
 #include "company/MailPasswordCipher.h"
@@ -54,14 +54,11 @@ QString encryptedWith(const QByteArray &key, const QString &plain)
 
 } // namespace
 
-class TestEmpresa : public QObject
+class TestEmpresa : public EmpresaTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<EmpresaFixture> m_fx;
-    QStringList m_errors;
-    QStringList m_messages;
 
     void showList()
     {
@@ -97,14 +94,6 @@ private:
         q.fieldByName(u"RAZAO_SOCIAL"_s).setValue(u"Laticínios Serra Azul Ltda"_s);
         q.fieldByName(u"UF"_s).setValue(u"MS"_s);
         q.fieldByName(u"CODIGO_PAIS"_s).setValue(1058);
-    }
-
-    template <typename T>
-    T *onRecordForm(const QString &name)
-    {
-        auto *control = F_EmpresaDetalhe->findChild<T *>(name);
-        [&] { QVERIFY2(control, qPrintable(name)); }();
-        return control;
     }
 
     // Opens the lookup of the row's code edit, searches and takes the first row offered
@@ -171,17 +160,6 @@ private:
         kind.isEmpty() ? tipo.clear() : tipo.setValue(kind);
     }
 
-    // Leaves an edit of the record form; true when its exit handler refused.
-    bool refusedOnLeaving(tavro::widgets::ExitHandling *control)
-    {
-        try {
-            control->runExitHandler();
-        } catch (const tavro::Abort &) {
-            return true;
-        }
-        return false;
-    }
-
     // Leaves the code edit of the row after typing its code; the exit refreshes the
     // description and never refuses.
     void leaveCodeEdit()
@@ -218,25 +196,8 @@ private:
 private slots:
     void initTestCase() { qputenv("TAVRO_MAIL_KEY", kKey); }
 
-    void init()
-    {
-        m_errors.clear();
-        m_messages.clear();
-        tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });
-        tavro::ui::MessageService::setHook([this](const tavro::ui::MessageRequest &request) {
-            m_messages << request.text;
-            return tavro::ui::MessageReply{};
-        });
-        m_fx = std::make_unique<EmpresaFixture>();
-    }
-
-    void cleanup()
-    {
-        m_fx.reset();
-        tavro::ui::MessageService::setHook({});
-        tavro::ui::setExceptionSink({});
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    }
+    void init() { setUpCompanyTest(); }
+    void cleanup() { tearDownCompanyTest(); }
 
     // The state and the country are inner joins: a company without them is not listed.
     // Every other reference is outer: the company stays, with an empty description.

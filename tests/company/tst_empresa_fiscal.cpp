@@ -1,8 +1,7 @@
 // The tax and bookkeeping options of the company record form, and the pages its opening
 // shows: rules run at every change of their boxes, write only while a company is edited.
 
-#include "tests/company/EmpresaFixture.h"
-#include "tests/framework/ModalAnswers.h"
+#include "tests/company/EmpresaTestCase.h"
 
 #include "company/TF_EmpresaDetalhe.h"
 #include "platform/db/Field.h"
@@ -23,25 +22,13 @@
 using namespace Qt::StringLiterals;
 using tavro::db::DataSetState;
 
-class TestEmpresaFiscal : public QObject
+class TestEmpresaFiscal : public EmpresaTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<EmpresaFixture> m_fx;
-    QStringList m_errors;
-    QStringList m_messages;
-
     tavro::db::Query &row() { return m_fx->empresa(); }
     tavro::db::Field &column(const QString &name) { return row().fieldByName(name); }
-
-    template <typename T>
-    T *onRecordForm(const QString &name)
-    {
-        auto *control = F_EmpresaDetalhe->findChild<T *>(name);
-        [&] { QVERIFY2(control, qPrintable(name)); }();
-        return control;
-    }
 
     void setStored(int company, const QString &assignments)
     {
@@ -50,52 +37,14 @@ private:
                           .arg(company));
     }
 
-    void showListAt(int company)
-    {
-        m_fx->list->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_fx->list.get()));
-        QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {company}));
-    }
-
-    // Alters the list's current company on the record form; inspect runs while the form
-    // is open, then the change is cancelled and the form closed.
-    void alterCompany(const std::function<void(QWidget *)> &inspect)
-    {
-        ModalAnswers answers;
-        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
-            inspect(window);
-            row().cancel();
-            window->close();
-        });
-        m_fx->list->B_Altera()->click();
-        QVERIFY(answers.allAnswered());
-    }
-
     bool readOnly(const char *edit)
     {
         return onRecordForm<QWidget>(QString::fromLatin1(edit))->property("readOnly").toBool();
     }
 
 private slots:
-    void init()
-    {
-        m_errors.clear();
-        tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });
-        m_messages.clear();
-        tavro::ui::MessageService::setHook([this](const tavro::ui::MessageRequest &request) {
-            m_messages << request.text;
-            return tavro::ui::MessageReply{};
-        });
-        m_fx = std::make_unique<EmpresaFixture>();
-    }
-
-    void cleanup()
-    {
-        m_fx.reset();
-        tavro::ui::MessageService::setHook({});
-        tavro::ui::setExceptionSink({});
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    }
+    void init() { setUpCompanyTest(); }
+    void cleanup() { tearDownCompanyTest(); }
 
     // The opening reads the company's child lists into their grids and the option lists
     // into their combos; a company without rows shows empty grids.

@@ -1,7 +1,7 @@
 // The Fundersul page of the company record form: its account resolution, the checks on
 // leaving its codes, and its lookups.
 
-#include "tests/company/EmpresaFixture.h"
+#include "tests/company/EmpresaTestCase.h"
 #include "tests/framework/ModalAnswers.h"
 
 #include "company/TF_EmpresaDetalhe.h"
@@ -22,25 +22,13 @@
 
 using namespace Qt::StringLiterals;
 
-class TestEmpresaFundersul : public QObject
+class TestEmpresaFundersul : public EmpresaTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<EmpresaFixture> m_fx;
-    QStringList m_errors;
-    QStringList m_messages;
-
     tavro::db::Query &row() { return m_fx->empresa(); }
     tavro::db::Field &column(const QString &name) { return row().fieldByName(name); }
-
-    template <typename T>
-    T *onRecordForm(const QString &name)
-    {
-        auto *control = F_EmpresaDetalhe->findChild<T *>(name);
-        [&] { QVERIFY2(control, qPrintable(name)); }();
-        return control;
-    }
 
     // Company 2 (a branch of company 1) on the list, with the given chart setting and its
     // payable Fundersul title switched on or off.
@@ -51,44 +39,13 @@ private:
         m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET GERAR_TITULO_PAGAR_FUNDERSUL = %1"
                       " WHERE CODIGO_EMPRESA = %2"_s.arg(title ? 1 : 0)
                           .arg(company));
-        m_fx->list->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_fx->list.get()));
-        QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {company}));
-    }
-
-    void alterCompany(const std::function<void()> &inspect)
-    {
-        ModalAnswers answers;
-        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
-            inspect();
-            row().cancel();
-            window->close();
-        });
-        m_fx->list->B_Altera()->click();
-        QVERIFY(answers.allAnswered());
-    }
-
-    bool refusedOnLeaving(const QString &edit)
-    {
-        try {
-            onRecordForm<tavro::widgets::DBEdit>(edit)->runExitHandler();
-        } catch (const tavro::Abort &) {
-            return true;
-        }
-        return false;
+        showListAt(company);
     }
 
 private slots:
     void init()
     {
-        m_errors.clear();
-        m_messages.clear();
-        tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });
-        tavro::ui::MessageService::setHook([this](const tavro::ui::MessageRequest &request) {
-            m_messages << request.text;
-            return tavro::ui::MessageReply{};
-        });
-        m_fx = std::make_unique<EmpresaFixture>();
+        setUpCompanyTest();
         F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
     }
 
@@ -96,10 +53,7 @@ private slots:
     {
         delete F_PesquisaGlobal2;
         F_PesquisaGlobal2 = nullptr;
-        m_fx.reset();
-        tavro::ui::MessageService::setHook({});
-        tavro::ui::setExceptionSink({});
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        tearDownCompanyTest();
     }
 
     // The account decides the cost object: one linked to a cost-centre account is filled
@@ -205,7 +159,7 @@ private slots:
         bool refused = false;
         alterCompany([&] {
             column(u"CONTA_FUNDERSUL"_s).setAsString(typed);
-            refused = refusedOnLeaving(u"DBEdit83"_s);
+            refused = refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(u"DBEdit83"_s));
             QCOMPARE(column(u"DESC_CONTA_CONTABIL_FUNDERSUL"_s).asString(), description);
             QCOMPARE(column(u"CONTA_FUNDERSUL"_s).asString(), typed);
         });
@@ -264,7 +218,7 @@ private slots:
         alterCompany([&] {
             column(descriptionColumn).setValue(u"mantida"_s);
             typed.isEmpty() ? column(code).clear() : column(code).setAsString(typed);
-            refused = refusedOnLeaving(edit);
+            refused = refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit));
             shown = column(descriptionColumn).asString();
         });
         if (description == u"*")

@@ -1,4 +1,4 @@
-#include "tests/company/EmpresaFixture.h"
+#include "tests/company/EmpresaTestCase.h"
 
 #include "company/TF_EmpresaDetalhe.h"
 #include "platform/db/Field.h"
@@ -11,13 +11,11 @@ using namespace Qt::StringLiterals;
 
 // The record form's lists over the demo database: what each reads for a company and what
 // its update object writes.
-class TestEmpresaLists : public QObject
+class TestEmpresaLists : public EmpresaTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<EmpresaFixture> m_fx;
-    QStringList m_errors;
 
     // The list form on the company, as the record form finds it when it opens.
     void onCompany(int code)
@@ -77,23 +75,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_errors.clear();
-        tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });
-        tavro::ui::MessageService::setHook([](const tavro::ui::MessageRequest &) {
-            return tavro::ui::MessageReply{};
-        });
-        m_fx = std::make_unique<EmpresaFixture>();
-    }
-
-    void cleanup()
-    {
-        m_fx.reset();
-        tavro::ui::MessageService::setHook({});
-        tavro::ui::setExceptionSink({});
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    }
+    void init() { setUpCompanyTest(); }
+    void cleanup() { tearDownCompanyTest(); }
 
     // Child lists have no order of their own: their rows are compared sorted.
     void listsForCompany_data()
