@@ -1,5 +1,6 @@
 #include "company/EmpresaSaveRules.h"
 
+#include "company/FundersulAccountRule.h"
 #include "company/MailPasswordCipher.h"
 #include "company/TF_Empresa.h"
 #include "company/TF_EmpresaDetalhe.h"
@@ -130,22 +131,9 @@ QStringList accountOrder()
 
 namespace {
 
-// The key of the first account with number conta in that order, or null; with
-// companyOnly, only accounts of the company or of its head office count.
-QVariant accountKey(double conta, qint64 company, bool companyOnly)
+// The codigo_conta_contabil of the first row of sql, or null.
+QVariant firstKey(const QStringList &sql, double conta, qint64 company)
 {
-    QStringList sql{
-        QStringLiteral("SELECT /*PRG #4049*/ c.codigo_conta_contabil"),
-        QStringLiteral("  FROM tavro_fis.conta_contabil c"),
-        QStringLiteral(" WHERE c.conta = :conta"),
-    };
-    if (companyOnly) {
-        sql << QStringLiteral("   AND (c.codigo_empresa = :codigo_empresa"
-                              " OR c.codigo_empresa IN (SELECT e.codigo_empresa")
-            << QStringLiteral("        FROM tavro_fis.filial e"
-                              " WHERE e.codigo_empresa_filial = :codigo_empresa))");
-    }
-    sql << tavro::company::accountOrder();
     tavro::db::Query query;
     query.setDatabaseName(kDataBase);
     query.setSql(sql);
@@ -155,6 +143,31 @@ QVariant accountKey(double conta, qint64 company, bool companyOnly)
     if (query.isEmpty())
         return {};
     return query.fieldByName(QStringLiteral("codigo_conta_contabil")).value();
+}
+
+// The key of the first account with number conta in that order, or null.
+QVariant accountKey(double conta, qint64 company)
+{
+    QStringList sql{
+        QStringLiteral("SELECT /*PRG #4049*/ c.codigo_conta_contabil"),
+        QStringLiteral("  FROM tavro_fis.conta_contabil c"),
+        QStringLiteral(" WHERE c.conta = :conta"),
+    };
+    sql << tavro::company::accountOrder();
+    return firstKey(sql, conta, company);
+}
+
+// The key of the company's Fundersul account with number conta, or null.
+QVariant fundersulAccountKey(double conta, qint64 company)
+{
+    const QStringList sql{
+        QStringLiteral("SELECT /*PRG #4049*/ c.codigo_conta_contabil"),
+        QStringLiteral("  FROM tavro_fis.conta_contabil c"),
+        QStringLiteral(" WHERE c.conta = :conta AND ")
+            + tavro::company::fundersulAccountCondition(QStringLiteral("c")),
+        QStringLiteral(" ORDER BY ") + tavro::company::fundersulAccountOrder(QStringLiteral("c")),
+    };
+    return firstKey(sql, conta, company);
 }
 
 // Whether the statement finds a row with the given numeric parameters.
@@ -182,6 +195,7 @@ void EmpresaSaveRules::run()
     financialAccounts();
     pisCofinsRegime();
     taxAccounts();
+    state();
     country();
     fundersulTitleKind();
     billingCommitment();
@@ -259,7 +273,7 @@ void EmpresaSaveRules::taxAccounts()
     const qint64 company = qRound64(number("CODIGO_EMPRESA"));
     for (const TaxAccount &account : taxAccountRules) {
         const double typed = number(account.typed);
-        const QVariant key = typed == 0 ? QVariant() : accountKey(typed, company, false);
+        const QVariant key = typed == 0 ? QVariant() : accountKey(typed, company);
         if (typed != 0 && key.isNull()) {
             refuse(QStringLiteral("A conta contábil %1 (aba Parâmetros Contábeis/Fiscais - "
                                   "Contabilidade) não existe no Plano de Contas! Por favor "
@@ -268,6 +282,25 @@ void EmpresaSaveRules::taxAccounts()
                    QString::fromLatin1(account.edit), QString::fromLatin1(account.edit));
         }
         column(account.key).setValue(key);
+    }
+}
+
+void EmpresaSaveRules::state()
+{
+    // The list joins the state exactly, so a company of a state it does not know would
+    // vanish from it.
+    const QString edit = QStringLiteral("E_UF");
+    const QString uf = column("UF").asString();
+    if (uf.trimmed().isEmpty())
+        refuse(QStringLiteral("É necessário informar a UF na aba Dados! Por favor verifique."),
+               edit, edit);
+    const QVariant known = GetValorCampo(QStringLiteral("TAVRO_MAT.ESTADO"), QStringLiteral("UF"),
+                                         QStringLiteral("UF"), QString(), uf);
+    if (known.isNull()) {
+        refuse(QStringLiteral("A UF %1 (aba Dados) não existe no cadastro de Estados! Por favor "
+                              "verifique.")
+                   .arg(uf),
+               edit, edit);
     }
 }
 
@@ -374,24 +407,9 @@ void EmpresaSaveRules::fundersulAccount()
         column("OBJETO_CUSTO_FUNDERSUL").clear();
         column("DESC_OBJETO_FUNDERSUL").clear();
     }
-    if (conta == 0)
-        return;
-    const QStringList sql{
-        QStringLiteral(" SELECT /*PRG# 4049*/ CC.CONTA  "),
-        QStringLiteral("    FROM TAVRO_FIS.CONTA_CONTABIL CC   "),
-        QStringLiteral("   WHERE CC.ATIVA                   = 1    "),
-        QStringLiteral("     AND CC.VISIVEL_FINANCEIRO      = 1     "),
-        QStringLiteral("     AND ((CC.CODIGO_EMPRESA = :CODIGO_EMPRESA) OR  "),
-        QStringLiteral("            (       CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA  "),
-        QStringLiteral("                                         FROM TAVRO_FIS.FILIAL E   "),
-        QStringLiteral("                                        WHERE E.CODIGO_EMPRESA_FILIAL "
-                       "= :CODIGO_EMPRESA))) "),
-        QStringLiteral("     AND TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS("
-                       "CC.CODIGO_CONTA_CONTABIL) = 0           "),
-        QStringLiteral("    AND CC.CONTA = :CONTA    "),
-    };
-    if (!found(sql, {{QStringLiteral("CONTA"), conta},
-                     {QStringLiteral("CODIGO_EMPRESA"), number("CODIGO_EMPRESA")}}))
+    // The account resolved is the one the rule accepts, if any: the key stored is never an
+    // account the check would refuse.
+    if (conta != 0 && !hasAccount)
         refuse(fundersulAccountMessage);
 }
 
@@ -401,7 +419,7 @@ void EmpresaSaveRules::fundersulAccountOwnChart()
     // does, so the number typed is the account stored.
     const double conta = number("CONTA_FUNDERSUL");
     const QVariant key =
-        conta == 0 ? QVariant() : accountKey(conta, qRound64(number("CODIGO_EMPRESA")), true);
+        conta == 0 ? QVariant() : fundersulAccountKey(conta, qRound64(number("CODIGO_EMPRESA")));
     if (conta != 0 && key.isNull())
         refuse(fundersulAccountMessage);
     column("CONTA_CONTABIL_FUNDERSUL").setValue(key);
@@ -490,16 +508,14 @@ void EmpresaSaveRules::passwords()
     tavro::db::Field &financeiro = column("SENHA_FINANC");
     // Both are encrypted into temporaries and written only when both succeed, so a
     // refusal leaves both as typed and none is ever encrypted twice.
-    const tavro::company::MailPasswordResult first =
-        tavro::company::encryptMailPassword(compras.asString());
+    const tavro::company::MailPasswordResult first = storedPassword(compras);
     if (first.code != 0) {
         refuse(QStringLiteral("A senha do E-Mail Setor Compras (aba Parâmetros Internet) não "
                               "pôde ser gravada.\n%1")
                    .arg(first.message),
                QStringLiteral("E_SENHA_AUTENTICACAO"), QStringLiteral("E_SENHA_AUTENTICACAO"));
     }
-    const tavro::company::MailPasswordResult second =
-        tavro::company::encryptMailPassword(financeiro.asString());
+    const tavro::company::MailPasswordResult second = storedPassword(financeiro);
     if (second.code != 0) {
         refuse(QStringLiteral("A senha do E-Mail Setor Financeiro (aba Parâmetros Internet) "
                               "não pôde ser gravada.\n%1")
@@ -510,4 +526,16 @@ void EmpresaSaveRules::passwords()
         compras.setAsString(first.text);
     if (second.text != financeiro.asString())
         financeiro.setAsString(second.text);
+}
+
+tavro::company::MailPasswordResult EmpresaSaveRules::storedPassword(tavro::db::Field &password)
+{
+    // A stored password this installation's key cannot read stayed in the buffer as it
+    // was stored; untouched, it is stored again as it is, never encrypted over itself.
+    const QString typed = password.asString();
+    if (!password.oldValue().isNull() && typed == password.oldValue().toString()
+        && tavro::company::decryptMailPassword(typed).code
+               == tavro::company::kMailPasswordNotAuthentic)
+        return {0, typed, {}};
+    return tavro::company::encryptMailPassword(typed);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "company/MailPasswordCipher.h"
+
 #include <QStringList>
 
 class TF_Empresa;
@@ -39,6 +41,7 @@ private:
     void financialAccounts();
     void pisCofinsRegime();
     void taxAccounts();
+    void state();
     void country();
     void fundersulTitleKind();
     void billingCommitment();
@@ -50,6 +53,8 @@ private:
     void cat66Codes();
     void record1601();
     void passwords();
+    // The value of a mailbox password column as it is to be stored.
+    static tavro::company::MailPasswordResult storedPassword(tavro::db::Field &password);
 
     // Shows message in an error box; once it is closed, brings page (or the page holding
     // that control) to the front and puts the focus in edit, when given.

@@ -59,16 +59,16 @@ QList<tavro::widgets::GridColumn> gridColumns()
 }
 
 // The plain password of a stored one, into the edit buffer. A value that does not
-// decrypt with this installation's key cannot be shown: the user is told and types it
-// again, and the stored value stays as it is unless the company is saved.
+// decrypt with this installation's key cannot be shown: it stays in the buffer as stored,
+// and is stored again unchanged unless the user types a new password.
 void decryptInto(tavro::db::Field &field, const QString &caption)
 {
     const tavro::company::MailPasswordResult plain =
         tavro::company::decryptMailPassword(field.asString());
     if (plain.code == tavro::company::kMailPasswordNotAuthentic) {
-        field.clear();
         tavro::ui::MessageService::warning(
-            QStringLiteral("A senha do %1 não pôde ser lida: digite-a novamente.\n%2")
+            QStringLiteral("A senha do %1 não pôde ser lida com a chave desta instalação. A "
+                           "senha gravada será mantida; para trocá-la, digite uma nova.\n%2")
                 .arg(caption, plain.message));
         return;
     }

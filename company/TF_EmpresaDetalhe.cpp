@@ -76,6 +76,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     m_detail->DBEdit13->setExitHandler([this] { DBEdit13Exit(); });
     m_detail->DBEdit2->setExitHandler([this] { DBEdit2Exit(); });
     m_detail->E_SIGLA->setCharCase(tavro::widgets::CharCase::Upper);
+    m_detail->E_UF->setCharCase(tavro::widgets::CharCase::Upper);
     m_detail->E_HOST->setCharCase(tavro::widgets::CharCase::Lower);
     LogoDialog = new QFileDialog(this, QStringLiteral("Logotipo"));
     LogoDialog->setObjectName(QStringLiteral("LogoDialog"));

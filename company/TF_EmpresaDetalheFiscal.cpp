@@ -217,7 +217,9 @@ void TF_EmpresaDetalhe::CkB_GeraAjusteDifalE110Click(bool checked, bool editing)
         column(row, "GERA_EXTRA_APURACAO_DIFAL_E110").setValue(QStringLiteral("1"));
         return;
     }
-    if (anySet) {
+    // Ticked over a choice already made, the choice stays: clearing it would leave the
+    // adjustment on with nothing marked, which the save refuses.
+    if (!checked && anySet) {
         for (const char *name : differentialE110Columns)
             column(row, name).setValue(QStringLiteral("0"));
     }

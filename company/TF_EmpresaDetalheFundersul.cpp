@@ -5,6 +5,7 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "company/FundersulAccountRule.h"
 #include "company/TF_Empresa.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
@@ -231,22 +232,24 @@ void TF_EmpresaDetalhe::DBEdit83Exit()
                                     QStringLiteral("Descricao"), QStringLiteral("CONTA"),
                                     QString(), column(row, "CONTA_FUNDERSUL").asString()));
     }
-    // The accounts of the company and of its head office are the ones a title can use: any
-    // of them active (and open to finance) will do.
+    // The accounts of the company and of its head office are the ones a title can use:
+    // one of them must pass the Fundersul rule, the one the account is resolved by.
     tavro::db::Query check;
     check.setDatabaseName(QStringLiteral("Data_Base"));
-    check.setSqlText(QStringLiteral("SELECT /*PRG# 5998*/ MAX(ativa) ativa,"
-                                    " MAX(CASE WHEN ativa = 1 THEN visivel_financeiro ELSE 0"
-                                    " END) visivel_financeiro"
-                                    " FROM tavro_fis.conta_contabil WHERE conta = :conta AND %1")
-                         .arg(companyOrHeadOffice(QStringLiteral("codigo_empresa"))));
+    check.setSqlText(QStringLiteral("SELECT /*PRG# 5998*/ MAX(c.ativa) ativa,"
+                                    " MAX(CASE WHEN %1 THEN 1 ELSE 0 END) permitida"
+                                    " FROM tavro_fis.conta_contabil c WHERE c.conta = :conta"
+                                    " AND %2")
+                         .arg(tavro::company::fundersulAccountCondition(QStringLiteral("c")),
+                              companyOrHeadOffice(QStringLiteral("c.codigo_empresa"))));
     check.paramByName(QStringLiteral("conta")).setAsString(typed);
+    check.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode().toDouble());
     check.open();
     if (check.fieldByName(QStringLiteral("ativa")).asInteger() == 0) {
         tavro::ui::MessageService::warning(QStringLiteral("Conta Desativada!!"));
         throw tavro::Abort();
     }
-    if (check.fieldByName(QStringLiteral("visivel_financeiro")).asInteger() == 0) {
+    if (check.fieldByName(QStringLiteral("permitida")).asInteger() == 0) {
         tavro::ui::MessageService::warning(
             QStringLiteral("Conta não permitida para Financeiro!!"));
         throw tavro::Abort();

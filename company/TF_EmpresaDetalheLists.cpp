@@ -2,6 +2,7 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "company/FundersulAccountRule.h"
 #include "module/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -219,9 +220,9 @@ void TF_EmpresaDetalhe::createDetailLists()
     };
     dsEmpresaCST = newSource(this, "dsEmpresaCST", qryEmpresaCST);
 
-    // A branch keeps its accounts in its head office's chart. When the number is found
-    // more than once, the first row is the one a title can use: an active last-level
-    // account, the company's own before its head office's.
+    // A branch keeps its accounts in its head office's chart. The account of a number is
+    // the one the Fundersul rule accepts, the company's own before its head office's; a
+    // number no such account has finds no row.
     Q_ContaContabil = newQuery(
         this, "Q_ContaContabil",
         {QStringLiteral("SELECT /*PRG# 5998*/ x.conta,"),
@@ -231,7 +232,6 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("       x.codigo_conta_contabil,"),
          QStringLiteral("       o.descricao"),
          QStringLiteral("FROM (SELECT c.conta,"),
-         QStringLiteral("             c.ativa,"),
          QStringLiteral("             c.codigo_empresa,"),
          QStringLiteral("             c.possui_centro_custo,"),
          QStringLiteral("             c.codigo_conta_contabil,"),
@@ -246,18 +246,12 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("                     c.codigo_conta_contabil) codigo_objeto_custo"),
          QStringLiteral("        FROM tavro_fis.conta_contabil c"),
          QStringLiteral("       WHERE c.conta = :conta"),
-         QStringLiteral("         AND (c.codigo_empresa = :codigo_empresa"),
-         QStringLiteral("              OR c.codigo_empresa IN (SELECT e.codigo_empresa"),
-         QStringLiteral("                                        FROM tavro_fis.filial e"),
-         QStringLiteral("                                       WHERE e.codigo_empresa_filial"),
-         QStringLiteral("                                             = :codigo_empresa))) x"),
+         QStringLiteral("         AND ")
+             + tavro::company::fundersulAccountCondition(QStringLiteral("c"))
+             + QStringLiteral(") x"),
          QStringLiteral("LEFT JOIN tavro_ger.objeto_custo o"),
          QStringLiteral("   ON (o.codigo_objeto_custo = x.codigo_objeto_custo)"),
-         QStringLiteral("ORDER BY x.ativa DESC,"),
-         QStringLiteral("         tavro_fis.pkg_conta_contabil.possui_filhos("
-                        "x.codigo_conta_contabil),"),
-         QStringLiteral("         CASE WHEN x.codigo_empresa = :codigo_empresa THEN 0 ELSE 1 END,"),
-         QStringLiteral("         x.codigo_conta_contabil")});
+         QStringLiteral("ORDER BY ") + tavro::company::fundersulAccountOrder(QStringLiteral("x"))});
 }
 
 QVariant TF_EmpresaDetalhe::companyCode() const

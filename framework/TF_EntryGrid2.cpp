@@ -6,7 +6,9 @@
 #include "framework/TF_FiltroGlobal.h"
 #include "framework/UserRestrictions.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyQuery.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/Events.h"
@@ -236,8 +238,9 @@ void TF_EntryGrid2::runFilter(const QString &condition, bool hidden)
     }
 
     // The cancelled dialog hands back the statement as the query holds it, last line
-    // break included.
-    if (statementOf(newStatement).toLower() == statementOf(oldStatement).toLower())
+    // break included. A value changed only in its case ('campo' -> 'Campo') is a new
+    // criterion.
+    if (statementOf(newStatement) == statementOf(oldStatement))
         return;
 
     ULTIMO_CRITERIO_Filtro = criterion;
@@ -253,6 +256,8 @@ void TF_EntryGrid2::runFilter(const QString &condition, bool hidden)
             param->setValue(kept.value);
         }
     }
+    // The criterion passed the dialog's check; the statement opened is held to the same.
+    const tavro::db::WritesRefused contained(query->database()->connection());
     query->open();
 }
 

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace lookup {
 
 void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
@@ -54,6 +56,14 @@ void fillFieldList(QComboBox *list, const tavro::db::Query &query)
 void selectItem(QComboBox *list, int number)
 {
     list->setCurrentIndex(number >= 1 && number <= list->count() ? number - 1 : -1);
+}
+
+int rowsFoundUpToTwo(tavro::db::Query &query)
+{
+    // Opening read a first batch; a set not read that far is read one batch further.
+    if (query.fetchedCount() < 2 && query.canFetchMore())
+        query.fetchMore();
+    return std::min(query.fetchedCount(), 2);
 }
 
 } // namespace lookup

@@ -39,4 +39,8 @@ void fillFieldList(QComboBox *list, const tavro::db::Query &query);
 // Selects an item by its number counted from 1; a number out of range selects nothing.
 void selectItem(QComboBox *list, int number);
 
+// How many rows the open search found, counted up to two: whether it found one row or more
+// takes no more rows than that (opening has read the first few already).
+int rowsFoundUpToTwo(tavro::db::Query &query);
+
 } // namespace lookup

@@ -132,9 +132,11 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
         m_query->setSql(sql);
         abre();
     }
-    if (m_query->recordCount() == 1)
+    // One row found is taken at once; more are left to choose from. Two rows tell.
+    const int found = lookup::rowsFoundUpToTwo(*m_query);
+    if (found == 1)
         m_ui->B_OK->click();
-    else if (m_query->recordCount() > 1)
+    else if (found > 1)
         m_query->first();
 }
 

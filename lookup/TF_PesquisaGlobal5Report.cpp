@@ -269,9 +269,11 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         m_query->setSql(sql);
         m_query->open();
     }
-    if (m_query->recordCount() == 1)
+    // One row found is taken at once; more are left to choose from. Two rows tell.
+    const int found = lookup::rowsFoundUpToTwo(*m_query);
+    if (found == 1)
         m_ui->B_OK->click();
-    else if (m_query->recordCount() > 1)
+    else if (found > 1)
         m_query->first();
 }
 
@@ -346,7 +348,7 @@ void TF_PesquisaGlobal5Report::resultado(QStringList &chosen) const
         return;
     }
     m_query->first();
-    if (m_query->recordCount() == 1) {
+    if (lookup::rowsFoundUpToTwo(*m_query) == 1) {
         chosen << campoResultado(resultField)->asString();
         return;
     }

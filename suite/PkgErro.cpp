@@ -72,8 +72,9 @@ void mensagemErro(sqlite3_context *context, int, sqlite3_value **argv)
 
 void registerPkgErro(db::SqliteConnection &connection)
 {
+    using Effect = db::SqliteConnection::RoutineEffect;
     connection.createRoutine(QStringLiteral("TAVRO.PKG_ERRO.MENSAGEM_ERRO"), 1, &mensagemErro,
-                             nullptr);
+                             nullptr, Effect::PureRead);
 }
 
 } // namespace tavro::suite::detail

@@ -81,14 +81,16 @@ void verificaInconsistencia(sqlite3_context *context, int, sqlite3_value **)
 
 void registerPkgInconsistenciaContabil(db::SqliteConnection &connection, SessionState *session)
 {
+    using Effect = db::SqliteConnection::RoutineEffect;
     const QString package = QStringLiteral("TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.");
-    connection.createRoutine(package + QStringLiteral("ADICIONA"), 6, &adiciona, session);
+    connection.createRoutine(package + QStringLiteral("ADICIONA"), 6, &adiciona, session,
+                             Effect::Changes);
     connection.createRoutine(package + QStringLiteral("GRAVA_INCONSISTENCIA"), 0,
-                             &gravaInconsistencia, session);
+                             &gravaInconsistencia, session, Effect::Changes);
     connection.createRoutine(package + QStringLiteral("ZERA_INCONSISTENCIA"), 0,
-                             &zeraInconsistencia, session);
+                             &zeraInconsistencia, session, Effect::Changes);
     connection.createRoutine(package + QStringLiteral("VERIFICA_INCONSISTENCIA"), 0,
-                             &verificaInconsistencia, session);
+                             &verificaInconsistencia, session, Effect::PureRead);
 }
 
 } // namespace tavro::suite::detail

@@ -111,22 +111,23 @@ void setNlsParameters(sqlite3_context *context, int, sqlite3_value **)
 
 void registerPkgTavro(db::SqliteConnection &connection, SessionState *session)
 {
+    using Effect = db::SqliteConnection::RoutineEffect;
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_EMPRESA"), 1, &setEmpresa,
-                             session);
+                             session, Effect::Changes);
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_EMPRESA"), 0, &getEmpresa,
-                             session);
+                             session, Effect::PureRead);
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_USUARIO"), 1, &setUsuario,
-                             session);
+                             session, Effect::Changes);
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_USUARIO"), 0, &getUsuario,
-                             session);
+                             session, Effect::PureRead);
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_INSERT"), 0, &getNoInsert,
-                             session);
+                             session, Effect::PureRead);
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_UPDATE"), 0, &getNoUpdate,
-                             session);
+                             session, Effect::PureRead);
     connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_DELETE"), 0, &getNoDelete,
-                             session);
+                             session, Effect::PureRead);
     connection.createRoutine(QStringLiteral("TAVRO.SET_NLS_PARAMETERS"), 0, &setNlsParameters,
-                             nullptr);
+                             nullptr, Effect::Changes);
 }
 
 } // namespace tavro::suite::detail

@@ -53,7 +53,8 @@ void setRole(sqlite3_context *context, int, sqlite3_value **argv)
 
 void registerRoleStatement(db::SqliteConnection &connection)
 {
-    connection.createRoutine(QStringLiteral("SET_ROLE"), 2, &setRole, nullptr);
+    using Effect = db::SqliteConnection::RoutineEffect;
+    connection.createRoutine(QStringLiteral("SET_ROLE"), 2, &setRole, nullptr, Effect::Changes);
 }
 
 } // namespace tavro::suite::detail

@@ -4,6 +4,11 @@
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
 namespace tavro::db {
 
 Field::Field(Query *dataSet, int index, QString name, FieldType type)
@@ -56,18 +61,48 @@ QString Field::asString() const
     }
 }
 
+namespace {
+
+QString outOfRange(const Field &field, const QString &text)
+{
+    return QStringLiteral("'%1' está fora dos limites do campo %2")
+        .arg(text, field.displayLabel());
+}
+
+// A number typed by the user into a number field, with the Brazilian separators
+// ("1.234,5"): a dot that does not group thousands is no decimal point, so "1.5" is refused
+// rather than read as 15.
+QVariant typedNumber(const Field &field, const QString &text)
+{
+    const std::optional<double> number = parseFloat(text);
+    if (!number) {
+        // An exponent, "inf" or "nan": a number, but none this field can hold.
+        bool readsInC = false;
+        QLocale::c().toDouble(text.trimmed(), &readsInC);
+        if (readsInC && text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            throw Error(outOfRange(field, text));
+        throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+    }
+    if (field.dataType() == FieldType::Float)
+        return *number;
+    // 2^63 is a double exactly; from it on, no 64-bit integer holds the value.
+    constexpr double integerLimit = 9223372036854775808.0;
+    if (!(std::fabs(*number) < integerLimit))
+        throw Error(outOfRange(field, text));
+    if (*number != std::trunc(*number)) {
+        throw Error(QStringLiteral("'%1' não é um número inteiro: o campo %2 aceita apenas "
+                                   "números inteiros")
+                        .arg(text, field.displayLabel()));
+    }
+    return QVariant(qlonglong(*number));
+}
+
+} // namespace
+
 void Field::setAsString(const QString &text)
 {
     if ((m_type == FieldType::Integer || m_type == FieldType::Float) && !text.trimmed().isEmpty()) {
-        // Typed by the user: Brazilian separators ("1.234,5").
-        QString number = text.trimmed();
-        number.remove(formatSettings().thousandSeparator);
-        number.replace(formatSettings().decimalSeparator, u'.');
-        bool ok = false;
-        const double value = number.toDouble(&ok);
-        if (!ok)
-            throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
-        setValue(value);
+        setValue(typedNumber(*this, text));
         return;
     }
     if (m_type == FieldType::DateTime && !text.trimmed().isEmpty()) {

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace tavro::db {
 
 QString fieldTypeName(FieldType type)
@@ -145,6 +147,14 @@ double toNumber(const QVariant &value)
     return number;
 }
 
+// Whether a double converts to a 64-bit integer: finite and within its range (converting
+// any other is undefined behaviour). 2^63 is a double exactly.
+bool fitsInteger(double value)
+{
+    constexpr double limit = 9223372036854775808.0;
+    return std::isfinite(value) && value >= -limit && value < limit;
+}
+
 } // namespace
 
 QVariant coerce(const QVariant &value, FieldType type)
@@ -159,7 +169,11 @@ QVariant coerce(const QVariant &value, FieldType type)
         if (value.typeId() == QMetaType::LongLong)
             return value;
         const double number = toNumber(value);
-        return QVariant(qlonglong(number < 0 ? number - 0.5 : number + 0.5));
+        const double rounded = number < 0 ? number - 0.5 : number + 0.5;
+        if (!fitsInteger(rounded))
+            throw Error(QStringLiteral("'%1' está fora dos limites de um número inteiro")
+                            .arg(value.toString()));
+        return QVariant(qlonglong(rounded));
     }
     case FieldType::Float:
         if (value.typeId() == QMetaType::Double)
@@ -182,7 +196,7 @@ QVariant coerce(const QVariant &value, FieldType type)
         if (value.typeId() == QMetaType::Double) {
             // A whole number gives its digits without decimals, as Oracle writes it.
             const double number = value.toDouble();
-            if (number == double(qint64(number)))
+            if (fitsInteger(number) && number == std::trunc(number))
                 return QVariant(QString::number(qint64(number)));
             return QVariant(QString::number(number, 'g', 15));
         }

@@ -16,32 +16,24 @@ QString refusal()
     return QStringLiteral("A instrução deve ser uma única consulta que apenas lê os dados.");
 }
 
-// Writes refused by the engine while the statement runs: a function of the criterion that
-// writes fails at once, instead of its rows being found afterwards (or, written into the
-// table being read, feeding the read for ever).
-class WritesRefused
-{
-public:
-    explicit WritesRefused(Connection &connection) : m_connection(connection)
-    {
-        m_connection.setWritesRefused(true);
-    }
-    ~WritesRefused()
-    {
-        try {
-            m_connection.setWritesRefused(false);
-        } catch (const Error &) {
-            // The session stays usable for reading; the next write says why.
-        }
-    }
-    WritesRefused(const WritesRefused &) = delete;
-    WritesRefused &operator=(const WritesRefused &) = delete;
-
-private:
-    Connection &m_connection;
-};
-
 } // namespace
+
+// A function of the criterion that writes fails at once, instead of its rows being found
+// afterwards (or, written into the table being read, feeding the read for ever); one that
+// would change the session otherwise is refused before the statement runs.
+WritesRefused::WritesRefused(Connection &connection) : m_connection(connection)
+{
+    m_connection.setWritesRefused(true);
+}
+
+WritesRefused::~WritesRefused()
+{
+    try {
+        m_connection.setWritesRefused(false);
+    } catch (const Error &) {
+        // The session stays usable for reading; the next write says why.
+    }
+}
 
 void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
                       const QList<Param> &params)
@@ -54,7 +46,11 @@ void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
 
     // Never released: even a read leaves nothing behind.
     SavepointGuard guard(connection, kSavepoint);
-    auto statement = connection.prepare(translated.sql);
+    std::unique_ptr<Statement> statement;
+    {
+        const WritesRefused refused(connection);
+        statement = connection.prepare(translated.sql);
+    }
     if (!statement->isReadOnly())
         throw DatabaseError(refusal());
     for (int i = 0; i < translated.parameters.size(); ++i) {
@@ -69,8 +65,7 @@ void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
     }
     {
         const WritesRefused refused(connection);
-        while (statement->step()) {
-        }
+        statement->step();
     }
     if (!statement->isReadOnly())
         throw DatabaseError(refusal());

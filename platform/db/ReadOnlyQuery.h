@@ -11,11 +11,27 @@ class Connection;
 
 // Runs an Oracle statement built around text the user typed, so that what reaches the
 // engine is one query that only reads. The text must translate into exactly one
-// statement; the engine must say it only reads before it runs and still after its rows
-// were read (a function it called may have written). Whatever happens, the run ends
-// rolled back to where it started. Parameters are bound by name. A refusal or any
+// statement, prepared and run while writes are refused (so it may call only routines
+// registered as pure reads); the engine must say it only reads before it runs and still
+// after its first row was read. The rows after the first are not read: nothing they call
+// can change the session, and a large result would take long. Whatever happens, the run
+// ends rolled back to where it started. Parameters are bound by name. A refusal or any
 // failure throws tavro::DatabaseError.
 void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
                       const QList<Param> &params);
+
+// Writes refused on the connection while it lives (Connection::setWritesRefused): for
+// opening a statement that holds a user's text, once it has passed runReadOnlyQuery.
+class WritesRefused
+{
+public:
+    explicit WritesRefused(Connection &connection);
+    ~WritesRefused();
+    WritesRefused(const WritesRefused &) = delete;
+    WritesRefused &operator=(const WritesRefused &) = delete;
+
+private:
+    Connection &m_connection;
+};
 
 } // namespace tavro::db

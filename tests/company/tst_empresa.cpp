@@ -539,8 +539,9 @@ private slots:
             << u"SENHA_FINANC"_s << encrypted << u"segredo"_s << true << 0;
         QTest::newRow("finance, stored plain")
             << u"SENHA_FINANC"_s << u"antiga"_s << u"antiga"_s << false << 0;
+        // Not readable here: kept as stored, so it is not taken for a change.
         QTest::newRow("purchasing, other key")
-            << u"SENHA_AUTENTICACAO"_s << foreign << QString() << true << 1;
+            << u"SENHA_AUTENTICACAO"_s << foreign << foreign << false << 1;
         QTest::newRow("billing") << u"SENHA_FATURAMENTO"_s << encrypted << encrypted << false << 0;
         QTest::newRow("point of sale") << u"SENHA_PDV"_s << encrypted << encrypted << false << 0;
         QTest::newRow("sintegra") << u"SENHA_SINTEGRA"_s << encrypted << encrypted << false << 0;
@@ -567,6 +568,46 @@ private slots:
         // Closing without saving leaves what is stored untouched.
         m_fx->empresa().cancel();
         QCOMPARE(stored(2, column).toString(), storedValue);
+    }
+
+    // A stored password this installation cannot read is never wiped: saving any other
+    // change keeps it as stored, and only a password typed anew replaces it. The warning
+    // says so.
+    void unreadablePasswordKept_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("purchasing") << u"SENHA_AUTENTICACAO"_s << u"E-Mail Setor Compras"_s;
+        QTest::newRow("finance") << u"SENHA_FINANC"_s << u"E-Mail Setor Financeiro"_s;
+    }
+
+    void unreadablePasswordKept()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, caption);
+        const QString foreign = encryptedWith(kOtherKey, u"segredo"_s);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 = '%2', UTILIZA_AUTENTICACAO_SERVIDOR = 0"
+                      " WHERE CODIGO_EMPRESA = 2"_s.arg(column, foreign));
+        showList();
+        QVERIFY(listed(2));
+        tavro::db::Query &q = m_fx->empresa();
+        q.edit();
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith(u"A senha do %1 não pôde ser lida com a chave "
+                                               "desta instalação. A senha gravada será mantida;"
+                                               " para trocá-la, digite uma nova.\n"_s
+                                                   .arg(caption)),
+                 qPrintable(m_messages.first()));
+        q.fieldByName(u"FAX"_s).setValue(u"6733334444"_s);
+        write();
+        QCOMPARE(stored(2, column).toString(), foreign);
+        QCOMPARE(stored(2, u"FAX"_s).toString(), u"6733334444"_s);
+
+        q.edit();
+        q.fieldByName(column).setValue(u"nova"_s);
+        write();
+        QCOMPARE(tavro::company::decryptMailPassword(stored(2, column).toString()).text,
+                 u"nova"_s);
     }
 
     // Saving encrypts the two mailbox passwords once; the other three are stored as typed.

@@ -329,8 +329,8 @@ private slots:
         QCOMPARE(column(u"PROXY"_s).asString(), u"proxy.local"_s);
     }
 
-    // The automatic E110 adjustment proposes two sub-options on a company with none, and
-    // clears all three when turned off or turned on over a choice already made.
+    // The automatic E110 adjustment proposes two sub-options on a company with none, keeps
+    // a choice already made when turned on, and clears all three when turned off.
     void e110Adjustment_data()
     {
         QTest::addColumn<int>("box");
@@ -339,7 +339,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("checked over none") << 0 << u"000"_s << u"101"_s << true;
         QTest::newRow("checked over nulls") << 0 << u"---"_s << u"101"_s << true;
-        QTest::newRow("checked over a choice") << 0 << u"010"_s << u"000"_s << true;
+        QTest::newRow("checked over a choice") << 0 << u"010"_s << u"010"_s << true;
+        QTest::newRow("checked over two choices") << 0 << u"011"_s << u"011"_s << true;
         QTest::newRow("unchecked") << 1 << u"101"_s << u"000"_s << false;
         QTest::newRow("unchecked over none") << 1 << u"000"_s << u"000"_s << false;
     }

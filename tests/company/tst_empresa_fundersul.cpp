@@ -167,6 +167,68 @@ private slots:
         QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // Two charts hold account 2109901: company 2's own, active but closed to finance, and
+    // its head office's. The account found, the check on leaving it and the check at save
+    // follow one rule (active, open to finance, the company's own before its head
+    // office's), so the key stored is one the checks accept: the head office's when it is
+    // open to finance, none (the save refused) when it is not.
+    void fundersulKeyFollowsTheChecks_data()
+    {
+        QTest::addColumn<int>("unified");
+        QTest::addColumn<int>("headOfficeOpen");
+        QTest::addColumn<QVariant>("key");
+        QTest::addColumn<QString>("exitMessage");
+        QTest::newRow("unified chart") << 1 << 1 << QVariant(902) << QString();
+        QTest::newRow("own chart") << 0 << 1 << QVariant(902) << QString();
+        QTest::newRow("unified chart, head office's closed too")
+            << 1 << 0 << QVariant() << u"Conta não permitida para Financeiro!!"_s;
+        QTest::newRow("own chart, head office's closed too")
+            << 0 << 0 << QVariant() << u"Conta não permitida para Financeiro!!"_s;
+    }
+
+    void fundersulKeyFollowsTheChecks()
+    {
+        QFETCH(int, unified);
+        QFETCH(int, headOfficeOpen);
+        QFETCH(QVariant, key);
+        QFETCH(QString, exitMessage);
+        m_fx->db.exec(u"INSERT INTO TAVRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL,"
+                      " CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, NIVEL, ATIVA,"
+                      " VISIVEL_FINANCEIRO, POSSUI_CENTRO_CUSTO) VALUES"
+                      " (901, 2, 2109901, '2.1.099.01', 'Fundersul da filial', 4, 1, 0, 0),"
+                      " (902, 1, 2109901, '2.1.099.01', 'Fundersul da matriz', 4, 1, %1, 0)"_s
+                          .arg(headOfficeOpen));
+        showCompany(unified);
+        const QString saveRefusal =
+            u"Conta Contábil Fundersul inválida, não pertencente á empresa ou não visível no "
+            "Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
+        bool refusedOnExit = false;
+        alterCompany([&] {
+            column(u"EMPRESA_LOCAL_FUNDERSUL"_s).setValue(1);
+            column(u"CODIGO_ESPECIE"_s).setValue(u"FUN"_s);
+            column(u"FORNECEDOR_FUNDERSUL"_s).setValue(1);
+            column(u"ALIQUOTA_FUNDERSUL"_s).setValue(0.5);
+            column(u"CONTA_FUNDERSUL"_s).setAsString(u"2109901"_s);
+            refusedOnExit = refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(u"DBEdit83"_s));
+            if (unified == 1) {
+                QCOMPARE(column(u"CONTA_CONTABIL_FUNDERSUL"_s).value().toInt(), key.toInt());
+                QCOMPARE(column(u"CONTA_CONTABIL_FUNDERSUL"_s).isNull(), key.isNull());
+            }
+            F_EmpresaDetalhe->B_Grava()->click();
+        });
+        QCOMPARE(refusedOnExit, !exitMessage.isEmpty());
+        const QStringList expected = exitMessage.isEmpty()
+                                         ? QStringList()
+                                         : QStringList{exitMessage, saveRefusal};
+        QCOMPARE(m_messages, expected);
+        const QVariant stored = m_fx->db.scalar(
+            u"SELECT CONTA_CONTABIL_FUNDERSUL FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s);
+        if (key.isNull())
+            QVERIFY(stored.toInt() != 901);
+        else
+            QCOMPARE(stored.toInt(), key.toInt());
+    }
+
     // Leaving the other codes fills their descriptions; an inactive cost object is refused.
     void leavingTheCodes_data()
     {

@@ -184,6 +184,30 @@ private slots:
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     }
 
+    // Every company of the demo database passes its own rules: opened and saved without a
+    // change, each is written.
+    void demoCompaniesSaveAsShipped()
+    {
+        QList<int> codes;
+        auto all = m_fx->db.suite.sqlite->prepare(
+            u"SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA ORDER BY 1"_s);
+        while (all->step())
+            codes << all->value(0).toInt();
+        QVERIFY(codes.size() > 3);
+        m_fx->list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_fx->list.get()));
+        QStringList refused;
+        for (int code : codes) {
+            QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {code}));
+            onRecordForm([&] {
+                save();
+                if (!m_messages.isEmpty() || row().isEditing())
+                    refused << u"%1: %2"_s.arg(code).arg(m_messages.value(0).text);
+            });
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+    }
+
     // Each rule refuses a row that breaks it with its message in an error box and its
     // page in front, leaving the row in edit with what was typed and nothing written; a
     // row that keeps it is saved with the keys of what was typed.

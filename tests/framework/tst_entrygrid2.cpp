@@ -326,33 +326,39 @@ private slots:
 
     void filter_data()
     {
+        QTest::addColumn<QString>("current"); // the criterion the list already holds
         QTest::addColumn<QString>("criterion");
         QTest::addColumn<bool>("accept");
-        QTest::addColumn<bool>("lowerCaseCurrent"); // the list already holds the result
         QTest::addColumn<bool>("reopened");
         QTest::addColumn<QStringList>("codes");
         const QStringList all{u"2"_s, u"3"_s, u"10"_s};
-        QTest::newRow("accepted") << u"NOME <> 'Carla'"_s << true << false << true
+        QTest::newRow("accepted") << QString() << u"NOME <> 'Carla'"_s << true << true
                                   << QStringList{u"2"_s, u"10"_s};
-        QTest::newRow("cancelled") << u"NOME <> 'Carla'"_s << false << false << false << all;
-        QTest::newRow("only letter case differs")
-            << u"CODIGO > 2"_s << true << true << false << QStringList{u"3"_s, u"10"_s};
+        QTest::newRow("cancelled") << QString() << u"NOME <> 'Carla'"_s << false << false << all;
+        QTest::newRow("the statement the list holds")
+            << u"CODIGO > 2"_s << u"CODIGO > 2"_s << true << false
+            << QStringList{u"3"_s, u"10"_s};
+        // Compared exactly: the value's case changes what the list shows.
+        QTest::newRow("a value changed only in its case")
+            << u"NOME <> 'carla'"_s << u"NOME <> 'Carla'"_s << true << true
+            << QStringList{u"2"_s, u"10"_s};
     }
 
     // The filter acts on the statement of the show, keeps the query's parameters and is
     // remembered only when it changed the statement.
     void filter()
     {
+        QFETCH(QString, current);
         QFETCH(QString, criterion);
         QFETCH(bool, accept);
-        QFETCH(bool, lowerCaseCurrent);
         QFETCH(bool, reopened);
         QFETCH(QStringList, codes);
         showList();
-        const QString filtered = u"SELECT * FROM ( "_s + kBase + u") X where ("_s + criterion
-                                 + u')';
-        if (lowerCaseCurrent) {
-            m_list->Q_Item->setSqlText(filtered.toLower());
+        const auto filteredBy = [](const QString &condition) {
+            return u"SELECT * FROM ( "_s + kBase + u") X where ("_s + condition + u')';
+        };
+        if (!current.isEmpty()) {
+            m_list->Q_Item->setSqlText(filteredBy(current));
             m_list->Q_Item->paramByName(u"MINIMO"_s).setAsInteger(2);
             m_list->Q_Item->open();
         }
@@ -367,7 +373,8 @@ private slots:
         QCOMPARE(m_list->opened - opened, reopened ? 1 : 0);
         QCOMPARE(m_list->codes(), codes);
         QCOMPARE(m_list->GetCriterioFiltro(), reopened ? criterion : QString());
-        QCOMPARE(m_list->Q_Item->sqlText().trimmed(), reopened ? filtered : before.trimmed());
+        QCOMPARE(m_list->Q_Item->sqlText().trimmed(),
+                 reopened ? filteredBy(criterion) : before.trimmed());
         QCOMPARE(m_list->Q_Item->paramByName(u"MINIMO"_s).value.toInt(), 2);
         QVERIFY(!QApplication::overrideCursor());
     }

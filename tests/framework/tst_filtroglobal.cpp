@@ -68,6 +68,14 @@ private:
         return statement->value(0).toLongLong();
     }
 
+    // The first value of an engine statement.
+    QVariant run(const QString &engineSql)
+    {
+        auto statement = m_suite->sqlite->prepare(engineSql);
+        statement->step();
+        return statement->value(0);
+    }
+
     void select(const QString &field)
     {
         const auto items = m_dialog->ListFieldWhere()->findItems(field, Qt::MatchExactly);
@@ -248,11 +256,20 @@ private slots:
             << u"1=1) ; DELETE FROM TAVRO.FILTRO_TESTE --"_s;
         QTest::newRow("writing function")
             << u"TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA() IS NULL"_s;
+        // Routines that change the session without writing a row.
+        QTest::newRow("session user") << u"TAVRO.PKG_TAVRO.SET_USUARIO('ADMIN') IS NULL"_s;
+        QTest::newRow("current company") << u"TAVRO.PKG_TAVRO.SET_EMPRESA(99) IS NULL"_s;
+        QTest::newRow("pending inconsistencies dropped")
+            << u"TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA() IS NULL"_s;
+        QTest::newRow("on no row at all")
+            << u"1 = 0 AND TAVRO.PKG_TAVRO.SET_USUARIO('ADMIN') IS NULL"_s;
     }
 
     void rejected()
     {
         QFETCH(QString, criterion);
+        run(u"SELECT TAVRO__PKG_TAVRO__SET_USUARIO('CONSULTA'),"
+            " TAVRO__PKG_TAVRO__SET_EMPRESA(1)"_s);
         // Something pending, so the writing function has a row to write.
         db::Query pending;
         pending.setDatabaseName(u"Data_Base"_s);
@@ -289,6 +306,16 @@ private slots:
         QCOMPARE(count(u"TAVRO.FILTRO_TESTE"_s), 4);
         QCOMPARE(count(u"TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"_s), inconsistencies);
         QVERIFY(!m_suite->sqlite->inTransaction());
+        // The session is as it was: its user with his restrictions, its company, what is
+        // pending.
+        QCOMPARE(run(u"SELECT TAVRO__PKG_TAVRO__GET_USUARIO() || '/'"
+                     " || TAVRO__PKG_TAVRO__GET_EMPRESA() || '/'"
+                     " || TAVRO__PKG_TAVRO__GET_NO_INSERT() || TAVRO__PKG_TAVRO__GET_NO_UPDATE()"
+                     " || TAVRO__PKG_TAVRO__GET_NO_DELETE()"_s),
+                 QVariant(u"CONSULTA/1/111"_s));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError,
+            run(u"SELECT TAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__VERIFICA_INCONSISTENCIA()"_s));
         pending.setSqlText(u"BEGIN TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA;"
                            " END;"_s);
         pending.execSql();

@@ -193,6 +193,28 @@ private slots:
         QCOMPARE(m_dialog->parametrosPesquisa.ResultField, QVariant(1));
     }
 
+    // Whether a search found one row or more takes two rows to tell: a search over many
+    // reads only what the grid shows, not the whole result.
+    void manyRowsFoundReadOnlyWhatIsShown()
+    {
+        m_fixture->execute(u"CREATE TABLE TAVRO.PESQ_MUITOS (CODIGO NUMBER(6), NOME VARCHAR2(20));"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                           " WHERE i < 3000) INSERT INTO TAVRO.PESQ_MUITOS"
+                           " SELECT i, 'Nome ' || i FROM n"_s);
+        m_dialog->parametrosPesquisa.Sql = u"select CODIGO, NOME from TAVRO.PESQ_MUITOS"_s;
+        m_dialog->parametrosPesquisa.ResultField = 2;
+        int read = -1;
+        bool stayedOpen = false;
+        whenModal([&](QDialog *d) {
+            stayedOpen = d->isVisible();
+            read = m_dialog->Query()->fetchedCount();
+        });
+        m_dialog->Open();
+        QVERIFY(stayedOpen);
+        QVERIFY(read > 1);
+        QVERIFY2(read < 3000, qPrintable(QString::number(read)));
+    }
+
     void cancelResetsTheParameters()
     {
         TParametrosPesquisa &p = m_dialog->parametrosPesquisa;

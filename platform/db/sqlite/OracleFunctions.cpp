@@ -507,50 +507,55 @@ struct Registration
     int argCount; // -1: any
     Body body;
     bool deterministic;
+    bool pureRead; // changes nothing: callable from a statement built around a user's text
 };
 
 const Registration kFunctions[] = {
-    {"SYSDATE", 0, guarded<sysdate>, false},
-    {"NVL", 2, guarded<nvl>, true},
-    {"DECODE", -1, guarded<decode>, true},
-    {"ORA_CONCAT", -1, guarded<concat>, true},
-    {"TRUNC", 1, guarded<trunc>, true},
-    {"TRUNC", 2, guarded<trunc>, true},
-    {"TO_DATE", 1, guarded<toDate>, false}, // a partial date takes the current year
-    {"TO_DATE", 2, guarded<toDate>, false},
-    {"TO_CHAR", 1, guarded<toChar>, true},
-    {"TO_CHAR", 2, guarded<toChar>, true},
-    {"TO_NUMBER", 1, guarded<toNumber>, true},
-    {"UPPER", 1, guarded<upper>, true},
-    {"LOWER", 1, guarded<lower>, true},
-    {"SUBSTR", 2, guarded<substr>, true},
-    {"SUBSTR", 3, guarded<substr>, true},
-    {"INSTR", 2, guarded<instr>, true},
-    {"INSTR", 3, guarded<instr>, true},
-    {"INSTR", 4, guarded<instr>, true},
-    {"LPAD", 2, guarded<lpad>, true},
-    {"LPAD", 3, guarded<lpad>, true},
-    {"RPAD", 2, guarded<rpad>, true},
-    {"RPAD", 3, guarded<rpad>, true},
-    {"ADD_MONTHS", 2, guarded<addMonths>, true},
-    {"LAST_DAY", 1, guarded<lastDay>, true},
-    {"LIKE", 2, guarded<like>, true},
-    {"LIKE", 3, guarded<like>, true},
-    {"ORA_NEXTVAL", 1, guarded<nextval>, false},
-    {"ORA_NEXTVAL", 2, guarded<nextval>, false},
+    {"SYSDATE", 0, guarded<sysdate>, false, true},
+    {"NVL", 2, guarded<nvl>, true, true},
+    {"DECODE", -1, guarded<decode>, true, true},
+    {"ORA_CONCAT", -1, guarded<concat>, true, true},
+    {"TRUNC", 1, guarded<trunc>, true, true},
+    {"TRUNC", 2, guarded<trunc>, true, true},
+    {"TO_DATE", 1, guarded<toDate>, false, true}, // a partial date takes the current year
+    {"TO_DATE", 2, guarded<toDate>, false, true},
+    {"TO_CHAR", 1, guarded<toChar>, true, true},
+    {"TO_CHAR", 2, guarded<toChar>, true, true},
+    {"TO_NUMBER", 1, guarded<toNumber>, true, true},
+    {"UPPER", 1, guarded<upper>, true, true},
+    {"LOWER", 1, guarded<lower>, true, true},
+    {"SUBSTR", 2, guarded<substr>, true, true},
+    {"SUBSTR", 3, guarded<substr>, true, true},
+    {"INSTR", 2, guarded<instr>, true, true},
+    {"INSTR", 3, guarded<instr>, true, true},
+    {"INSTR", 4, guarded<instr>, true, true},
+    {"LPAD", 2, guarded<lpad>, true, true},
+    {"LPAD", 3, guarded<lpad>, true, true},
+    {"RPAD", 2, guarded<rpad>, true, true},
+    {"RPAD", 3, guarded<rpad>, true, true},
+    {"ADD_MONTHS", 2, guarded<addMonths>, true, true},
+    {"LAST_DAY", 1, guarded<lastDay>, true, true},
+    {"LIKE", 2, guarded<like>, true, true},
+    {"LIKE", 3, guarded<like>, true, true},
+    {"ORA_NEXTVAL", 1, guarded<nextval>, false, false},
+    {"ORA_NEXTVAL", 2, guarded<nextval>, false, false},
 };
 
 } // namespace
 
-void registerOracleFunctions(sqlite3 *db)
+QByteArrayList registerOracleFunctions(sqlite3 *db)
 {
+    QByteArrayList pureReads;
     for (const Registration &function : kFunctions) {
+        if (function.pureRead)
+            pureReads << QByteArray(function.name);
         const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, function.name, function.argCount, flags, nullptr,
                                    function.body, nullptr, nullptr, nullptr);
     }
     // Oracle rejects an unknown "Name"; SQLite would read it as a text literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
+    return pureReads;
 }
 
 void setServerClock(std::function<QDateTime()> clock)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QDateTime>
 
 #include <functional>
@@ -19,7 +20,8 @@ namespace tavro::db {
 // NAME upper-case; LAST_VALUE is the value last handed out (a sequence starting at S is
 // inserted with S - INCREMENT_BY). ORA_NEXTVAL('SCHEMA','SQ_X') adds INCREMENT_BY and
 // returns the new value; ORA_NEXTVAL('SQ_X') searches the attached schemas in order.
-void registerOracleFunctions(sqlite3 *db);
+// Returns the names of the functions that only read (all but NEXTVAL).
+QByteArrayList registerOracleFunctions(sqlite3 *db);
 
 // The clock behind SYSDATE; tests replace it. An empty function restores the system clock.
 void setServerClock(std::function<QDateTime()> clock);

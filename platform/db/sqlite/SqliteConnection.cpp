@@ -116,14 +116,46 @@ void SqliteConnection::addInitializer(const QString &key, Initializer initialize
 
 void SqliteConnection::runInitializers()
 {
-    registerOracleFunctions(m_db.get());
+    // The engine's own functions only compute; listed before any of ours is registered.
+    auto builtIn = prepare(QStringLiteral("SELECT name FROM pragma_function_list"));
+    while (builtIn->step())
+        m_pureFunctions.insert(builtIn->value(0).toString().toUpper().toUtf8());
+    builtIn.reset();
+    for (const QByteArray &name : registerOracleFunctions(m_db.get()))
+        m_pureFunctions.insert(name.toUpper());
+    sqlite3_set_authorizer(m_db.get(), &SqliteConnection::authorize, this);
     for (const auto &entry : initializers())
         entry.initializer(*this);
 }
 
 std::unique_ptr<Statement> SqliteConnection::drv_prepare(const QString &engineSql)
 {
-    return prepareOn(m_db.get(), engineSql);
+    m_refusedRoutine.clear();
+    try {
+        return prepareOn(m_db.get(), engineSql);
+    } catch (const DatabaseError &) {
+        if (m_refusedRoutine.isEmpty())
+            throw;
+        // The engine says only "not authorized".
+        throw DatabaseError(QStringLiteral("A rotina %1 não pode ser chamada por uma consulta "
+                                           "que apenas lê os dados.")
+                                .arg(m_refusedRoutine));
+    }
+}
+
+// Seen by the engine as it prepares each statement: while writes are refused, a function
+// that is no pure read refuses the statement before any of it runs.
+int SqliteConnection::authorize(void *connection, int action, const char *,
+                                const char *function, const char *, const char *)
+{
+    auto *self = static_cast<SqliteConnection *>(connection);
+    if (action != SQLITE_FUNCTION || !self->m_onlyPureRoutines || !function)
+        return SQLITE_OK;
+    const QByteArray name = QByteArray(function).toUpper();
+    if (self->m_pureFunctions.contains(name))
+        return SQLITE_OK;
+    self->m_refusedRoutine = self->m_routineNames.value(name, QString::fromUtf8(function));
+    return SQLITE_DENY;
 }
 
 std::unique_ptr<Statement> SqliteConnection::prepareOn(sqlite3 *db, const QString &engineSql)
@@ -181,10 +213,11 @@ void SqliteConnection::drv_setWritesRefused(bool refused)
 {
     executeScript(refused ? QStringLiteral("PRAGMA query_only = 1")
                           : QStringLiteral("PRAGMA query_only = 0"));
+    m_onlyPureRoutines = refused;
 }
 
 void SqliteConnection::createRoutine(const QString &qualifiedName, int argCount,
-                                     Function function, void *userData)
+                                     Function function, void *userData, RoutineEffect effect)
 {
     const QByteArray name = SqliteDialect::routineEngineName(qualifiedName).toUtf8();
     if (sqlite3_create_function_v2(m_db.get(), name.constData(), argCount, SQLITE_UTF8, userData,
@@ -192,6 +225,12 @@ void SqliteConnection::createRoutine(const QString &qualifiedName, int argCount,
         != SQLITE_OK)
         throw DatabaseError(sqliteErrorText(m_db.get()));
     m_dialect.addRoutine(qualifiedName);
+    const QByteArray key = name.toUpper();
+    m_routineNames.insert(key, qualifiedName);
+    if (effect == RoutineEffect::PureRead)
+        m_pureFunctions.insert(key);
+    else
+        m_pureFunctions.remove(key);
 }
 
 } // namespace tavro::db

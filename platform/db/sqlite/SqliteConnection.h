@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/sqlite/SqliteDialect.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -52,10 +54,15 @@ public:
     // Runs a script of SQLite statements separated by semicolons. Throws DatabaseError.
     void executeScript(const QString &engineSql);
 
+    // What a routine does to its session, as it is registered: one that only reads may be
+    // called from a statement built around a user's text; one that changes anything (a
+    // row, a sequence, the session's user or company) may not.
+    enum class RoutineEffect { PureRead, Changes };
+
     // Registers a suite routine: an SQL function under routineEngineName(qualifiedName),
     // with argCount arguments (-1: any), and teaches the dialect to call it.
     void createRoutine(const QString &qualifiedName, int argCount, Function function,
-                       void *userData);
+                       void *userData, RoutineEffect effect);
 
     sqlite3 *handle() const { return m_db.get(); }
     QString folder() const { return m_folder; }
@@ -70,17 +77,28 @@ protected:
     void drv_savepoint(const QString &name) override;
     void drv_releaseSavepoint(const QString &name) override;
     void drv_rollbackToSavepoint(const QString &name) override;
+    // Refusing writes also refuses, as it is prepared, a statement that calls a routine not
+    // registered as a pure read: such a routine may change the session without writing a
+    // row (its user, its company), which no write check sees.
     void drv_setWritesRefused(bool refused) override;
 
 private:
     SqliteConnection(SqliteHandle db, QString folder, QStringList schemas);
     void attachSchemas(bool inMemory);
     void runInitializers();
+    static int authorize(void *connection, int action, const char *, const char *function,
+                         const char *, const char *);
 
     SqliteHandle m_db;
     QString m_folder;
     QStringList m_schemas;
     SqliteDialect m_dialect;
+    // Upper-case engine names of the functions a statement may call while writes are
+    // refused: the engine's own and those registered as pure reads.
+    QSet<QByteArray> m_pureFunctions;
+    QHash<QByteArray, QString> m_routineNames; // engine name -> registered name
+    bool m_onlyPureRoutines = false;
+    QString m_refusedRoutine;
 };
 
 } // namespace tavro::db

@@ -38,6 +38,24 @@ void gravaNaTabelaLida(sqlite3_context *context, int, sqlite3_value **)
     }
 }
 
+// Session state of the routines below, as a suite package keeps its own.
+int g_sessionCompany = 1;
+int g_calls = 0;
+
+// TAVRO.PKG_T.MUDA_EMPRESA: changes the session's company, writing no row.
+void mudaEmpresa(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    g_sessionCompany = sqlite3_value_int(argv[0]);
+    sqlite3_result_null(context);
+}
+
+// TAVRO.PKG_T.LE: reads only; counts its calls.
+void le(sqlite3_context *context, int, sqlite3_value **)
+{
+    ++g_calls;
+    sqlite3_result_int(context, g_sessionCompany);
+}
+
 } // namespace
 
 // What reaches the engine from text a user typed: one statement that only reads.
@@ -62,8 +80,15 @@ private slots:
         m_connection->executeScript(
             u"CREATE TABLE TAVRO.T (N NUMBER(10)); INSERT INTO TAVRO.T VALUES (1), (2);"
             "CREATE TABLE TAVRO.W (N NUMBER(10))"_s);
-        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA"_s, 0, &grava, nullptr);
-        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA_T"_s, 0, &gravaNaTabelaLida, nullptr);
+        using Effect = db::SqliteConnection::RoutineEffect;
+        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA"_s, 0, &grava, nullptr, Effect::Changes);
+        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA_T"_s, 0, &gravaNaTabelaLida, nullptr,
+                                    Effect::Changes);
+        m_connection->createRoutine(u"TAVRO.PKG_T.MUDA_EMPRESA"_s, 1, &mudaEmpresa, nullptr,
+                                    Effect::Changes);
+        m_connection->createRoutine(u"TAVRO.PKG_T.LE"_s, 0, &le, nullptr, Effect::PureRead);
+        g_sessionCompany = 1;
+        g_calls = 0;
     }
 
     void engineRefusesSecondStatement_data()
@@ -122,6 +147,19 @@ private slots:
         // Each row it writes would be read in turn: refused at the first write, it ends.
         QTest::newRow("function writing into the table read")
             << u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.GRAVA_T() = 0"_s << false;
+        // Refused as it is prepared: it would change the session without writing a row.
+        QTest::newRow("routine changing the session")
+            << u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.MUDA_EMPRESA(99) IS NULL"_s << false;
+        QTest::newRow("... where no row calls it")
+            << u"SELECT N FROM TAVRO.T WHERE 1 = 0 AND TAVRO.PKG_T.MUDA_EMPRESA(99) IS NULL"_s
+            << false;
+        QTest::newRow("... in the select list, by its engine name, in lower case")
+            << u"SELECT tavro__pkg_t__muda_empresa(99) FROM TAVRO.T"_s << false;
+        QTest::newRow("sequence") << u"SELECT ORA_NEXTVAL('SQ_T') FROM TAVRO.T"_s << false;
+        QTest::newRow("pure routine and the engine's functions")
+            << u"SELECT COUNT(*), MAX(NVL(N, 0)) FROM TAVRO.T WHERE TAVRO.PKG_T.LE() = 1"
+               " AND ABS(N) > 0 AND UPPER('a') = 'A'"_s
+            << true;
     }
 
     void runsOnlyReadingQueries()
@@ -140,7 +178,36 @@ private slots:
         QCOMPARE(ran, accepted);
         QCOMPARE(rows(), 2);
         QCOMPARE(rows(u"TAVRO.W"_s), 0);
+        QCOMPARE(g_sessionCompany, 1);
         QVERIFY(!m_connection->inTransaction());
+        // Outside such a run every routine may be called again.
+        auto call = m_connection->prepare(u"SELECT TAVRO__PKG_T__MUDA_EMPRESA(1)"_s);
+        call->step();
+    }
+
+    // The refusal names the routine as it was registered.
+    void refusalNamesTheRoutine()
+    {
+        try {
+            db::runReadOnlyQuery(*m_connection,
+                                 u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.MUDA_EMPRESA(2) = 0"_s,
+                                 {});
+            QFAIL("accepted");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.message(), u"A rotina TAVRO.PKG_T.MUDA_EMPRESA não pode ser chamada "
+                                      "por uma consulta que apenas lê os dados."_s);
+        }
+    }
+
+    // The check reads the first row only: the rows after it cannot change the session, and
+    // a large result would otherwise be read to its end.
+    void readsOnlyTheFirstRow()
+    {
+        m_connection->executeScript(u"INSERT INTO TAVRO.T SELECT N + 2 FROM TAVRO.T;"
+                                    "INSERT INTO TAVRO.T SELECT N + 4 FROM TAVRO.T"_s);
+        db::runReadOnlyQuery(*m_connection, u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.LE() = 1"_s,
+                             {});
+        QCOMPARE(g_calls, 1);
     }
 
     void leavesCallersTransactionOpen()

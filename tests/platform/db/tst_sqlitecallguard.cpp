@@ -58,7 +58,8 @@ private slots:
         QFETCH(int, thrown);
         QFETCH(QString, message);
         auto connection = SqliteConnection::openInMemory({});
-        connection->createRoutine(QStringLiteral("TESTE.LANCA"), 1, throwing, nullptr);
+        connection->createRoutine(QStringLiteral("TESTE.LANCA"), 1, throwing, nullptr,
+                                  db::SqliteConnection::RoutineEffect::PureRead);
         auto statement = connection->prepare(QStringLiteral("SELECT TESTE__LANCA(?1)"));
         statement->bind(1, thrown);
         try {

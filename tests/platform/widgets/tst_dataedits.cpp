@@ -115,6 +115,68 @@ private slots:
         }
     }
 
+    // A number typed is read with the module's separators, strictly; what the field cannot
+    // hold is refused with the field named, and the user stays in the edit with the row in
+    // edit.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("message");
+        const QString notNumber = u"'%1' não é um valor numérico válido"_s;
+        const QString beyond = u"'%1' está fora dos limites do campo CODIGO"_s;
+        QTest::newRow("thousands and decimals") << u"SALDO"_s << u"1.234,5"_s
+                                                << QVariant(1234.5) << QString();
+        QTest::newRow("decimal comma") << u"SALDO"_s << u"1,5"_s << QVariant(1.5) << QString();
+        QTest::newRow("negative") << u"SALDO"_s << u"-0,25"_s << QVariant(-0.25) << QString();
+        QTest::newRow("dot grouping nothing") << u"SALDO"_s << u"1.5"_s << QVariant()
+                                              << notNumber.arg(u"1.5"_s);
+        QTest::newRow("groups of two") << u"SALDO"_s << u"1.23,5"_s << QVariant()
+                                       << notNumber.arg(u"1.23,5"_s);
+        QTest::newRow("whole number with thousands")
+            << u"CODIGO"_s << u"1.234"_s << QVariant(qlonglong(1234)) << QString();
+        QTest::newRow("beyond a 64-bit integer")
+            << u"CODIGO"_s << u"99999999999999999999"_s << QVariant()
+            << beyond.arg(u"99999999999999999999"_s);
+        QTest::newRow("exponent") << u"CODIGO"_s << u"1e308"_s << QVariant()
+                                  << beyond.arg(u"1e308"_s);
+        QTest::newRow("infinity") << u"CODIGO"_s << u"inf"_s << QVariant() << beyond.arg(u"inf"_s);
+        QTest::newRow("not a number") << u"CODIGO"_s << u"nan"_s << QVariant()
+                                      << beyond.arg(u"nan"_s);
+        QTest::newRow("fraction in a whole number")
+            << u"CODIGO"_s << u"1,5"_s << QVariant()
+            << u"'1,5' não é um número inteiro: o campo CODIGO aceita apenas números inteiros"_s;
+        QTest::newRow("infinity in a fraction field")
+            << u"SALDO"_s << u"inf"_s << QVariant()
+            << u"'inf' está fora dos limites do campo SALDO"_s;
+    }
+
+    void typedNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, message);
+        WidgetsFixture db;
+        db.query.open();
+        const QVariant before = db.field(field).value();
+        EditForm form(db, field);
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.edit->setFocus();
+        form.edit->selectAll();
+        QTest::keyClicks(form.edit, typed);
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+
+        QCOMPARE(db.reported, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(db.query.state(), db::DataSetState::Edit);
+        QCOMPARE(db.field(field).value(), message.isEmpty() ? stored : before);
+        QCOMPARE(QApplication::focusWidget(), message.isEmpty() ? static_cast<QWidget *>(form.memo)
+                                                                : form.edit);
+        if (!message.isEmpty())
+            QCOMPARE(form.edit->text(), typed); // as typed, to be corrected
+    }
+
     void anotherWindowTakingTheFocusIsNoExit()
     {
         WidgetsFixture db;
