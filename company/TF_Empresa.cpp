@@ -6,7 +6,6 @@
 #include "company/TF_EmpresaDetalhe.h"
 #include "company/MailPasswordCipher.h"
 #include "module/DataRoutines.h"
-#include "module/Globals.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
@@ -147,9 +146,9 @@ void TF_Empresa::FormCreate()
     N3()->setVisible(false);
     Permisses1()->setVisible(false);
 
-    F_EmpresaDetalhe = new TF_EmpresaDetalhe(this);
-    F_EmpresaDetalhe->FormCreate();
-    F_EmpresaDetalhe->setCompanySource(DS_Empresa);
+    m_detalhe = new TF_EmpresaDetalhe(this);
+    m_detalhe->FormCreate();
+    m_detalhe->setCompanySource(DS_Empresa);
 }
 
 void TF_Empresa::FormShow()
@@ -157,32 +156,32 @@ void TF_Empresa::FormShow()
     TF_EntryGrid2::FormShow();
     plano_contas_unificado = configurationFlag(QStringLiteral("plano_contas_unificado"));
     utiliza_fundersul = configurationFlag(QStringLiteral("utiliza_fundersul"));
+    if (m_detalhe)
+        m_detalhe->setConfigurationFlags(plano_contas_unificado, utiliza_fundersul);
 }
 
 void TF_Empresa::FormDestroy()
 {
     TF_EntryGrid2::FormDestroy();
-    if (F_EmpresaDetalhe && F_EmpresaDetalhe->parent() == this) {
-        delete F_EmpresaDetalhe;
-        F_EmpresaDetalhe = nullptr;
-    }
+    delete m_detalhe;
+    m_detalhe = nullptr;
 }
 
 void TF_Empresa::B_NovoClick()
 {
-    F_EmpresaDetalhe->NovoRegistro(MainTable);
+    m_detalhe->NovoRegistro(MainTable);
 }
 
 void TF_Empresa::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
-    F_EmpresaDetalhe->AlteraRegistro(MainTable);
+    m_detalhe->AlteraRegistro(MainTable);
 }
 
 void TF_Empresa::B_ExcluiClick()
 {
     TF_EntryGrid2::B_ExcluiClick();
-    F_EmpresaDetalhe->ExcluiRegistro(MainTable);
+    m_detalhe->ExcluiRegistro(MainTable);
 }
 
 void TF_Empresa::B_PrintClick()
@@ -303,7 +302,7 @@ void TF_Empresa::Q_EmpresaAfterEdit()
 
 void TF_Empresa::Q_EmpresaBeforePost()
 {
-    EmpresaSaveRules(*this, *F_EmpresaDetalhe).run();
+    EmpresaSaveRules(*this, *m_detalhe).run();
 }
 
 bool TF_Empresa::ContaContabilAtiva(double conta)

@@ -8,10 +8,14 @@ class Query;
 class UpdateSql;
 } // namespace tavro::db
 
+class TF_EmpresaDetalhe;
+
 // The company list that the module's entry point opens: every company in a read-only
 // grid, with the one company data set that the record form edits in place. The list owns
 // the life of a company row: the defaults of a new row, the display formats, the
-// decryption of the two stored mailbox passwords on entering edit, and deletion.
+// decryption of the two stored mailbox passwords on entering edit, and deletion. Each list
+// owns its record form and hands it what it needs, so two lists open side by side never
+// share a form or a row.
 class TF_Empresa : public TF_EntryGrid2
 {
     Q_OBJECT
@@ -25,6 +29,9 @@ public:
     // Whether the account with this number is active, of the last level, and belongs to
     // the current row's company or to a company that has it among its branches.
     bool ContaContabilAtiva(double conta);
+
+    // The record form that edits this list's companies, created with the list.
+    TF_EmpresaDetalhe *F_EmpresaDetalhe() const { return m_detalhe; }
 
     tavro::db::Query *Q_Empresa = nullptr;
     tavro::db::DataSource *DS_Empresa = nullptr;
@@ -49,4 +56,6 @@ private:
     void Q_EmpresaAfterEdit();
     // The save rules (EmpresaSaveRules): a row that breaks one is not posted.
     void Q_EmpresaBeforePost();
+
+    TF_EmpresaDetalhe *m_detalhe = nullptr;
 };

@@ -2,12 +2,10 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
-#include "company/TF_Empresa.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
 #include "module/DataRoutines.h"
-#include "module/Globals.h"
 #include "platform/checks/TaxpayerNumbers.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
@@ -122,6 +120,12 @@ void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
         if (auto *bound = dynamic_cast<tavro::widgets::DataBound *>(control))
             bound->setDataSource(source);
     }
+}
+
+void TF_EmpresaDetalhe::setConfigurationFlags(int planoContasUnificado, int utilizaFundersul)
+{
+    m_planoContasUnificado = planoContasUnificado;
+    m_utilizaFundersul = utilizaFundersul;
 }
 
 void TF_EmpresaDetalhe::setUpAddressLookups()
@@ -323,12 +327,12 @@ void TF_EmpresaDetalhe::setUpSalesLookups()
     // last-level accounts are offered.
     auto *commitment = new CodeFieldLookup(
         m_detail->E_EMPENHO_FATURA, m_detail->b_empenho_fatura,
-        CodeLookup{[] {
+        CodeLookup{[this] {
                        QString sql = QStringLiteral(
                            "SELECT /*PRG# 5998*/ DISTINCT x.* FROM (SELECT Codigo_Empenho"
                            " \"Código\", Descricao \"Descrição\" FROM Tavro_Ger.Empenho"
                            " WHERE ativo = 1 AND tipo_empenho_financeiro = 1) x");
-                       if (F_Empresa && F_Empresa->plano_contas_unificado == 1)
+                       if (m_planoContasUnificado == 1)
                            sql += QStringLiteral(
                                ", tavro_fis.conta_contabil cc WHERE x.\"Código\" = cc.conta"
                                " AND tavro_fis.pkg_conta_contabil.possui_filhos("
@@ -455,9 +459,12 @@ void TF_EmpresaDetalhe::showTaxpayerKind(int index)
 
 void TF_EmpresaDetalhe::DBRadioGroup1Click(int index)
 {
-    if (tavro::db::Field *cgc = companyField(m_detail->DBEdit12->dataSource(),
-                                             QStringLiteral("CGC")))
-        cgc->clear();
+    // The item already chosen, clicked again, is no change of kind: its number stays.
+    if (index != m_detail->DBRadioGroup1->itemIndex()) {
+        if (tavro::db::Field *cgc = companyField(m_detail->DBEdit12->dataSource(),
+                                                 QStringLiteral("CGC")))
+            cgc->clear();
+    }
     showTaxpayerKind(index == 0 ? 0 : 1);
 }
 
@@ -599,7 +606,7 @@ void TF_EmpresaDetalhe::FormShow()
     dbCheckServidorAutenticadoClick();
     reopenAdjustments();
     // With the unified chart of accounts the billing titles are committed to an account.
-    const bool unified = F_Empresa && F_Empresa->plano_contas_unificado != 0;
+    const bool unified = m_planoContasUnificado != 0;
     m_detail->L_EMPENHO_FATURA->setText(unified
                                             ? QStringLiteral("Conta Contábil Título Faturamento")
                                             : QStringLiteral("Empenho Título Faturamento"));

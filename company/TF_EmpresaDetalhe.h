@@ -26,6 +26,11 @@ public:
 
     // Binds every data-aware control of the form to the company data source.
     void setCompanySource(tavro::db::DataSource *source);
+    // The configuration flags the owning list read at its show, 1 meaning on: the unified
+    // chart of accounts and the Fundersul page.
+    void setConfigurationFlags(int planoContasUnificado, int utilizaFundersul);
+    int plano_contas_unificado() const { return m_planoContasUnificado; }
+    int utiliza_fundersul() const { return m_utilizaFundersul; }
 
     // The picture dialog of the logo: bitmaps by default, PNG and JPEG too.
     QFileDialog *LogoDialog = nullptr;
@@ -119,7 +124,7 @@ private:
     // leaves them as they are.
     void showTaxpayerKind(int index);
     // A click on item index of "Tipo Pessoa" (the button's click comes before the group
-    // takes the choice): the number typed for the other kind no longer applies.
+    // takes the choice): a change of kind empties the number typed for the other kind.
     void DBRadioGroup1Click(int index);
     void DBEdit12Exit();
     void DBEdit13Exit();
@@ -202,4 +207,6 @@ private:
     void lockCostObject(bool locked);
 
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
+    int m_planoContasUnificado = 0;
+    int m_utilizaFundersul = 0;
 };

@@ -5,11 +5,9 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
-#include "company/TF_Empresa.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "module/DataRoutines.h"
-#include "module/Globals.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

@@ -6,12 +6,10 @@
 #include "ui_TF_EmpresaDetalhe.h"
 
 #include "company/FundersulAccountRule.h"
-#include "company/TF_Empresa.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
 #include "module/DataRoutines.h"
-#include "module/Globals.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -34,11 +32,6 @@ constexpr const char *fundersulTitleColumns[] = {
 tavro::db::Field &column(tavro::db::Query *row, const char *name)
 {
     return row->fieldByName(QString::fromLatin1(name));
-}
-
-bool unifiedChart()
-{
-    return F_Empresa && F_Empresa->plano_contas_unificado == 1;
 }
 
 } // namespace
@@ -132,7 +125,7 @@ void TF_EmpresaDetalhe::setUpFundersul()
 
 void TF_EmpresaDetalhe::showFundersulPage()
 {
-    const bool used = F_Empresa && F_Empresa->utiliza_fundersul == 1;
+    const bool used = m_utilizaFundersul == 1;
     m_detail->PageControl_Fiscal->setTabVisible(
         m_detail->PageControl_Fiscal->indexOf(m_detail->TabSheet_Fundersul), used);
     if (used)
@@ -159,7 +152,7 @@ void TF_EmpresaDetalhe::fundersulOpening()
     enableFundersulTitle(m_detail->Chk_GERAR_TITULO_PAGAR_FUNDERSUL->isChecked());
     // A new company is resolved when its account is left and when it is saved.
     tavro::db::Query *row = companyRow();
-    if (row && row->state() == tavro::db::DataSetState::Edit && unifiedChart()
+    if (row && row->state() == tavro::db::DataSetState::Edit && m_planoContasUnificado == 1
         && column(row, "CONTA_FUNDERSUL").asFloat() > 0)
         verifica_conta_contabil(column(row, "CONTA_FUNDERSUL").asFloat());
 }
@@ -224,7 +217,7 @@ void TF_EmpresaDetalhe::DBEdit83Exit()
     if (typed.isEmpty())
         return;
     tavro::db::Query *row = companyRow();
-    if (unifiedChart())
+    if (m_planoContasUnificado == 1)
         verifica_conta_contabil(column(row, "CONTA_FUNDERSUL").asFloat());
     if (row->isEditing()) {
         column(row, "DESC_CONTA_CONTABIL_FUNDERSUL")
@@ -258,7 +251,7 @@ void TF_EmpresaDetalhe::DBEdit83Exit()
 
 QString TF_EmpresaDetalhe::costObjectSelection()
 {
-    if (unifiedChart()) {
+    if (m_planoContasUnificado == 1) {
         verifica_conta_contabil(column(companyRow(), "CONTA_FUNDERSUL").asFloat());
         if (Q_ContaContabil->fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() > 1) {
             const auto account = static_cast<qint64>(

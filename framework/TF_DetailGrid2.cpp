@@ -13,7 +13,6 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Translation.h"
 #include "platform/widgets/ControlExit.h"
-#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DataGrid.h"
 
 #include <QCloseEvent>
@@ -140,6 +139,9 @@ void TF_DetailGrid2::NovoRegistro(tavro::db::Query *MTable)
 
 void TF_DetailGrid2::AlteraRegistro(tavro::db::Query *MTable)
 {
+    // A list without rows has none to alter.
+    if (!MTable || MTable->isEmpty())
+        return;
     MainTable = MTable;
     readRestrictions();
     m_showHandlerAttached = true;
@@ -163,10 +165,18 @@ void TF_DetailGrid2::ConsultaRegistro(tavro::db::Query *MTable)
 
 void TF_DetailGrid2::ExcluiRegistro(tavro::db::Query *MTable)
 {
+    // A list without rows has none to delete: nothing is asked.
+    if (!MTable || MTable->isEmpty())
+        return;
     if (MessageService::confirm(QStringLiteral("Deseja excluir registro?")) != MessageAnswer::Yes)
         return;
     MainTable = MTable;
-    writeInOneTransaction([this] { MainTable->remove(); }, true, [this] { Cancela(); });
+    // A delete the database refuses brings the row back, and the user stays on it.
+    const int chosen = MainTable->currentRow();
+    writeInOneTransaction([this] { MainTable->remove(); }, true, [this, chosen] {
+        Cancela();
+        MainTable->setCurrentRow(chosen);
+    });
 }
 
 void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change, bool deleting,
@@ -229,13 +239,14 @@ void TF_DetailGrid2::Grava()
 
 void TF_DetailGrid2::ExecutaOnExit()
 {
-    // Only the plain edit box: the grid pack's masked edit and the other controls write
-    // their values when the row is posted.
-    auto *edit = qobject_cast<tavro::widgets::DBEdit *>(focusWidget());
-    if (!edit)
+    // Every data-aware edit the user types into (plain, masked, date, number, memo) holds
+    // its text until it is left: it writes it and runs its checks now, as leaving would.
+    // Check boxes, radio groups and lists write at once and have nothing pending.
+    tavro::widgets::ControlExit *exit = tavro::widgets::ControlExit::of(focusWidget());
+    if (!exit || !exit->onWrite)
         return;
     // The focus stays in the edit, so leaving it later is a new exit.
-    edit->runExitHandler();
+    exit->leave();
 }
 
 void TF_DetailGrid2::B_NovoClick()
@@ -243,7 +254,7 @@ void TF_DetailGrid2::B_NovoClick()
     Grava();
     Novo();
     if (m_showHandlerAttached)
-        FormShow();
+        runShowHandler();
 }
 
 void TF_DetailGrid2::B_GravaClick()
@@ -265,7 +276,32 @@ void TF_DetailGrid2::showEvent(QShowEvent *event)
 {
     TF_Global_Form5::showEvent(event);
     if (!event->spontaneous() && m_showHandlerAttached)
-        tavro::ui::runGuarded([this] { FormShow(); });
+        tavro::ui::runGuarded([this] { runShowHandler(); });
+}
+
+void TF_DetailGrid2::runShowHandler()
+{
+    m_openingWrites.clear();
+    const bool editing = MainTable && MainTable->isEditing();
+    QList<QVariant> before;
+    for (int i = 0; editing && i < MainTable->fieldCount(); ++i)
+        before << MainTable->field(i)->value();
+    // Also what a handler that fails half-way wrote.
+    const auto rememberWrites = qScopeGuard([&] {
+        if (!editing || !MainTable || !MainTable->isEditing())
+            return;
+        for (int i = 0; i < before.size() && i < MainTable->fieldCount(); ++i) {
+            const QVariant now = MainTable->field(i)->value();
+            if (comparableText(now) != comparableText(before.at(i)))
+                m_openingWrites.insert(i, now);
+        }
+    });
+    FormShow();
+}
+
+bool TF_DetailGrid2::changedByUser()
+{
+    return RegistroAlterado(MainTable, m_openingWrites);
 }
 
 bool TF_DetailGrid2::event(QEvent *event)
@@ -355,7 +391,7 @@ bool TF_DetailGrid2::FormClose()
         if (auto *exit = tavro::widgets::ControlExit::of(focusWidget()); exit && exit->onWrite)
             exit->onWrite();
     }
-    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable))
+    if (!MainTable->updatesPending() && !changedByUser())
         return true;
     switch (MessageService::confirmWithCancel(
         QStringLiteral("Dados alterados. Deseja gravar o registro?"))) {

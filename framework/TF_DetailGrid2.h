@@ -2,7 +2,9 @@
 
 #include "framework/TF_Global_Form5.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -55,7 +57,8 @@ public:
 
     void FormCreate() override;
 
-    // The entry operations, each with the caller's query.
+    // The entry operations, each with the caller's query. Altering or deleting in a
+    // query without rows does nothing; a refused delete leaves its row the current one.
     void NovoRegistro(tavro::db::Query *MTable);
     void AlteraRegistro(tavro::db::Query *MTable);
     void ConsultaRegistro(tavro::db::Query *MTable);
@@ -72,7 +75,8 @@ public:
     // Discards every cached update of MainTable.
     void Cancela();
     // Saving from the toolbar or a shortcut leaves the focus where it is: the focused
-    // plain data-aware edit writes its text and runs its exit handler, once.
+    // data-aware edit (plain, masked, date, number or memo) writes its text and runs its
+    // exit handler, once.
     void ExecutaOnExit();
 
     int SavedObjectsCount() const { return int(SavedObjects.size()); }
@@ -123,6 +127,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // Runs the show handler. What it writes into the row (its rules normalising a value)
+    // is the opening's, not the user's: closing without typing asks nothing for it.
+    void runShowHandler();
+    // Whether the user changed the row: RegistroAlterado, with the opening's writes as
+    // the values their fields are measured against.
+    bool changedByUser();
     void readRestrictions();
     void restoreSavedStates();
     void saveAndDisableStates();
@@ -138,4 +148,6 @@ private:
     QAction *m_N1 = nullptr;
     tavro::ui::Translation *m_translation = nullptr;
     bool m_showHandlerAttached = true;
+    // The values the last opening's show handler wrote, by field index.
+    QHash<int, QVariant> m_openingWrites;
 };

@@ -20,6 +20,7 @@
 #include "platform/widgets/DBGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
@@ -136,6 +137,15 @@ void TF_EntryGrid2::showEvent(QShowEvent *event)
         return;
     tavro::ui::runGuarded([this] { FormShow(); });
     fitToListColumns();
+}
+
+void TF_EntryGrid2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    TF_Global_Form5::keyPressEvent(event);
 }
 
 void TF_EntryGrid2::fitToListColumns()

@@ -116,6 +116,9 @@ protected:
     virtual void Sair1Click();
 
     void showEvent(QShowEvent *event) override;
+    // A list has no Esc: it closes through "&Sair" (Alt+F4) only, never by the key that
+    // closes a plain dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The filter dialog's run shared by the button (shown) and AplicaFiltro (hidden).

@@ -170,8 +170,9 @@ QString TF_FiltroGlobal::Filtro(tavro::db::Query *MainTable, bool Oculto)
 
 QString TF_FiltroGlobal::selectedField() const
 {
+    // Only a selected item: tabbing into the list makes one current without selecting it.
     const QListWidgetItem *item = m_ui->ListFieldWhere->currentItem();
-    return item ? item->text() : QString();
+    return item && item->isSelected() ? item->text() : QString();
 }
 
 void TF_FiltroGlobal::appendToCriterion(const QString &piece)

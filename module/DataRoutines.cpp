@@ -31,8 +31,10 @@ public:
     }
 };
 
+} // namespace
+
 // A value in the text form the database compares with: a whole number without decimals.
-QString valueText(const QVariant &value)
+QString comparableText(const QVariant &value)
 {
     if (value.isNull())
         return {};
@@ -50,8 +52,6 @@ QString valueText(const QVariant &value)
         return value.toString();
     }
 }
-
-} // namespace
 
 QString GetNomeEmpresa(double Codigo)
 {
@@ -98,7 +98,7 @@ QVariant GetValorCampo(const QString &Tabela, const QString &Campo, const QStrin
     if (!Restricao.isEmpty())
         sql << QStringLiteral("AND (") + Restricao + u')';
     TemporaryQuery query(sql);
-    query.paramByName(QStringLiteral("1")).setAsString(valueText(Valor));
+    query.paramByName(QStringLiteral("1")).setAsString(comparableText(Valor));
     query.open();
     if (query.isEmpty())
         return {};
@@ -144,6 +144,11 @@ QDateTime GetDataServidor()
 
 bool RegistroAlterado(Query *Query)
 {
+    return RegistroAlterado(Query, {});
+}
+
+bool RegistroAlterado(Query *Query, const QHash<int, QVariant> &Referencias)
+{
     if (!Query || !Query->isActive())
         return false;
     const DataSetState state = Query->state();
@@ -151,6 +156,7 @@ bool RegistroAlterado(Query *Query)
     // still hold a new record with values typed into it.
     if (Query->isEmpty() && state != DataSetState::Insert)
         return false;
+    const bool editing = state == DataSetState::Edit || state == DataSetState::Insert;
     for (int i = 0; i < Query->fieldCount(); ++i) {
         const Field *field = Query->field(i);
         if (field->isBlob()) {
@@ -158,8 +164,12 @@ bool RegistroAlterado(Query *Query)
                 return true;
             continue;
         }
-        if (state == DataSetState::Edit) {
-            if (valueText(field->value()) != valueText(field->oldValue()))
+        const auto reference = Referencias.constFind(i);
+        if (editing && reference != Referencias.cend()) {
+            if (comparableText(field->value()) != comparableText(*reference))
+                return true;
+        } else if (state == DataSetState::Edit) {
+            if (comparableText(field->value()) != comparableText(field->oldValue()))
                 return true;
         } else if (state == DataSetState::Insert) {
             if (!field->isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVariant>
@@ -26,6 +27,11 @@ QDateTime GetDataServidor();
 void SetControlesEditaveis(QWidget *Container, bool Editavel);
 void SetControleEditavel(QWidget *Control, bool Editavel);
 bool RegistroAlterado(tavro::db::Query *Query);
+// The same, with some fields measured against values of their own (by field index)
+// instead of the stored ones: a form's opening wrote them, the user did not.
+bool RegistroAlterado(tavro::db::Query *Query, const QHash<int, QVariant> &Referencias);
+// A value as RegistroAlterado compares it: whole numbers without decimals, dates as text.
+QString comparableText(const QVariant &value);
 QString SubstituiTexto(const QString &Texto, const QString &Antigo, const QString &Substituto);
 int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF);
 QString ImportaParametrosSessao();

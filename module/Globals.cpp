@@ -6,5 +6,3 @@ TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 TF_Erro *F_Erro = nullptr;
 TDataModule_Library *DataModule_Library = nullptr;
-TF_Empresa *F_Empresa = nullptr;
-TF_EmpresaDetalhe *F_EmpresaDetalhe = nullptr;

@@ -72,18 +72,11 @@ void endModule()
         qAddPostRoutine(hostApplicationGoing);
 }
 
-void forgetCompanyWindows()
-{
-    F_Empresa = nullptr;
-    F_EmpresaDetalhe = nullptr;
-}
-
 // The host's application is being destroyed, LibExit called or not: what the module still
 // holds goes now, while Qt and the objects it uses are alive, and not at static destruction.
 void hostApplicationGoing()
 {
     releaseSharedObjects();
-    forgetCompanyWindows();
     ModuleApplication::instance().applicationGoing();
     if (ModuleState::stage() != ModuleState::Stage::Unloaded)
         ModuleState::setUnloaded(QStringLiteral("a aplicação do host foi encerrada."));
@@ -97,7 +90,6 @@ void ModuleLoad()
     // first, windows included: this load starts afresh.
     if (ModuleState::stage() != ModuleState::Stage::Unloaded) {
         releaseSharedObjects();
-        forgetCompanyWindows();
         ModuleApplication::instance().destroyWindows();
         endModule();
     }
@@ -156,11 +148,9 @@ void ModuleExEmpresa(bool modal)
 {
     ModuleState::requireSynced();
     auto *form = new TF_Empresa(ModuleApplication::instance().owner());
-    F_Empresa = form;
     try {
         form->FormCreate();
     } catch (...) {
-        F_Empresa = nullptr;
         delete form;
         throw;
     }
@@ -171,12 +161,7 @@ void ModuleExEmpresa(bool modal)
     struct Destroy
     {
         TF_Empresa *form;
-        ~Destroy()
-        {
-            if (F_Empresa == form)
-                F_Empresa = nullptr;
-            delete form;
-        }
+        ~Destroy() { delete form; }
     } destroy{form};
     const QDateTime server = serverTimeForCheck();
     const QDateTime local = ModuleApplication::localNow();

@@ -8,6 +8,7 @@
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/ExceptionGuard.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -225,8 +226,39 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         followDataSet(query->currentRow());
 }
 
+QAction *DataGrid::ownEntryFor(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(
+        QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    QList<QAction *> entries = actions();
+    if (m_popupMenu)
+        entries += m_popupMenu->actions();
+    for (QAction *entry : std::as_const(entries)) {
+        if (entry->isEnabled() && !entry->isSeparator() && entry->shortcuts().contains(pressed))
+            return entry;
+    }
+    return nullptr;
+}
+
+bool DataGrid::event(QEvent *event)
+{
+    // Claimed before the window's shortcuts are looked up: two entries with one key
+    // would leave Qt firing neither.
+    if (event->type() == QEvent::ShortcutOverride
+        && ownEntryFor(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (QAction *entry = ownEntryFor(event)) {
+        event->accept();
+        entry->trigger();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && state() != QAbstractItemView::EditingState) {
         event->accept();

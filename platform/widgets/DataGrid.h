@@ -22,7 +22,9 @@ class GridModel;
 // is the data set's current row (both ways), columns with titles, title alignment,
 // widths in screen units and visibility, a read-only mode, whole-row selection, a
 // title click, a double click, a pop-up menu. Enter is kept by the grid (a dialog's
-// default button does not see it): the form's Enter rule moves the column.
+// default button does not see it): the form's Enter rule moves the column. A key of one
+// of the grid's own entries (its actions and its pop-up menu's) pressed in the grid fires
+// that entry, even where the window has an entry with the same key.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -79,11 +81,14 @@ protected:
     // The titles and the row height follow the grid's font, which a grid takes from its
     // window when it is put on one.
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The grid's own enabled entry with the key pressed; nullptr when none.
+    QAction *ownEntryFor(const QKeyEvent *event) const;
     void followFont();
     void followDataSet(int row);
     void showContextMenu(const QPoint &position);

@@ -9,24 +9,18 @@
 #include <memory>
 
 // The suite's demo database handed to the module, and the company list made as the
-// module's entry point makes it (F_Empresa set before its creation handlers).
+// module's entry point makes it, with its record form.
 struct EmpresaFixture
 {
     EmpresaFixture()
     {
         db.setUser(QStringLiteral("ADMIN"));
         list = std::make_unique<TF_Empresa>(nullptr);
-        F_Empresa = list.get();
         list->FormCreate();
     }
 
-    ~EmpresaFixture()
-    {
-        list.reset();
-        F_Empresa = nullptr;
-    }
-
     tavro::db::Query &empresa() { return *list->Q_Empresa; }
+    TF_EmpresaDetalhe *recordForm() const { return list->F_EmpresaDetalhe(); }
 
     ItemDatabase db;
     std::unique_ptr<TF_Empresa> list;

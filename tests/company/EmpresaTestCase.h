@@ -51,7 +51,7 @@ protected:
     template <typename T>
     T *onRecordForm(const QString &name)
     {
-        auto *control = F_EmpresaDetalhe->findChild<T *>(name);
+        auto *control = m_fx->recordForm()->findChild<T *>(name);
         [&] { QVERIFY2(control, qPrintable(name)); }();
         return control;
     }

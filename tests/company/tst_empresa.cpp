@@ -130,7 +130,7 @@ private:
             chosen = m_fx->empresa().fieldByName(column).value();
             described = m_fx->empresa().fieldByName(description).value();
             m_fx->empresa().cancel();
-            F_EmpresaDetalhe->close();
+            m_fx->recordForm()->close();
         });
         answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
             auto *grid = dialog->findChild<QTableView *>(u"DBGrid1"_s);
@@ -705,29 +705,138 @@ private slots:
         QVERIFY(listed(company));
         QCOMPARE(m_fx->list->ContaContabilAtiva(conta), active);
     }
-    // A click on "Tipo Pessoa" always empties the number and sets label and mask.
+    // A company opened with "&Altera" and closed untouched asks nothing, also when the
+    // opening's own rules normalised a stored value; a value the user changed still asks.
+    void closingUntouchedAsksNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("asked");
+        const QString automaticOff = u"METODO_AJUS_LANC_AUTOMATICO = 0,"
+                                     " METODO_AJUS_TIPO_CREDITO = NULL,"
+                                     " METODO_AJUS_CODIGO_AJUSTE = NULL"_s;
+        QTest::newRow("automatic posting off, its codes empty")
+            << automaticOff << QString() << false;
+        QTest::newRow("methods on, a rate empty")
+            << u"UTILIZA_METODO_AJUS_PRESUMIDO = 1, METODO_AJUS_ALIQUOTA_PIS_A = NULL"_s
+            << QString() << false;
+        QTest::newRow("register 1601 without receivables")
+            << u"GERAR_REGISTRO_1601 = 1, MOV_RECEBER_1601 = 0"_s << QString() << false;
+        QTest::newRow("normalised, then a name typed")
+            << automaticOff << u"Outra Razão Social"_s << true;
+    }
+
+    void closingUntouchedAsksNothing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, asked);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 WHERE CODIGO_EMPRESA = 2"_s.arg(stored));
+        QStringList questions;
+        tavro::ui::MessageService::setHook([&](const tavro::ui::MessageRequest &request) {
+            questions << request.text;
+            return tavro::ui::MessageReply{tavro::ui::MessageAnswer::No, {}};
+        });
+        showList();
+        QVERIFY(listed(2));
+        bool normalised = false;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
+            normalised = RegistroAlterado(&m_fx->empresa());
+            if (!typed.isEmpty())
+                m_fx->empresa().fieldByName(u"RAZAO_SOCIAL"_s).setValue(typed);
+            window->close();
+        });
+        m_fx->list->B_Altera()->click();
+        QVERIFY(answers.allAnswered());
+        QVERIFY(normalised);
+        QCOMPARE(questions, asked ? QStringList{u"Dados alterados. Deseja gravar o registro?"_s}
+                                  : QStringList());
+        QVERIFY(!m_fx->recordForm()->isVisible());
+        QVERIFY(!m_fx->empresa().isEditing());
+    }
+
+    // On a list that shows no company, "&Altera" (button, Alt+Enter, double click) and
+    // "&Exclui" do nothing: no question, no message, no record form.
+    void emptyListDoesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Altera button") << u"altera"_s;
+        QTest::newRow("Alt+Enter") << u"alt+enter"_s;
+        QTest::newRow("double click") << u"double click"_s;
+        QTest::newRow("Exclui button") << u"exclui"_s;
+    }
+
+    void emptyListDoesNothing()
+    {
+        QFETCH(QString, how);
+        showList();
+        m_fx->list->AplicaFiltro(u"CODIGO_EMPRESA < 0"_s);
+        QVERIFY(m_fx->empresa().isEmpty());
+        bool opened = false;
+        ModalAnswers answers;
+        answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
+            opened = true;
+            window->close();
+        });
+        tavro::widgets::DBGrid *grid = m_fx->list->DBGrid1;
+        grid->setFocus();
+        if (how == u"altera")
+            m_fx->list->B_Altera()->click();
+        else if (how == u"exclui")
+            m_fx->list->B_Exclui()->click();
+        else if (how == u"alt+enter")
+            QTest::keyClick(grid, Qt::Key_Return, Qt::AltModifier);
+        else
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::qWait(50);
+        QVERIFY(!opened);
+        QCOMPARE(m_messages, QStringList());
+        QCOMPARE(m_errors, QStringList());
+        QVERIFY(m_fx->list->isVisible());
+    }
+
+    // A change of "Tipo Pessoa", by a click or by Space, empties the number and sets label
+    // and mask; the item already chosen, clicked again, keeps the number.
     void personTypeClick_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("clicked");
+        QTest::addColumn<bool>("bySpace");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("emptied");
         const QString cnpj = QString::fromLatin1(TF_EmpresaDetalhe::cnpjMask);
-        QTest::newRow("to individual") << u"J"_s << 0 << u"CPF"_s << QString();
-        QTest::newRow("to legal entity") << u"F"_s << 1 << u"CNPJ"_s << cnpj;
-        QTest::newRow("same type again") << u"J"_s << 1 << u"CNPJ"_s << cnpj;
+        QTest::newRow("to individual") << u"J"_s << 0 << false << u"CPF"_s << QString() << true;
+        QTest::newRow("to legal entity") << u"F"_s << 1 << false << u"CNPJ"_s << cnpj << true;
+        QTest::newRow("to individual by Space")
+            << u"J"_s << 0 << true << u"CPF"_s << QString() << true;
+        QTest::newRow("same type again") << u"J"_s << 1 << false << u"CNPJ"_s << cnpj << false;
+        QTest::newRow("same type again by Space")
+            << u"J"_s << 1 << true << u"CNPJ"_s << cnpj << false;
+        QTest::newRow("individual again") << u"F"_s << 0 << false << u"CPF"_s << QString()
+                                          << false;
     }
 
     void personTypeClick()
     {
         QFETCH(QString, kind);
         QFETCH(int, clicked);
+        QFETCH(bool, bySpace);
         QFETCH(QString, label);
         QFETCH(QString, mask);
+        QFETCH(bool, emptied);
         editCompany(kind);
-        m_fx->empresa().fieldByName(u"CGC"_s).setValue(u"03456781000200"_s);
-        onRecordForm<tavro::widgets::DBRadioGroup>(u"DBRadioGroup1"_s)->button(clicked)->click();
-        QVERIFY(m_fx->empresa().fieldByName(u"CGC"_s).isNull());
+        const QString number = u"03456781000200"_s;
+        m_fx->empresa().fieldByName(u"CGC"_s).setValue(number);
+        QAbstractButton *item =
+            onRecordForm<tavro::widgets::DBRadioGroup>(u"DBRadioGroup1"_s)->button(clicked);
+        if (bySpace)
+            QTest::keyClick(item, Qt::Key_Space);
+        else
+            item->click();
+        QCOMPARE(m_fx->empresa().fieldByName(u"CGC"_s).asString(),
+                 emptied ? QString() : number);
         QCOMPARE(m_fx->empresa().fieldByName(u"TIPO_PESSOA"_s).asString(),
                  clicked == 0 ? u"F"_s : u"J"_s);
         QCOMPARE(onRecordForm<QLabel>(u"L_CGC"_s)->text(), label);
@@ -1063,7 +1172,7 @@ private slots:
             if (!description.isEmpty())
                 described = m_fx->empresa().fieldByName(description).value();
             m_fx->empresa().cancel();
-            F_EmpresaDetalhe->close();
+            m_fx->recordForm()->close();
         });
         answers.add(u"F_PesquisaGlobal2"_s, [&](QWidget *dialog) {
             auto *grid = dialog->findChild<QWidget *>(u"DBGrid1"_s);
@@ -1489,7 +1598,7 @@ private slots:
             emit list->activated(index);
             after = m_fx->empresa().fieldByName(column).value();
             m_fx->empresa().cancel();
-            F_EmpresaDetalhe->close();
+            m_fx->recordForm()->close();
         });
         m_fx->list->B_Altera()->click();
         QVERIFY(answers.allAnswered());

@@ -37,7 +37,7 @@ private slots:
         tavro::db::Connection &session = *fx.db.suite.sqlite;
         QStringList run;
         session.setStatementObserver([&](const QString &sql) { run << sql; });
-        const auto members = F_EmpresaDetalhe->findChildren<CodeFieldLookup *>();
+        const auto members = fx.recordForm()->findChildren<CodeFieldLookup *>();
         QVERIFY(members.size() >= 30);
         QStringList scans;
         for (CodeFieldLookup *member : members) {

@@ -121,12 +121,12 @@ private slots:
                 ->button(1)
                 ->click();
             column(u"CODIGO_AJUSTE_PIS_COFINS"_s).setValue(3);
-            F_EmpresaDetalhe->B_Grava()->click();
+            m_fx->recordForm()->B_Grava()->click();
             // A save the company's rules refuse leaves the form open: close it, so the
             // test reports the refusal instead of waiting.
-            if (F_EmpresaDetalhe->isVisible()) {
+            if (m_fx->recordForm()->isVisible()) {
                 row().cancel();
-                F_EmpresaDetalhe->close();
+                m_fx->recordForm()->close();
             }
         });
         m_fx->list->B_Altera()->click();

@@ -40,9 +40,9 @@ private slots:
         else if (widget == u"DBGrid1 titles")
             shown = fx.list->DBGrid1->horizontalHeader();
         else if (widget == u"F_EmpresaDetalhe")
-            shown = F_EmpresaDetalhe;
+            shown = fx.recordForm();
         else
-            shown = F_EmpresaDetalhe->findChild<QWidget *>(widget);
+            shown = fx.recordForm()->findChild<QWidget *>(widget);
         QVERIFY(shown);
         QCOMPARE(QFontInfo(shown->font()).family(), u"Liberation Sans"_s);
         QCOMPARE(shown->font().pointSize(), 8);

@@ -95,7 +95,7 @@ private slots:
             column(u"CONTA_CONTABIL_FUNDERSUL"_s).setValue(77);
             column(u"OBJETO_CUSTO_FUNDERSUL"_s).setValue(3);
             column(u"DESC_OBJETO_FUNDERSUL"_s).setValue(u"Desossa"_s);
-            F_EmpresaDetalhe->verifica_conta_contabil(conta);
+            m_fx->recordForm()->verifica_conta_contabil(conta);
             QCOMPARE(column(u"CONTA_CONTABIL_FUNDERSUL"_s).value().toInt(), key.toInt());
             QCOMPARE(column(u"CONTA_CONTABIL_FUNDERSUL"_s).isNull(), key.isNull());
             QCOMPARE(column(u"OBJETO_CUSTO_FUNDERSUL"_s).value().toInt(), costObject.toInt());
@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(column(u"DESC_OBJETO_FUNDERSUL"_s).asString(), costObjectName);
             QCOMPARE(onRecordForm<QWidget>(u"DBEdit86"_s)->isEnabled(), !locked);
             QCOMPARE(onRecordForm<QWidget>(u"B_Objeto_Custo"_s)->isEnabled(), !locked);
-            QCOMPARE(F_EmpresaDetalhe->Q_ContaContabil->isEmpty(), key.isNull());
+            QCOMPARE(m_fx->recordForm()->Q_ContaContabil->isEmpty(), key.isNull());
         });
     }
 
@@ -214,7 +214,7 @@ private slots:
                 QCOMPARE(column(u"CONTA_CONTABIL_FUNDERSUL"_s).value().toInt(), key.toInt());
                 QCOMPARE(column(u"CONTA_CONTABIL_FUNDERSUL"_s).isNull(), key.isNull());
             }
-            F_EmpresaDetalhe->B_Grava()->click();
+            m_fx->recordForm()->B_Grava()->click();
         });
         QCOMPARE(refusedOnExit, !exitMessage.isEmpty());
         const QStringList expected = exitMessage.isEmpty()

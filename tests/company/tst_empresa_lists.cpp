@@ -27,7 +27,7 @@ private:
 
     tavro::db::Query *list(const QString &name)
     {
-        auto *query = F_EmpresaDetalhe->findChild<tavro::db::Query *>(name);
+        auto *query = m_fx->recordForm()->findChild<tavro::db::Query *>(name);
         [&] { QVERIFY2(query, qPrintable(name)); }();
         return query;
     }
@@ -179,7 +179,7 @@ private slots:
         onCompany(company);
         // Each list was opened for another company first: the opening reads it again.
         QVERIFY(m_fx->empresa().locate(u"CODIGO_EMPRESA"_s, {company == 1 ? 10 : 1}));
-        TF_EmpresaDetalhe *form = F_EmpresaDetalhe;
+        TF_EmpresaDetalhe *form = m_fx->recordForm();
         const auto reopenAll = [form] {
             form->reopenSubstitutes();
             form->reopenFiscalBenefits();
@@ -253,10 +253,10 @@ private slots:
         QFETCH(QString, modified);
         QFETCH(bool, atOnce);
         onCompany(1);
-        F_EmpresaDetalhe->reopenSubstitutes();
-        F_EmpresaDetalhe->reopenFiscalBenefits();
-        F_EmpresaDetalhe->reopenBankHistories();
-        F_EmpresaDetalhe->reopenSubstitutedCfops();
+        m_fx->recordForm()->reopenSubstitutes();
+        m_fx->recordForm()->reopenFiscalBenefits();
+        m_fx->recordForm()->reopenBankHistories();
+        m_fx->recordForm()->reopenSubstitutedCfops();
         tavro::db::Query *query = list(name);
         QVERIFY(query);
         const QStringList stored = columns.split(u',');

@@ -79,7 +79,7 @@ private:
     QString frontPages()
     {
         QStringList names;
-        auto *tabs = F_EmpresaDetalhe->findChild<QTabWidget *>(u"PageControl1"_s);
+        auto *tabs = m_fx->recordForm()->findChild<QTabWidget *>(u"PageControl1"_s);
         while (tabs) {
             QWidget *page = tabs->currentWidget();
             names << page->objectName();
@@ -100,7 +100,7 @@ private:
 
     QString focusedControl()
     {
-        QWidget *focused = F_EmpresaDetalhe->focusWidget();
+        QWidget *focused = m_fx->recordForm()->focusWidget();
         return focused ? focused->objectName() : QString();
     }
 
@@ -144,7 +144,7 @@ private:
     void save()
     {
         m_messages.clear();
-        F_EmpresaDetalhe->B_Grava()->click();
+        m_fx->recordForm()->B_Grava()->click();
     }
 
 private slots:
@@ -483,7 +483,7 @@ private slots:
         showCompany();
         const QVariantList before = storedRow();
         onRecordForm([&] {
-            F_EmpresaDetalhe->bringToFront(kStartPage);
+            m_fx->recordForm()->bringToFront(kStartPage);
             type(typed);
             save();
             if (message.isEmpty()) {
@@ -550,8 +550,8 @@ private slots:
                 m_errors.clear();
                 column(u"RAZAO_SOCIAL"_s).setValue(u"Frigorífico Pantanal - Filial"_s);
             } else {
-                F_EmpresaDetalhe->Grava();
-                F_EmpresaDetalhe->Altera();
+                m_fx->recordForm()->Grava();
+                m_fx->recordForm()->Altera();
             }
             QVERIFY(row().isEditing());
             QCOMPARE(column(u"SENHA_AUTENTICACAO"_s).asString(), compras);
@@ -577,9 +577,9 @@ private slots:
         QString front;
         QString focused;
         onRecordForm([&] {
-            const auto typeInto = [](const QString &name, const QString &text) {
-                auto *edit = F_EmpresaDetalhe->findChild<QLineEdit *>(name);
-                F_EmpresaDetalhe->bringToFront(name);
+            const auto typeInto = [this](const QString &name, const QString &text) {
+                auto *edit = m_fx->recordForm()->findChild<QLineEdit *>(name);
+                m_fx->recordForm()->bringToFront(name);
                 edit->setFocus();
                 edit->selectAll();
                 edit->insert(text);
@@ -590,15 +590,15 @@ private slots:
             typeInto(u"E_CODIGO_PAIS"_s, u"1058"_s);
             typeInto(u"E_CONTA_PIS"_s, u"2102002"_s);
             typeInto(u"E_CONTA_ICMS"_s, u"2102099"_s);
-            F_EmpresaDetalhe->bringToFront(u"TabSheet_Dados"_s);
-            F_EmpresaDetalhe->B_Grava()->click();
+            m_fx->recordForm()->bringToFront(u"TabSheet_Dados"_s);
+            m_fx->recordForm()->B_Grava()->click();
             front = frontPages();
             focused = focusedControl();
-            QVERIFY(F_EmpresaDetalhe->isVisible());
+            QVERIFY(m_fx->recordForm()->isVisible());
             QVERIFY(row().isEditing());
             QCOMPARE(column(u"CONTA_ICMS"_s).asString(), u"2102099"_s);
             typeInto(u"E_CONTA_ICMS"_s, u"2102005"_s);
-            F_EmpresaDetalhe->B_Grava()->click();
+            m_fx->recordForm()->B_Grava()->click();
         }, m_fx->list->B_Novo());
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text,
@@ -613,6 +613,63 @@ private slots:
         // The list shows it, with what was typed.
         QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {77}));
         QCOMPARE(column(u"CONTA_ICMS"_s).asString(), u"2102005"_s);
+    }
+
+    // "&Grava" with the focus still in an edit: the edit writes what was typed and runs its
+    // checks, whatever kind of edit it is, as leaving it would; a refusal keeps the form
+    // open and writes nothing.
+    void focusedEditAtSave_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        // What the column holds afterwards; empty when a refusal leaves it as it was.
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("invalid CNPJ in the masked edit")
+            << u"DBEdit12"_s << u"11222333000180"_s << u"CNPJ Inválido !"_s << u"CGC"_s
+            << QString();
+        QTest::newRow("valid CNPJ in the masked edit")
+            << u"DBEdit12"_s << u"11222333000181"_s << QString() << u"CGC"_s
+            << u"11222333000181"_s;
+        QTest::newRow("unknown postal code")
+            << u"E_CEP"_s << u"99999999"_s << u"Cep inválido ou não cadastrado"_s << u"CEP"_s
+            << QString();
+        QTest::newRow("inactive commitment")
+            << u"E_EMPENHO_FATURA"_s << u"1102009"_s << u"Empenho Desativado!!"_s
+            << u"EMPENHO_FATURA"_s << QString();
+        QTest::newRow("date typed in the date edit")
+            << u"E_DATA_REGISTRO"_s << u"01022024"_s << QString() << u"DATA_REGISTRO"_s
+            << u"2024-02-01 00:00:00"_s;
+    }
+
+    void focusedEditAtSave()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, column);
+        QFETCH(QString, saved);
+        configure(0, 0);
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_CNPJ_CPF = 1"_s);
+        const QVariant before = stored(column);
+        showCompany();
+        bool keptOpen = false;
+        onRecordForm([&] {
+            auto *control = m_fx->recordForm()->findChild<QLineEdit *>(edit);
+            QVERIFY(control);
+            m_fx->recordForm()->bringToFront(edit);
+            control->setFocus();
+            control->selectAll();
+            QTest::keyClicks(control, typed);
+            save();
+            keptOpen = m_fx->recordForm()->isVisible();
+        });
+        QCOMPARE(m_messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(m_messages[0].text, message);
+        QCOMPARE(keptOpen, !message.isEmpty());
+        QCOMPARE(stored(column).toString(), saved.isEmpty() ? before.toString() : saved);
     }
 };
 

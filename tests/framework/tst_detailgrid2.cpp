@@ -570,7 +570,8 @@ private slots:
         QTest::newRow("rejected by the database") << 3 << u"Yes"_s << false;
     }
 
-    // A delete the database rejects reaches the error window and the row stays listed.
+    // A delete the database rejects reaches the error window and the row stays listed, the
+    // current one still.
     void deletion()
     {
         QFETCH(int, codigo);
@@ -586,6 +587,8 @@ private slots:
         const bool rejected = codigo == 3;
         QCOMPARE(m_errors.size(), rejected ? 1 : 0);
         QCOMPARE(stored(u"CODIGO = %1"_s.arg(codigo)), gone ? 0 : 1);
+        if (!gone)
+            QCOMPARE(m_caller->query.fieldByName(u"CODIGO"_s).asInteger(), codigo);
         QCOMPARE(m_caller->query.locate(u"CODIGO"_s, {codigo}), !gone);
         QCOMPARE(m_caller->query.recordCount(), gone ? 3 : 4);
         QVERIFY(!m_caller->query.updatesPending());

@@ -316,6 +316,39 @@ private slots:
         QVERIFY(m_list->isVisible());
     }
 
+    // A list closes through "&Sair" and its Alt+F4 only: Esc, which closes a plain dialog,
+    // leaves it open wherever the focus is.
+    void onlySairCloses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("Esc in the grid") << int(Qt::Key_Escape) << 0 << true << true;
+        QTest::newRow("Esc on the form") << int(Qt::Key_Escape) << 0 << false << true;
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << int(Qt::AltModifier) << true << false;
+    }
+
+    void onlySairCloses()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inGrid);
+        QFETCH(bool, open);
+        showList();
+        m_list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_list.get()));
+        QWidget *target = m_list.get();
+        if (inGrid) {
+            m_list->grid->setFocus();
+            target = m_list->grid;
+        } else if (QWidget *focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_list->isVisible(), open);
+    }
+
     void failingRightsQueryReachesTheErrorWindow()
     {
         m_db->exec(u"DROP TABLE TAVRO.RESTRICAO_USUARIO"_s);

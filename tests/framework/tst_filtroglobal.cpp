@@ -429,23 +429,27 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("message");
+        // The field is only current (as tabbing into the list leaves it), not selected.
+        QTest::addColumn<bool>("currentOnly");
 
         const QString noField = u"Selecione um campo disponível!"_s;
         const QString badDate = u"Data Inválida!\n\rEstilo válido : DD/MM/AAAA"_s;
         QTest::newRow("= without field") << u"SpeedButton3"_s << QString()
-                                         << QStringList{u"1"_s} << noField;
+                                         << QStringList{u"1"_s} << noField << false;
+        QTest::newRow("= with a field current, not selected")
+            << u"SpeedButton3"_s << u"CODIGO"_s << QStringList{u"1"_s} << noField << true;
         QTest::newRow("Período without field") << u"SpeedButton12"_s << QString()
-                                               << QStringList() << noField;
+                                               << QStringList() << noField << false;
         QTest::newRow("Contendo without field") << u"SpeedButton11"_s << QString()
                                                 << QStringList()
-                                                << u"Nenhum campo foi selecionado !"_s;
+                                                << u"Nenhum campo foi selecionado !"_s << false;
         QTest::newRow("invalid date") << u"SpeedButton3"_s << u"NASCIMENTO"_s
-                                      << QStringList{u"31/02/2024"_s} << badDate;
+                                      << QStringList{u"31/02/2024"_s} << badDate << false;
         QTest::newRow("not a date") << u"SpeedButton3"_s << u"NASCIMENTO"_s
-                                    << QStringList{u"1990-03-15"_s} << badDate;
+                                    << QStringList{u"1990-03-15"_s} << badDate << false;
         QTest::newRow("invalid end of range") << u"SpeedButton12"_s << u"NASCIMENTO"_s
                                               << QStringList{u"01/01/1990"_s, u"x"_s}
-                                              << badDate;
+                                              << badDate << false;
     }
 
     void operatorRefusals()
@@ -454,12 +458,19 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QStringList, answers);
         QFETCH(QString, message);
+        QFETCH(bool, currentOnly);
 
         m_dialog->Filtro(m_table.get(), true);
         m_dialog->MemoWhere()->setPlainText(u"VALOR > 1"_s);
         m_dialog->ListFieldWhere()->setCurrentItem(nullptr);
-        if (!field.isEmpty())
+        if (currentOnly) {
+            const auto items = m_dialog->ListFieldWhere()->findItems(field, Qt::MatchExactly);
+            QVERIFY(!items.isEmpty());
+            m_dialog->ListFieldWhere()->setCurrentItem(items.first(),
+                                                       QItemSelectionModel::NoUpdate);
+        } else if (!field.isEmpty()) {
             select(field);
+        }
         QString seen;
         ModalAnswers boxes;
         for (const QString &answer : answers) {

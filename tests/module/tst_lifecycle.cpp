@@ -165,7 +165,6 @@ private slots:
         QCOMPARE(warnings, opens ? QStringList()
                                  : QStringList{QStringLiteral(
                                      "Data/hora do servidor é muito diferente do computador local.")});
-        QVERIFY(!F_Empresa);
         QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
     }
 
@@ -199,7 +198,6 @@ private slots:
         QVERIFY2(failure.contains(u"ORA-03113"), qPrintable(failure));
         QCOMPARE(windows, QStringList{QStringLiteral("F_Erro")});
         QCOMPARE(technical, failure);
-        QVERIFY(!F_Empresa);
         QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
     }
 
@@ -208,7 +206,8 @@ private slots:
         ModuleDBSync(m_suite->handle());
         ModuleApplication::setLocalClock([] { return QDateTime(QDate(2000, 1, 1), QTime()); });
         ModuleExEmpresa(false);
-        QPointer<TF_Empresa> form = F_Empresa;
+        QPointer<TF_Empresa> form =
+            ModuleApplication::instance().owner()->findChild<TF_Empresa *>();
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Empresa"));

@@ -12,6 +12,8 @@
 #include "platform/widgets/GridFooter.h"
 #include "platform/widgets/GridModel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
@@ -221,6 +223,62 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), 1);
         QVERIFY(dialog.isVisible()); // the default button never saw the key
         QCOMPARE(dialog.result(), 0);
+    }
+
+    // A key that both the grid's own entry and the window's claim: pressed in the grid it
+    // fires the grid's (when enabled), elsewhere the window's; never neither.
+    void ownEntryKeyWinsInTheGrid_data()
+    {
+        QTest::addColumn<bool>("inGrid");
+        QTest::addColumn<bool>("gridEntryEnabled");
+        QTest::addColumn<bool>("viaPopupMenu");
+        QTest::addColumn<QString>("fired");
+        QTest::newRow("in the grid") << true << true << false << u"grid"_s;
+        QTest::newRow("in the grid, entry of its pop-up menu") << true << true << true
+                                                                << u"grid"_s;
+        QTest::newRow("in the grid, its entry disabled") << true << false << false
+                                                          << u"window"_s;
+        QTest::newRow("in another control") << false << true << false << u"window"_s;
+    }
+
+    void ownEntryKeyWinsInTheGrid()
+    {
+        QFETCH(bool, inGrid);
+        QFETCH(bool, gridEntryEnabled);
+        QFETCH(bool, viaPopupMenu);
+        QFETCH(QString, fired);
+        WidgetsFixture db;
+        db.query.open();
+        QDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *grid = new DBGrid;
+        auto *other = new QPushButton(u"Outro"_s);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        grid->setDataSource(&db.source);
+        QStringList firedEntries;
+        auto *windowEntry = new QAction(u"&Novo"_s, &window);
+        windowEntry->setShortcut(QKeySequence(Qt::Key_Insert));
+        window.addAction(windowEntry);
+        connect(windowEntry, &QAction::triggered, [&] { firedEntries << u"window"_s; });
+        QMenu menu;
+        auto *gridEntry = menu.addAction(u"&Adiciona"_s);
+        gridEntry->setShortcut(QKeySequence(Qt::Key_Insert));
+        gridEntry->setShortcutContext(Qt::WidgetShortcut);
+        gridEntry->setEnabled(gridEntryEnabled);
+        if (!viaPopupMenu)
+            grid->addAction(gridEntry);
+        grid->setPopupMenu(&menu);
+        connect(gridEntry, &QAction::triggered, [&] { firedEntries << u"grid"_s; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *focused = inGrid ? static_cast<QWidget *>(grid) : other;
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+        QTest::keyClick(focused, Qt::Key_Insert);
+        QCOMPARE(firedEntries, QStringList{fired});
     }
 
     void checkBoxColumnWritesItsValues()
