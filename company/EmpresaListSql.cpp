@@ -11,13 +11,18 @@ namespace {
 QString paymentAccountDescription(const QString &column, const QString &alias)
 {
     return QStringLiteral("       (SELECT c.DESCRICAO FROM TAVRO_FIS.CONTA_CONTABIL c"
-                          " WHERE c.CODIGO_CONTA_CONTABIL = (SELECT MIN(m.CODIGO_CONTA_CONTABIL)"
-                          " FROM TAVRO_FIS.CONTA_CONTABIL m WHERE m.CONTA = EMPRESA.%1"
-                          " AND m.ATIVA = 1)) %2,")
-        .arg(column, alias);
+                          " WHERE c.CODIGO_CONTA_CONTABIL = %1) %2,")
+        .arg(paymentAccountKeySql(QStringLiteral("EMPRESA.") + column), alias);
 }
 
 } // namespace
+
+QString paymentAccountKeySql(const QString &number)
+{
+    return QStringLiteral("(SELECT MIN(m.CODIGO_CONTA_CONTABIL) FROM TAVRO_FIS.CONTA_CONTABIL m"
+                          " WHERE m.CONTA = %1 AND m.ATIVA = 1)")
+        .arg(number);
+}
 
 QStringList empresaListSql()
 {

@@ -10,4 +10,9 @@ namespace tavro::company {
 // reference is an outer join.
 QStringList empresaListSql();
 
+// The key of the account a payment or receipt column's number names, as a subquery: the
+// active account with that number, lowest key first. The list and the payment dialog
+// describe the number through it, so they never disagree.
+QString paymentAccountKeySql(const QString &number);
+
 } // namespace tavro::company

@@ -2,6 +2,7 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "company/dialogs/TF_EmpresaDetalhePagamentoRecebimento.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/widgets/BindDataControls.h"
 #include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/CxGridDBTableView.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -111,15 +113,27 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe()
 {
     q_ajuste->close();
+    delete F_EmpresaDetalhePagamentoRecebimento;
+}
+
+void TF_EmpresaDetalhe::FormCreate()
+{
+    TF_DetailGrid2::FormCreate();
+    F_EmpresaDetalhePagamentoRecebimento = new TF_EmpresaDetalhePagamentoRecebimento(this);
+    connect(m_detail->b_pgto_receb, &QPushButton::clicked, this,
+            tavro::ui::guarded([this] { b_pgto_recebClick(); }));
 }
 
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
 {
-    const auto controls = findChildren<QWidget *>();
-    for (QWidget *control : controls) {
-        if (auto *bound = dynamic_cast<tavro::widgets::DataBound *>(control))
-            bound->setDataSource(source);
-    }
+    tavro::widgets::bindDataControls(this, source);
+    if (F_EmpresaDetalhePagamentoRecebimento)
+        F_EmpresaDetalhePagamentoRecebimento->setCompanySource(source);
+}
+
+void TF_EmpresaDetalhe::b_pgto_recebClick()
+{
+    F_EmpresaDetalhePagamentoRecebimento->exec();
 }
 
 void TF_EmpresaDetalhe::setConfigurationFlags(int planoContasUnificado, int utilizaFundersul)

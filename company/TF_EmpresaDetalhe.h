@@ -3,6 +3,7 @@
 #include "framework/TF_DetailGrid2.h"
 
 class QFileDialog;
+class TF_EmpresaDetalhePagamentoRecebimento;
 
 namespace tavro::db {
 class DataSource;
@@ -24,13 +25,20 @@ public:
     explicit TF_EmpresaDetalhe(QWidget *owner);
     ~TF_EmpresaDetalhe() override;
 
-    // Binds every data-aware control of the form to the company data source.
+    // Runs the base's creation, then creates the sub-dialogs the form owns.
+    void FormCreate() override;
+
+    // Binds every data-aware control of the form and of its sub-dialogs to the company
+    // data source.
     void setCompanySource(tavro::db::DataSource *source);
     // The configuration flags the owning list read at its show, 1 meaning on: the unified
     // chart of accounts and the Fundersul page.
     void setConfigurationFlags(int planoContasUnificado, int utilizaFundersul);
     int plano_contas_unificado() const { return m_planoContasUnificado; }
     int utiliza_fundersul() const { return m_utilizaFundersul; }
+
+    // The payment and receipt accounts of the company, "Pagamentos/Recebimentos".
+    TF_EmpresaDetalhePagamentoRecebimento *F_EmpresaDetalhePagamentoRecebimento = nullptr;
 
     // The picture dialog of the logo: bitmaps by default, PNG and JPEG too.
     QFileDialog *LogoDialog = nullptr;
@@ -138,6 +146,7 @@ private:
     // The point-of-sale mailbox only for a company with point-of-sale parameters.
     void showPointOfSaleMailbox();
     void DBImage1DblClick();
+    void b_pgto_recebClick();
     // The code edits of page "Dados" with their lookup buttons.
     void setUpAddressLookups();
     void createFixedLists();

@@ -23,3 +23,7 @@ tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFi
 # The save rules of a company and its encrypted passwords.
 tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa_save sendmail)
+# The payment and receipt accounts dialog of the record form.
+tavro_add_test(tst_empresa_pagamentos SOURCES tst_empresa_pagamentos.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_pagamentos sendmail)
