@@ -24,7 +24,7 @@ tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFi
 tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa_save sendmail)
 # The fiscal benefit code table and its fiscal web-service client, over a local service.
-tavro_add_test(tst_empresa_beneficiofiscal SOURCES tst_empresa_beneficiofiscal.cpp
+tavro_add_test(tst_empresa_codigosbeneficio SOURCES tst_empresa_codigosbeneficio.cpp
   EmpresaFixture.h EmpresaTestCase.h LIBS tavro_module tavro_fiscal_demo)
 # Reading and checking the fiscal web service's answer.
 tavro_add_test(tst_beneficiofiscaljson SOURCES tst_beneficiofiscaljson.cpp LIBS tavro_module)

@@ -89,7 +89,7 @@ struct Box
 
 } // namespace
 
-class tst_EmpresaBeneficioFiscal : public EmpresaTestCase
+class tst_EmpresaCodigosBeneficio : public EmpresaTestCase
 {
     Q_OBJECT
 
@@ -736,7 +736,7 @@ private slots:
     }
 };
 
-QStringList *tst_EmpresaBeneficioFiscal::s_logs = nullptr;
+QStringList *tst_EmpresaCodigosBeneficio::s_logs = nullptr;
 
-QTEST_MAIN(tst_EmpresaBeneficioFiscal)
-#include "tst_empresa_beneficiofiscal.moc"
+QTEST_MAIN(tst_EmpresaCodigosBeneficio)
+#include "tst_empresa_codigosbeneficio.moc"
