@@ -23,3 +23,10 @@ tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFi
 # The save rules of a company and its encrypted passwords.
 tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa_save sendmail)
+# The ICMS fiscal benefit dialog and the rule against duplicate benefits.
+tavro_add_test(tst_empresa_beneficiofiscal SOURCES tst_empresa_beneficiofiscal.cpp
+  SubDialogTestCase.h EmpresaFixture.h LIBS tavro_module)
+# The tax substitute dialog.
+tavro_add_test(tst_empresa_substituto SOURCES tst_empresa_substituto.cpp SubDialogTestCase.h
+  EmpresaFixture.h LIBS tavro_module)
+add_dependencies(tst_empresa_substituto DllInscE32)
