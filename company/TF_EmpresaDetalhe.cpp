@@ -3,6 +3,8 @@
 #include "ui_TF_EmpresaDetalhe.h"
 
 #include "company/TF_Empresa.h"
+#include "company/dialogs/TF_EmpresaDetalheBeneficioFiscalICMS.h"
+#include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
@@ -111,13 +113,30 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe()
 {
+    // Released before the lists their controls show.
+    delete F_EmpresaDetalheSubstitutoTributario;
+    delete F_EmpresaDetalheBeneficioFiscalICMS;
     q_ajuste->close();
+}
+
+void TF_EmpresaDetalhe::FormCreate()
+{
+    TF_DetailGrid2::FormCreate();
+    F_EmpresaDetalheSubstitutoTributario =
+        new TF_EmpresaDetalheSubstitutoTributario(this, DS_Substituto);
+    F_EmpresaDetalheSubstitutoTributario->FormCreate();
+    F_EmpresaDetalheBeneficioFiscalICMS =
+        new TF_EmpresaDetalheBeneficioFiscalICMS(this, dsEmpresaCST);
+    F_EmpresaDetalheBeneficioFiscalICMS->FormCreate();
 }
 
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
 {
     const auto controls = findChildren<QWidget *>();
     for (QWidget *control : controls) {
+        // The sub-dialogs' controls show their own lists.
+        if (control->window() != this)
+            continue;
         if (auto *bound = dynamic_cast<tavro::widgets::DataBound *>(control))
             bound->setDataSource(source);
     }
