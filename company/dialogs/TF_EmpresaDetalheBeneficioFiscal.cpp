@@ -2,6 +2,7 @@
 
 #include "ui_TF_EmpresaDetalheBeneficioFiscal.h"
 
+#include "company/BeneficioFiscalDuplicado.h"
 #include "company/dialogs/BeneficioFiscalJson.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "module/DataRoutines.h"
@@ -811,6 +812,39 @@ bool TF_EmpresaDetalheBeneficioFiscal::verificaMarcadas()
         if (list->fieldByName(kCodigoSugerido).asString().trimmed().isEmpty()) {
             MessageService::warning(kSemCodigoSugerido);
             MessageService::warning(kErroCorrecoes);
+            return false;
+        }
+        if (list->fieldByName(QStringLiteral("OPERACAO")).asString().startsWith(u'A')
+            && !atualizacaoPermitida())
+            return false;
+    }
+    return true;
+}
+
+bool TF_EmpresaDetalheBeneficioFiscal::atualizacaoPermitida()
+{
+    // Each of the company's rows the update rewrites takes the new operation, beside the
+    // rows of that CST it leaves alone.
+    const double empresa = q_Empresa->fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat();
+    const auto rows = consulta({QStringLiteral("select e.id_empresa_beneficio_icms"),
+                                QStringLiteral("  from tavro_fis.empresa_beneficio_icms e"),
+                                QStringLiteral(" where e.codigo_empresa = :codigo_empresa"),
+                                QStringLiteral("   and e.codigo_situacao_tributaria = :cst"),
+                                QStringLiteral("   and e.codigo_beneficio = :codigo_beneficio")});
+    rows->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+    rows->paramByName(QStringLiteral("cst")).setAsString(cstAtual());
+    rows->paramByName(QStringLiteral("codigo_beneficio"))
+        .setAsString(Q_BeneficioFiscal_Divergente
+                         ->fieldByName(QStringLiteral("CODIGO_BENEFICIO_ATUAL"))
+                         .asString());
+    rows->open();
+    const QString operacao = Q_BeneficioFiscal_Divergente->fieldByName(kOperacaoSugerido)
+                                 .asString();
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const QVariant id = rows->fieldByName(QStringLiteral("ID_EMPRESA_BENEFICIO_ICMS")).value();
+        if (const auto refusal = mensagemBeneficioFiscalDuplicado(cstAtual(), operacao, id,
+                                                                  empresa)) {
+            MessageService::warning(*refusal);
             return false;
         }
     }

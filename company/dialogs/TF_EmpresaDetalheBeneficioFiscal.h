@@ -91,6 +91,9 @@ private:
     void AplicaCorrecao();
     // Every marked row may be written; false after the row's message.
     bool verificaMarcadas();
+    // The current "Atualizar" row's new operation keeps the benefit rule; false after the
+    // rule's message.
+    bool atualizacaoPermitida();
     void gravaMarcadas();
     void MarcaDivergencias(QChar modo);
     QString PesquisaCodigoSugerido();

@@ -63,19 +63,21 @@ QByteArray result(std::initializer_list<QJsonValue> elementos)
 }
 
 // The service's codes for MS: 040's current code of company 1 expired, 051 with two
-// codes, 060 new.
+// codes, 060 new; MS810099 would make 040 "Ambas" beside company 1's interstate code.
 QByteArray respostaValida()
 {
     return result({QJsonArray{
         valido("MS800001", "020", "A"),
         codigo("MS810003", "040", "2019-04-01T00:00:00", "2023-12-31T00:00:00", "I"),
-        valido("MS810004", "040", "F"), valido("MS820001", "051", "A"),
+        valido("MS810004", "040", "F"), valido("MS810099", "040", "A"),
+        valido("MS820001", "051", "A"),
         valido("MS820002", "051", "I"), valido("MS860001", "060", "A")}});
 }
 
 const QStringList kCacheValido{
     "MS800001 020 MS 2020-01-01 - A", "MS810003 040 MS 2019-04-01 2023-12-31 I",
-    "MS810004 040 MS 2020-01-01 - F", "MS820001 051 MS 2020-01-01 - A",
+    "MS810004 040 MS 2020-01-01 - F", "MS810099 040 MS 2020-01-01 - A",
+    "MS820001 051 MS 2020-01-01 - A",
     "MS820002 051 MS 2020-01-01 - I", "MS860001 060 MS 2020-01-01 - A"};
 const QStringList kListaValida{"040 Atualizar", "051 Incluir", "060 Incluir"};
 // What the demo's cache gives company 1.
@@ -670,6 +672,11 @@ private slots:
                            "informado!",
                            "Erro ao efetuar correções! Aguarde uns Minutos para Atualização "
                            "dos Dados"}
+            << true;
+        QTest::newRow("an update breaking the benefit rule")
+            << QStringList{"051=MS820001", "040=MS810099"} << yes
+            << QStringList{"Já existe um Benefício Fiscal para o CST 040 e Operação "
+                           "Interestadual."}
             << true;
         QTest::newRow("answered No") << QStringList{"051=MS820001"}
                                      << int(tavro::ui::MessageAnswer::No) << QStringList()
