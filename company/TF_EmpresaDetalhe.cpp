@@ -2,7 +2,9 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "company/dialogs/TF_EmpresaDetalheBeneficioFiscalICMS.h"
 #include "company/dialogs/TF_EmpresaDetalhePagamentoRecebimento.h"
+#include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
@@ -112,6 +114,9 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe()
 {
+    // Released before the lists their controls show.
+    delete F_EmpresaDetalheSubstitutoTributario;
+    delete F_EmpresaDetalheBeneficioFiscalICMS;
     q_ajuste->close();
     delete F_EmpresaDetalhePagamentoRecebimento;
 }
@@ -122,6 +127,12 @@ void TF_EmpresaDetalhe::FormCreate()
     F_EmpresaDetalhePagamentoRecebimento = new TF_EmpresaDetalhePagamentoRecebimento(this);
     connect(m_detail->b_pgto_receb, &QPushButton::clicked, this,
             tavro::ui::guarded([this] { b_pgto_recebClick(); }));
+    F_EmpresaDetalheSubstitutoTributario =
+        new TF_EmpresaDetalheSubstitutoTributario(this, DS_Substituto);
+    F_EmpresaDetalheSubstitutoTributario->FormCreate();
+    F_EmpresaDetalheBeneficioFiscalICMS =
+        new TF_EmpresaDetalheBeneficioFiscalICMS(this, dsEmpresaCST);
+    F_EmpresaDetalheBeneficioFiscalICMS->FormCreate();
 }
 
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)

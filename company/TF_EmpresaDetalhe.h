@@ -3,7 +3,9 @@
 #include "framework/TF_DetailGrid2.h"
 
 class QFileDialog;
+class TF_EmpresaDetalheBeneficioFiscalICMS;
 class TF_EmpresaDetalhePagamentoRecebimento;
+class TF_EmpresaDetalheSubstitutoTributario;
 
 namespace tavro::db {
 class DataSource;
@@ -25,11 +27,12 @@ public:
     explicit TF_EmpresaDetalhe(QWidget *owner);
     ~TF_EmpresaDetalhe() override;
 
-    // Runs the base's creation, then creates the sub-dialogs the form owns.
+    // Runs the base's creation, then creates the sub-dialogs the form owns: the payment and
+    // receipt accounts and the dialogs of the child-row lists.
     void FormCreate() override;
 
-    // Binds every data-aware control of the form and of its sub-dialogs to the company
-    // data source.
+    // Binds every data-aware control of the form, and of the payment and receipt dialog, to
+    // the company data source; the child-row dialogs keep their lists' sources.
     void setCompanySource(tavro::db::DataSource *source);
     // The configuration flags the owning list read at its show, 1 meaning on: the unified
     // chart of accounts and the Fundersul page.
@@ -79,6 +82,11 @@ public:
     tavro::db::Query *qryEmpresaCST = nullptr;
     tavro::db::DataSource *dsEmpresaCST = nullptr;
     tavro::db::UpdateSql *udsEmpresaCST = nullptr;
+
+    // The dialogs that edit one row of the tax substitutes and of the fiscal benefits,
+    // created with the form and released with it.
+    TF_EmpresaDetalheSubstitutoTributario *F_EmpresaDetalheSubstitutoTributario = nullptr;
+    TF_EmpresaDetalheBeneficioFiscalICMS *F_EmpresaDetalheBeneficioFiscalICMS = nullptr;
 
     // The Fundersul account of the company or of its head office, with its cost centre
     // flag and cost objects.
@@ -161,6 +169,9 @@ private:
     // whether the company is saved later or not.
     static void writeAtOnce(tavro::db::Query &list);
     void Q_SubstitutoAfterInsert();
+    // The registration number is checked again when the row is stored: a state changed
+    // after the number cannot store an invalid pair.
+    void Q_SubstitutoBeforePost();
     void Qr_CFOP_SubstituidoBeforeOpen();
     void Qr_CFOP_SubstituidoAfterInsert();
     void Qr_CFOP_SubstituidoAfterPost();
@@ -168,6 +179,9 @@ private:
     void Qr_HistoricoBancarioEFDAfterInsert();
     void Qr_HistoricoBancarioEFDAfterPost();
     void qryEmpresaCSTAfterInsert();
+    // A benefit is stored only with its CST, and when the company has no other for that CST
+    // and operation.
+    void qryEmpresaCSTBeforePost();
     // A postal code must be one of the postal code table.
     void cepCheck();
     // The code edits of page "Parâmetros Vendas" with their lookup buttons.

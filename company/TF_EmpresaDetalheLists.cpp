@@ -2,7 +2,10 @@
 
 #include "ui_TF_EmpresaDetalhe.h"
 
+#include "company/BeneficioFiscalDuplicado.h"
 #include "company/FundersulAccountRule.h"
+#include "company/dialogs/TF_EmpresaDetalheBeneficioFiscalICMS.h"
+#include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
 #include "module/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -113,13 +116,16 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("ORDER BY CODIGO_CREDITO")});
     dsTipoCredito = newSource(this, "dsTipoCredito", qryTipoCredito);
 
+    // A state typed that does not exist is stored as typed: the row stays listed, without
+    // a name, so that it can be corrected or deleted.
     Q_Substituto = newQuery(
         this, "Q_Substituto",
         {QStringLiteral("SELECT /*PRG# 5998*/ SUBSTITUTO_TRIBUTARIO.*,"),
          QStringLiteral("       ESTADO.NOME DESCRICAO_UF"),
-         QStringLiteral("FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO, TAVRO_MAT.ESTADO"),
-         QStringLiteral("WHERE SUBSTITUTO_TRIBUTARIO.UF = ESTADO.UF"),
-         QStringLiteral("  AND SUBSTITUTO_TRIBUTARIO.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+         QStringLiteral("FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
+         QStringLiteral("LEFT JOIN TAVRO_MAT.ESTADO"),
+         QStringLiteral("   ON (ESTADO.UF = SUBSTITUTO_TRIBUTARIO.UF)"),
+         QStringLiteral("WHERE SUBSTITUTO_TRIBUTARIO.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
     Upd_Substituto = newUpdate(
         this, "Upd_Substituto", QStringLiteral("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
         QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
@@ -130,6 +136,9 @@ void TF_EmpresaDetalhe::createDetailLists()
     Q_Substituto->setUpdateObject(Upd_Substituto);
     Q_Substituto->events.afterInsert = [this](tavro::db::Query &) {
         Q_SubstitutoAfterInsert();
+    };
+    Q_Substituto->events.beforePost = [this](tavro::db::Query &) {
+        Q_SubstitutoBeforePost();
     };
     DS_Substituto = newSource(this, "DS_Substituto", Q_Substituto);
 
@@ -218,6 +227,9 @@ void TF_EmpresaDetalhe::createDetailLists()
     qryEmpresaCST->events.afterInsert = [this](tavro::db::Query &) {
         qryEmpresaCSTAfterInsert();
     };
+    qryEmpresaCST->events.beforePost = [this](tavro::db::Query &) {
+        qryEmpresaCSTBeforePost();
+    };
     dsEmpresaCST = newSource(this, "dsEmpresaCST", qryEmpresaCST);
 
     // A branch keeps its accounts in its head office's chart. The account of a number is
@@ -281,6 +293,12 @@ void TF_EmpresaDetalhe::Q_SubstitutoAfterInsert()
                 QStringLiteral("Tavro_Fis.SQ_Substituto_Tributario"));
 }
 
+void TF_EmpresaDetalhe::Q_SubstitutoBeforePost()
+{
+    if (F_EmpresaDetalheSubstitutoTributario)
+        F_EmpresaDetalheSubstitutoTributario->verificaInscricaoEstadual();
+}
+
 void TF_EmpresaDetalhe::Qr_CFOP_SubstituidoBeforeOpen()
 {
     setCompanyParam(*Qr_CFOP_Substituido, companyCode());
@@ -320,6 +338,18 @@ void TF_EmpresaDetalhe::qryEmpresaCSTAfterInsert()
     qryEmpresaCST->fieldByName(QStringLiteral("OPERACAO")).setAsString(QStringLiteral("A"));
     qryEmpresaCST->fieldByName(QStringLiteral("OPERACAO_DESCRICAO"))
         .setAsString(QStringLiteral("Ambas"));
+}
+
+void TF_EmpresaDetalhe::qryEmpresaCSTBeforePost()
+{
+    if (F_EmpresaDetalheBeneficioFiscalICMS)
+        F_EmpresaDetalheBeneficioFiscalICMS->verificaCST();
+    const tavro::db::Query &benefit = *qryEmpresaCST;
+    verifica_beneficio_fiscal_duplicado(
+        benefit.fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString(),
+        benefit.fieldByName(QStringLiteral("OPERACAO")).asString(),
+        benefit.fieldByName(QStringLiteral("ID_EMPRESA_BENEFICIO_ICMS")).value(),
+        benefit.fieldByName(kCompany).asFloat());
 }
 
 void TF_EmpresaDetalhe::reopenFixedLists()

@@ -39,6 +39,16 @@ bool isMenuEntry(const QAction *action)
            && !qobject_cast<const QWidgetAction *>(action);
 }
 
+// The sub-dialogs a form owns are windows of their own, with their own view-only mode.
+bool inOtherWindow(const QObject *component, const QWidget *form)
+{
+    for (const QObject *object = component; object; object = object->parent()) {
+        if (const auto *widget = qobject_cast<const QWidget *>(object))
+            return widget->window() != form;
+    }
+    return false;
+}
+
 } // namespace
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget *owner)
@@ -342,6 +352,8 @@ void TF_DetailGrid2::saveAndDisableStates()
 
     const QList<QObject *> components = findChildren<QObject *>();
     for (QObject *component : components) {
+        if (inOtherWindow(component, this))
+            continue;
         if (auto *button = qobject_cast<QToolButton *>(component)) {
             if (button == m_ui->B_Sair || button->objectName().startsWith(QLatin1String("qt_")))
                 continue;

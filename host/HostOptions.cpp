@@ -35,7 +35,12 @@ HostOptions parseHostOptions(const QStringList &arguments)
         QStringLiteral("large-demo"),
         QStringLiteral("Amplia o banco a 1.000.000 de CEPs, 200.000 contas contábeis e "
                        "10.000 empresas (uma vez; leva alguns segundos)."));
-    parser.addOptions({database, user, company, language, nonModal, module, list, largeDemo});
+    const QCommandLineOption fiscalServiceDemo(
+        QStringLiteral("fiscal-service-demo"),
+        QStringLiteral("Atende como o serviço fiscal de demonstração em http://127.0.0.1:8089 "
+                       "enquanto a janela estiver aberta."));
+    parser.addOptions({database, user, company, language, nonModal, module, list, largeDemo,
+                       fiscalServiceDemo});
     if (!parser.parse(arguments))
         throw std::runtime_error((parser.errorText() + u'\n' + parser.helpText()).toStdString());
     if (parser.isSet(QStringLiteral("help")))
@@ -53,6 +58,7 @@ HostOptions parseHostOptions(const QStringList &arguments)
         throw std::runtime_error("--language espera um número");
     options.modal = !parser.isSet(nonModal);
     options.largeDemo = parser.isSet(largeDemo);
+    options.fiscalServiceDemo = parser.isSet(fiscalServiceDemo);
     options.module = parser.isSet(module)
                          ? parser.value(module)
                          : QDir(QCoreApplication::applicationDirPath())

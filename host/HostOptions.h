@@ -13,6 +13,7 @@ struct HostOptions
     bool modal = true;
     QString module;     // file name of the module to load
     bool largeDemo = false; // bring the database's reference tables to a real installation's size
+    bool fiscalServiceDemo = false; // answer as the fiscal web service while the window is open
 };
 
 // Reads the command line; on a wrong option throws std::runtime_error with the usage.

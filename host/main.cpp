@@ -3,6 +3,7 @@
 // name and calls DBSync, ex_empresa and LibExit.
 
 #include "host/DatabaseSummary.h"
+#include "host/FiscalServiceDemo.h"
 #include "host/HostOptions.h"
 #include "host/ModuleLoader.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -113,10 +115,36 @@ int list(const HostOptions &options)
     return 0;
 }
 
+// The demo's fiscal web service, answering from this process's event loop while the
+// module's window is open.
+std::unique_ptr<FiscalServiceDemo> startFiscalServiceDemo()
+{
+    using tavro::Settings;
+    ensureFiscalServiceCredentials();
+    // The module's own default path, when the installation names none.
+    auto service = std::make_unique<FiscalServiceDemo>(
+        Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PATH"), QStringLiteral("fiscal_ws/path"),
+                        QStringLiteral("/datasnap/rest/TServicoFiscal/BeneficioICMS/")),
+        Settings::value(QStringLiteral("TAVRO_FISCAL_WS_USER"), QStringLiteral("fiscal_ws/user")),
+        Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PASSWORD"),
+                        QStringLiteral("fiscal_ws/password")));
+    if (!service->listen())
+        throw std::runtime_error(("serviço fiscal de demonstração: "
+                                  + service->server().errorString())
+                                     .toStdString());
+    err() << "Serviço fiscal de demonstração em " << service->server().baseUrl()
+          << " (usuário e senha: fiscal_ws/user e fiscal_ws/password em "
+          << Settings::filePath() << ")" << Qt::endl;
+    return service;
+}
+
 int run(const HostOptions &options)
 {
     const QString location = databaseLocation(options);
     ensureMailKey();
+    std::unique_ptr<FiscalServiceDemo> fiscalService;
+    if (options.fiscalServiceDemo)
+        fiscalService = startFiscalServiceDemo();
 
     TavroSession *session = tavro_session_open(location.toUtf8().constData());
     if (!session)

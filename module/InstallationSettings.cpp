@@ -30,4 +30,23 @@ QString rolePassword()
                            QStringLiteral("database/role_password"));
 }
 
+QString fiscalWsPath()
+{
+    return Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PATH"),
+                           QStringLiteral("fiscal_ws/path"),
+                           QStringLiteral("/datasnap/rest/TServicoFiscal/BeneficioICMS/"));
+}
+
+QString fiscalWsUser()
+{
+    return Settings::value(QStringLiteral("TAVRO_FISCAL_WS_USER"),
+                           QStringLiteral("fiscal_ws/user"));
+}
+
+QString fiscalWsPassword()
+{
+    return Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PASSWORD"),
+                           QStringLiteral("fiscal_ws/password"));
+}
+
 } // namespace InstallationSettings

@@ -20,6 +20,12 @@ void DataRadioGroup::setValues(const QStringList &values)
     m_link->reset();
 }
 
+void DataRadioGroup::setDefaultValue(const QString &value)
+{
+    m_defaultValue = value;
+    m_link->reset();
+}
+
 QString DataRadioGroup::itemValue(int index) const
 {
     if (index < 0 || index >= items().size())
@@ -31,8 +37,8 @@ void DataRadioGroup::load()
 {
     const db::Field *f = field();
     int chosen = -1;
-    if (f && !f->isNull()) {
-        const QString value = f->asString();
+    if (f && (!f->isNull() || !m_defaultValue.isEmpty())) {
+        const QString value = f->isNull() ? m_defaultValue : f->asString();
         for (int i = 0; i < items().size() && chosen < 0; ++i) {
             if (itemValue(i) == value)
                 chosen = i;

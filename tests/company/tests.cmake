@@ -27,3 +27,15 @@ add_dependencies(tst_empresa_save sendmail)
 tavro_add_test(tst_empresa_pagamentos SOURCES tst_empresa_pagamentos.cpp EmpresaFixture.h
   LIBS tavro_module)
 add_dependencies(tst_empresa_pagamentos sendmail)
+# The fiscal benefit code table and its fiscal web-service client, over a local service.
+tavro_add_test(tst_empresa_codigosbeneficio SOURCES tst_empresa_codigosbeneficio.cpp
+  EmpresaFixture.h EmpresaTestCase.h LIBS tavro_module tavro_fiscal_demo)
+# Reading and checking the fiscal web service's answer.
+tavro_add_test(tst_beneficiofiscaljson SOURCES tst_beneficiofiscaljson.cpp LIBS tavro_module)
+# The ICMS fiscal benefit dialog and the rule against duplicate benefits.
+tavro_add_test(tst_empresa_beneficiofiscal SOURCES tst_empresa_beneficiofiscal.cpp
+  SubDialogTestCase.h EmpresaFixture.h LIBS tavro_module)
+# The tax substitute dialog.
+tavro_add_test(tst_empresa_substituto SOURCES tst_empresa_substituto.cpp SubDialogTestCase.h
+  EmpresaFixture.h LIBS tavro_module)
+add_dependencies(tst_empresa_substituto DllInscE32)

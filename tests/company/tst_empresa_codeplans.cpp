@@ -41,6 +41,9 @@ private slots:
         QVERIFY(members.size() >= 30);
         QStringList scans;
         for (CodeFieldLookup *member : members) {
+            // The sub-dialogs' code fields edit their own lists, not the company.
+            if (qobject_cast<QWidget *>(member->parent())->window() != fx.recordForm())
+                continue;
             run.clear();
             try {
                 member->editExit();

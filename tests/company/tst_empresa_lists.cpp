@@ -252,6 +252,9 @@ private slots:
         QFETCH(QString, changed);
         QFETCH(QString, modified);
         QFETCH(bool, atOnce);
+        // The registration numbers typed here are not checked: that is the substitute
+        // dialog's concern.
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_INSCRICAO_ESTADUAL = 0"_s);
         onCompany(1);
         m_fx->recordForm()->reopenSubstitutes();
         m_fx->recordForm()->reopenFiscalBenefits();

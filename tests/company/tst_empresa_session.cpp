@@ -38,7 +38,7 @@ private:
     {
         tavro::widgets::DBEdit *edit = nullptr;
         for (auto *candidate : form->findChildren<tavro::widgets::DBEdit *>()) {
-            if (candidate->dataField() == column)
+            if (candidate->dataField() == column && candidate->window() == form->window())
                 edit = candidate;
         }
         QVERIFY2(edit, qPrintable(column));

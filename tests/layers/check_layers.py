@@ -24,6 +24,7 @@ USES = {
     "platform/ui": ["platform/core"],
     "platform/report": ["platform/core"],
     "platform/report/preview": ["platform/report"],
+    "platform/net": ["platform/core"],
     "platform/widgets": ["platform/db", "platform/ui"],
     "suite": ["platform/db", "platform/db/sqlite"],
     # The C API a host links: a whole suite session, the package routines included.
@@ -32,14 +33,15 @@ USES = {
     "extlib/sendmail": ["platform/core"],
     # The module: its core (data module, data routines, shared references) at the bottom,
     # the entry points (exports, load routine, lifecycle) at the top.
-    "module": ["platform/widgets", "platform/report/preview", "platform/checks", "suite"],
+    "module": ["platform/widgets", "platform/report/preview", "platform/checks", "platform/net",
+               "suite"],
     "framework": ["module"],
     "lookup": ["module"],
     "module/error": ["framework", "lookup"],
     "company": ["framework", "lookup"],
     "module/entry": ["module/error", "company"],
     # tavro-host loads the module by file name and never includes it.
-    "host": ["hostapi", "platform/widgets", "platform/report/preview",
+    "host": ["hostapi", "platform/widgets", "platform/report/preview", "platform/net",
              "platform/checks", "platform/db/sqlite", "suite"],
 }
 ENGINES = {"platform/db/sqlite"}

@@ -88,11 +88,18 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("storedAfterClickingTheOther");
+        QTest::addColumn<QString>("defaultValue");
         const QStringList captions{u"Física"_s, u"Jurídica"_s};
-        QTest::newRow("first") << QStringList{u"F"_s, u"J"_s} << 0 << 0 << u"J"_s;
-        QTest::newRow("second") << QStringList{u"F"_s, u"J"_s} << 1 << 1 << u"F"_s;
-        QTest::newRow("null chooses none") << QStringList{u"F"_s, u"J"_s} << 2 << -1 << u"J"_s;
-        QTest::newRow("captions as values") << QStringList() << 0 << -1 << u"Jurídica"_s;
+        QTest::newRow("first") << QStringList{u"F"_s, u"J"_s} << 0 << 0 << u"J"_s << QString();
+        QTest::newRow("second") << QStringList{u"F"_s, u"J"_s} << 1 << 1 << u"F"_s << QString();
+        QTest::newRow("null chooses none")
+            << QStringList{u"F"_s, u"J"_s} << 2 << -1 << u"J"_s << QString();
+        QTest::newRow("captions as values")
+            << QStringList() << 0 << -1 << u"Jurídica"_s << QString();
+        QTest::newRow("null shows the default")
+            << QStringList{u"F"_s, u"J"_s} << 2 << 1 << u"F"_s << u"J"_s;
+        QTest::newRow("a value is shown, not the default")
+            << QStringList{u"F"_s, u"J"_s} << 0 << 0 << u"J"_s << u"J"_s;
     }
 
     void radioGroupChoosesTheItemOfTheValue()
@@ -101,12 +108,14 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, index);
         QFETCH(QString, storedAfterClickingTheOther);
+        QFETCH(QString, defaultValue);
         WidgetsFixture db;
         db.query.open();
         db.query.setCurrentRow(row);
         DBRadioGroup group;
         group.setItems({u"Física"_s, u"Jurídica"_s});
         group.setValues(values);
+        group.setDefaultValue(defaultValue);
         group.setColumns(2);
         group.setDataSource(&db.source);
         group.setDataField(u"TIPO"_s);
