@@ -23,3 +23,8 @@ tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFi
 # The save rules of a company and its encrypted passwords.
 tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa_save sendmail)
+# Everyday use: the list's order, count, filter sign and export; the record form's size,
+# reading order and read-only look; windows and columns remembered.
+tavro_add_test(tst_empresa_everyday SOURCES tst_empresa_everyday.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_everyday sendmail DllInscE32)
