@@ -1,6 +1,6 @@
 #include "tests/common/CsvReader.h"
 #include "tests/common/GridText.h"
-#include "WidgetsFixture.h"
+#include "tests/platform/widgets/WidgetsFixture.h"
 
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/GridExport.h"
