@@ -3,6 +3,8 @@
 #include "ui_TF_EntryGrid2.h"
 
 #include "framework/GridListing.h"
+#include "framework/ListExport.h"
+#include "framework/ListStatus.h"
 #include "framework/TF_FiltroGlobal.h"
 #include "framework/UserRestrictions.h"
 
@@ -124,8 +126,16 @@ void TF_EntryGrid2::bindListGrid(tavro::widgets::DataGrid *grid)
 {
     m_listGrid = grid;
     grid->setPopupMenu(m_ui->PopupMenu1);
+    grid->horizontalHeader()->setSectionsMovable(true);
+    // The grid's sort indicator, row count and filter sign, and its export; children of
+    // the window, found by type.
+    auto *status = new ListStatus(this, grid);
+    new ListExport(this, grid, m_ui->Sair1);
     connect(grid, &tavro::widgets::DataGrid::titleClicked, this,
-            guarded([this, grid](int column) { OnCliqueTitulo(grid, column); }));
+            guarded([this, grid, status](int column) {
+                OnCliqueTitulo(grid, column);
+                status->sortedBy(column);
+            }));
     connect(grid, &tavro::widgets::DataGrid::gridDoubleClicked, this,
             guarded([this] { m_ui->B_Altera->click(); }));
 }
@@ -136,6 +146,15 @@ void TF_EntryGrid2::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     tavro::ui::runGuarded([this] { FormShow(); });
+    if (auto *status = findChild<ListStatus *>(); status && m_listGrid) {
+        // The order the user left the list in, as its saved header says (once).
+        tavro::ui::runGuarded([this, status] {
+            status->restoreSort([this, status](int column) {
+                OnCliqueTitulo(m_listGrid, column);
+                status->sortedBy(column);
+            });
+        });
+    }
     fitToListColumns();
 }
 

@@ -2,7 +2,10 @@
 
 #include "ui_TF_Global_Form5.h"
 
+#include "framework/WindowPlacement.h"
 #include "module/DesignFonts.h"
+#include "platform/ui/FocusInSight.h"
+#include "platform/ui/ReadOnlyLook.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -14,6 +17,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget *owner)
     setObjectName(QStringLiteral("F_Global_Form5"));
     setFont(FonteJanelas());
     m_ui->setupUi(this);
+    new WindowPlacement(this);
+    new tavro::ui::FocusInSight(this);
+    new tavro::ui::ReadOnlyLook(this);
 }
 
 TF_Global_Form5::~TF_Global_Form5() = default;

@@ -8,12 +8,15 @@
 #include "host/ModuleLoader.h"
 
 #include "platform/core/Settings.h"
+#include "platform/ui/LastWindowQuit.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "hostapi/tavro_session.h"
+#include "suite/LargeDemo.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -88,6 +91,31 @@ void writeHandOverRows(TavroSession *session, const HostOptions &options, const 
     }
 }
 
+// Brings the database to a real installation's size, a line per table as it is done
+// and the totals at the end: the work takes seconds and must not look like a hang.
+void addLargeDemo(const QString &location)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const auto seconds = [&brazil](qint64 milliseconds) {
+        return brazil.toString(milliseconds / 1000.0, 'f', 1) + QStringLiteral(" s");
+    };
+    err() << "Banco de tamanho real: completando as tabelas (alguns segundos)..." << Qt::endl;
+    qlonglong added = 0;
+    qint64 elapsed = 0;
+    auto connection = tavro::suite::openDatabase(location);
+    tavro::suite::addLargeDemoData(
+        *connection, {}, [&](const tavro::suite::LargeDemoStep &step) {
+            added += step.after - step.before;
+            elapsed += step.milliseconds;
+            err() << "  " << step.table << ": " << brazil.toString(step.before) << " -> "
+                  << brazil.toString(step.after) << " linhas (+"
+                  << brazil.toString(step.after - step.before) << ") em "
+                  << seconds(step.milliseconds) << Qt::endl;
+        });
+    err() << "Banco de tamanho real: " << brazil.toString(added)
+          << " linhas acrescentadas em " << seconds(elapsed) << Qt::endl;
+}
+
 // The database folder the options name, the demonstration database made there on first use.
 QString databaseLocation(const HostOptions &options)
 {
@@ -101,10 +129,8 @@ QString databaseLocation(const HostOptions &options)
         tavro::suite::createDemoDatabase(location);
         err() << "Banco de demonstração criado em " << location << Qt::endl;
     }
-    if (options.largeDemo) {
-        auto connection = tavro::suite::openDatabase(location);
-        tavro::suite::addLargeDemoData(*connection);
-    }
+    if (options.largeDemo)
+        addLargeDemo(location);
     return location;
 }
 
@@ -162,9 +188,16 @@ int run(const HostOptions &options)
 
     ModuleLoader module(options.module);
     module.dbSync(tavro_session_handle(session));
-    module.exEmpresa(options.modal);
-    if (!options.modal)
-        QApplication::exec();
+    if (options.modal) {
+        module.exEmpresa(true);
+    } else {
+        // The module's windows have an owner window of its own, which Qt's quit on the
+        // last window closed does not count: the host watches them itself.
+        tavro::ui::LastWindowQuit quitWithLastWindow;
+        module.exEmpresa(false);
+        if (tavro::ui::LastWindowQuit::anyWindowShown())
+            QApplication::exec();
+    }
     module.libExit();
     return 0;
 }

@@ -28,6 +28,20 @@ void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
     QFont titles = grid->horizontalHeader()->font();
     titles.setBold(true);
     grid->horizontalHeader()->setFont(titles);
+    // The columns fill the grid: the last one, the description in a code lookup, takes
+    // what the others leave.
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void showOrder(tavro::widgets::DataGrid *grid, int column, Qt::SortOrder order)
+{
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->horizontalHeader()->setSortIndicator(column, order);
+}
+
+void clearOrder(tavro::widgets::DataGrid *grid)
+{
+    grid->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void attachShortcut(QAction *action, QWidget *scope, Qt::ShortcutContext context)

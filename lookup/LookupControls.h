@@ -29,6 +29,10 @@ void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
 
 // Puts a menu item's shortcut to work while the focus is inside scope (the window, or one
 // panel of it); an item on the Enter key answers the keypad's Enter too.
+// The title the rows are ordered by shows the order's indicator; a new statement, none.
+void showOrder(tavro::widgets::DataGrid *grid, int column, Qt::SortOrder order);
+void clearOrder(tavro::widgets::DataGrid *grid);
+
 void attachShortcut(QAction *action, QWidget *scope, Qt::ShortcutContext context);
 
 CaseMode caseMode(const QRadioButton *maiusculas, const QRadioButton *minusculas);

@@ -91,6 +91,7 @@ QVariant TF_PesquisaGlobal::Open()
     if (!m_query->isActive())
         m_query->open();
     m_descending = true;
+    lookup::clearOrder(m_ui->DBGrid1);
 
     QVariant result;
     if (exec() == QDialog::Accepted && m_query->isActive() && !m_query->isEmpty()) {
@@ -164,6 +165,8 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
         tavro::ui::WaitCursor hourglass;
         setStatement({orderedBy(m_query->sqlText(), fieldName, m_descending)});
         m_query->open();
+        lookup::showOrder(m_ui->DBGrid1, column,
+                          m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     } catch (...) {
         tavro::ui::MessageService::error(QStringLiteral("Erro no filtro!"));
         setStatement(old);

@@ -57,6 +57,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     m_query->clearSql();
     m_query->setSql(lookup::wrappedStatement(SQL));
     m_query->open();
+    lookup::clearOrder(m_ui->DBGrid1);
 
     const bool search = Style == pgWordSearch;
     m_ui->B_Pesquisa->setVisible(search);
@@ -116,6 +117,7 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
     lookup::setOrderLine(sql, field->fieldName());
     m_query->setSql(sql);
     m_query->open();
+    lookup::showOrder(m_ui->DBGrid1, column, Qt::AscendingOrder);
 }
 
 void TF_PesquisaGlobal2::B_OKClick()

@@ -71,6 +71,13 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
         sql << QStringLiteral("ORDER BY ") + lookup::quotedName(OrderField.trimmed());
     m_query->setSql(sql);
     abre();
+    lookup::clearOrder(m_ui->DBGrid1);
+    for (int c = 0; c < m_ui->DBGrid1->columnCount(); ++c) {
+        const tavro::db::Field *field = m_ui->DBGrid1->fieldOf(c);
+        if (field && !OrderField.trimmed().isEmpty()
+            && field->fieldName().compare(OrderField.trimmed(), Qt::CaseInsensitive) == 0)
+            lookup::showOrder(m_ui->DBGrid1, c, Qt::AscendingOrder);
+    }
 
     m_style = Style;
     const bool search = Style == pgWordSearch;
@@ -162,6 +169,7 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
     lookup::setOrderLine(sql, field->fieldName());
     m_query->setSql(sql);
     abre();
+    lookup::showOrder(m_ui->DBGrid1, column, Qt::AscendingOrder);
 }
 
 void TF_PesquisaGlobal5::B_OKClick()

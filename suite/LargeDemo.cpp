@@ -1,12 +1,13 @@
 // The reference tables at the size of a real installation, generated from row numbers so
 // that every run gives the same rows.
 
-#include "suite/SuiteDatabase.h"
+#include "suite/LargeDemo.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -203,20 +204,37 @@ void addAccounts(db::SqliteConnection &connection, qlonglong missing)
 
 void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &sizes)
 {
+    addLargeDemoData(connection, sizes, {});
+}
+
+void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &sizes,
+                      const LargeDemoProgress &progress)
+{
     db::SavepointGuard savepoint(connection, QStringLiteral("suite_large_demo"));
+    // Each table: rows before, the work, rows after, told to whoever watches.
+    const auto grow = [&](const QString &table, const std::function<void(qlonglong)> &add) {
+        const QString counting = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+        QElapsedTimer clock;
+        clock.start();
+        LargeDemoStep step;
+        step.table = table;
+        step.before = count(connection, counting);
+        add(step.before);
+        step.after = count(connection, counting);
+        step.milliseconds = clock.elapsed();
+        if (progress)
+            progress(step);
+    };
     // Companies first: they take their addresses from the postal codes, and the charts
     // go to the companies without one.
-    addSyntheticCompanies(connection,
-                          int(sizes.companies
-                              - count(connection, QStringLiteral(
-                                                      "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"))));
-    addAccounts(connection,
-                sizes.accounts
-                    - count(connection,
-                            QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL")));
-    const qlonglong postalCodes = count(connection,
-                                        QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIN.CEP"));
-    addPostalCodes(connection, postalCodes, sizes.postalCodes - postalCodes);
+    grow(QStringLiteral("TAVRO_FIS.EMPRESA"), [&](qlonglong existing) {
+        addSyntheticCompanies(connection, int(sizes.companies - existing));
+    });
+    grow(QStringLiteral("TAVRO_FIS.CONTA_CONTABIL"),
+         [&](qlonglong existing) { addAccounts(connection, sizes.accounts - existing); });
+    grow(QStringLiteral("TAVRO_FIN.CEP"), [&](qlonglong existing) {
+        addPostalCodes(connection, existing, sizes.postalCodes - existing);
+    });
     savepoint.release();
 }
 

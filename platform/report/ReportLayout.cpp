@@ -260,7 +260,10 @@ void ReportLayout::placeText(const Band &band, const TextElement &element, int r
         primitive.rect = element.stretch()
                              ? QRectF(rect.left(), rect.top() + i * spacing, rect.width(), spacing)
                              : rect;
-        primitive.text = lines.at(i);
+        // A fixed-width cell too narrow for its text says so with "…" rather than
+        // losing half a character at its edge.
+        primitive.text = clip ? TextMeasure::elide(font, lines.at(i), rect.width())
+                              : lines.at(i);
         primitive.font = font;
         primitive.alignment = horizontal | Qt::AlignTop;
         primitive.color = element.color();

@@ -34,6 +34,13 @@ qreal TextMeasure::width(const QFont &font, const QString &text)
     return metrics(font).horizontalAdvance(text) * PointsPerPixel;
 }
 
+QString TextMeasure::elide(const QFont &font, const QString &text, qreal width)
+{
+    const QFontMetricsF measure = metrics(font);
+    return measure.elidedText(text, Qt::ElideRight, width / PointsPerPixel,
+                              Qt::TextSingleLine);
+}
+
 qreal TextMeasure::lineHeight(const QFont &font)
 {
     return metrics(font).height() * PointsPerPixel;

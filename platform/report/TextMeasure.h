@@ -21,6 +21,9 @@ public:
     // Lines as the text wraps inside the width (at word boundaries, inside a word only when
     // the word alone is too long). Explicit line breaks are kept; empty text has no lines.
     static QStringList wrap(const QFont &font, const QString &text, qreal width);
+    // The text as it fits in the width on one line: whole when it fits, else cut at a
+    // character boundary and ended with "…".
+    static QString elide(const QFont &font, const QString &text, qreal width);
 };
 
 } // namespace tavro::report

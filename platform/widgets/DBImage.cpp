@@ -24,6 +24,12 @@ void DBImage::setStretch(bool on)
     showImage();
 }
 
+void DBImage::setProportional(bool on)
+{
+    m_proportional = on;
+    showImage();
+}
+
 void DBImage::load()
 {
     const db::Field *f = field();
@@ -38,7 +44,9 @@ void DBImage::showImage()
         return;
     }
     const QPixmap pixmap = QPixmap::fromImage(m_image);
-    setPixmap(m_stretch ? pixmap.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const Qt::AspectRatioMode aspect = m_proportional ? Qt::KeepAspectRatio
+                                                      : Qt::IgnoreAspectRatio;
+    setPixmap(m_stretch ? pixmap.scaled(size(), aspect, Qt::SmoothTransformation)
                         : pixmap);
 }
 

@@ -14,12 +14,16 @@ class DBImage : public QLabel, public DataBound
     Q_OBJECT
     Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
+    // With stretch: the picture fills the control as far as its proportions allow.
+    Q_PROPERTY(bool proportional READ proportional WRITE setProportional)
     Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 
 public:
     explicit DBImage(QWidget *parent = nullptr);
 
     bool stretch() const { return m_stretch; }
+    bool proportional() const { return m_proportional; }
+    void setProportional(bool on);
     void setStretch(bool on);
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -45,6 +49,7 @@ private:
 
     QImage m_image;
     bool m_stretch = false;
+    bool m_proportional = false;
     bool m_readOnly = false;
 };
 

@@ -73,6 +73,25 @@ void RadioGroupBase::showIndex()
     m_group->setExclusive(true);
 }
 
+namespace {
+
+// Buttons made after the form's later controls (a designer form sets the items last, with
+// its texts) would come last in the Tab order: they go back to where the group stands.
+void keepInTabOrder(QWidget *group, const QList<QAbstractButton *> &buttons)
+{
+    QWidget *before = group->previousInFocusChain();
+    while (before && before != group && (before->focusPolicy() & Qt::TabFocus) == 0)
+        before = before->previousInFocusChain();
+    if (!before || before == group || group->isAncestorOf(before))
+        return;
+    for (QAbstractButton *b : buttons) {
+        QWidget::setTabOrder(before, b);
+        before = b;
+    }
+}
+
+} // namespace
+
 void RadioGroupBase::rebuild()
 {
     for (QAbstractButton *b : m_group->buttons()) {
@@ -87,6 +106,8 @@ void RadioGroupBase::rebuild()
         m_exit->watch(b);
         m_layout->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
     }
+    keepInTabOrder(this, m_group->buttons());
 }
+
 
 } // namespace tavro::widgets::detail

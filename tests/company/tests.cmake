@@ -39,3 +39,8 @@ tavro_add_test(tst_empresa_beneficiofiscal SOURCES tst_empresa_beneficiofiscal.c
 tavro_add_test(tst_empresa_substituto SOURCES tst_empresa_substituto.cpp SubDialogTestCase.h
   EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa_substituto DllInscE32)
+# Everyday use: the list's order, count, filter sign and export; the record form's size,
+# reading order and read-only look; windows and columns remembered.
+tavro_add_test(tst_empresa_everyday SOURCES tst_empresa_everyday.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_everyday sendmail DllInscE32)

@@ -3,11 +3,13 @@
 #include "tests/module/SuiteFixture.h"
 
 #include "module/TDataModule_Library.h"
+#include "platform/core/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
+#include <QSettings>
 #include <QString>
 
 #include <memory>
@@ -48,6 +50,9 @@ struct ItemDatabase
 {
     ItemDatabase()
     {
+        // A fresh database, and no window remembered from an earlier test (place, size,
+        // columns and sort of a list are kept per user in the settings file).
+        QSettings(tavro::Settings::filePath(), QSettings::IniFormat).remove(QStringLiteral("windows"));
         createItemTable(*suite.sqlite);
         dataModule = std::make_unique<TDataModule_Library>(nullptr);
         dataModule->Database1->setHandle(suite.handle());

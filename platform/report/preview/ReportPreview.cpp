@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
 
@@ -41,11 +43,12 @@ void ReportPreview::setUp()
     m_preview = findChild<QPrintPreviewWidget *>();
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreview::paintPages);
 
-    // Going through the dialog's own action keeps its zoom buttons in step.
-    if (auto *fitPage = findChild<QAction *>(QStringLiteral("fitPageAction")))
-        fitPage->trigger();
+    // Going through the dialog's own action keeps its zoom buttons in step. The page's
+    // width, not the whole page: a listing's lines are read, not looked at from afar.
+    if (auto *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
     else if (m_preview)
-        m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+        m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
 
     if (auto *toolBar = findChild<QToolBar *>()) {
         auto *save = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
@@ -55,6 +58,17 @@ void ReportPreview::setUp()
         toolBar->addSeparator();
         toolBar->addAction(save);
     }
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    // Without a window manager the maximised state alone leaves the dialog at its small
+    // default size, so the screen's available area is taken explicitly.
+    if (!event->spontaneous()) {
+        if (const QScreen *display = parentWidget() ? parentWidget()->screen() : screen())
+            setGeometry(display->availableGeometry());
+    }
+    QPrintPreviewDialog::showEvent(event);
 }
 
 QString ReportPreview::defaultPdfFileName() const

@@ -11,8 +11,8 @@ namespace tavro::report {
 
 class Report;
 
-// The print preview of a laid-out report: opens maximised with the whole page in view;
-// from it the user prints (the printer starts as a PDF file) or saves the pages as PDF.
+// The print preview of a laid-out report: opens maximised (covering the screen's available
+// area also where no window manager maximises it) with the page's width in view; from it the user prints (the printer starts as a PDF file) or saves the pages as PDF.
 class TAVRO_REPORT_PREVIEW_EXPORT ReportPreview : public QPrintPreviewDialog
 {
     Q_OBJECT
@@ -28,6 +28,9 @@ public:
     // The document's name as a file name in the home folder (pdfFileName).
     QString defaultPdfFileName() const;
     bool savePdf(const QString &fileName, QString *error = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void setUp();

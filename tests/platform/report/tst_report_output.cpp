@@ -8,8 +8,11 @@
 #include <QAction>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace tavro::report;
 
@@ -116,6 +119,7 @@ class ReportOutputTest : public QObject
 private slots:
     void pdfHoldsTheLaidOutTexts_data();
     void pdfHoldsTheLaidOutTexts();
+    void narrowCellEndsInEllipsis();
     void writePdfFailures();
     void printerGetsTheSamePages();
     void previewOpensMaximisedAndFitted();
@@ -170,6 +174,41 @@ void ReportOutputTest::pdfHoldsTheLaidOutTexts()
     QVERIFY(qAbs(title->right() - (document.paperSize.width() - 10 * Mm)) < Slack);
 }
 
+void ReportOutputTest::narrowCellEndsInEllipsis()
+{
+    REQUIRE_PDFTOTEXT();
+
+    const QString longName = QStringLiteral("Frigorífico Campo Grande Indústria e Comércio");
+    const QString shortName = QStringLiteral("Bom Gosto");
+    ListRowSource rows({QStringLiteral("NOME")});
+    rows.appendRow({longName});
+    rows.appendRow({shortName});
+    Report report(Unit::Millimetres);
+    report.addBand(BandType::Detail, 5).addDataField(QStringLiteral("NOME"), 2, 0.5, 30);
+    report.setRowSource(&rows);
+
+    const Document document = report.layout();
+    const QString pdf = tempPdf(m_dir, QStringLiteral("reticencias"));
+    QString error;
+    QVERIFY2(writePdf(document, pdf, &error), qPrintable(error));
+    const QStringList lines = PdfText::plain(pdf, &error).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // The long name is cut at a whole character and says so; the short one prints whole.
+    const auto cut = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
+        return line.trimmed().startsWith(QStringLiteral("Frigor"));
+    });
+    QVERIFY(cut != lines.end());
+    const QString printed = cut->trimmed();
+    QVERIFY2(printed.endsWith(QStringLiteral("…")), qPrintable(printed));
+    QVERIFY(printed.size() < longName.size());
+    QVERIFY(longName.startsWith(printed.chopped(1)));
+    QVERIFY(std::any_of(lines.begin(), lines.end(),
+                        [&](const QString &line) { return line.trimmed() == shortName; }));
+    // And the printed text stays inside its cell.
+    compareWithPrimitives(pdf, document);
+}
+
 void ReportOutputTest::writePdfFailures()
 {
     Report empty(Unit::Millimetres);
@@ -214,10 +253,16 @@ void ReportOutputTest::previewOpensMaximisedAndFitted()
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
 
     QVERIFY(preview.windowState() & Qt::WindowMaximized);
+    // Also without a window manager to maximise it, it covers the screen's available area.
+    const QRect available = preview.screen()->availableGeometry();
+    QVERIFY(preview.frameGeometry().width() >= available.width() - 1);
+    QVERIFY(preview.frameGeometry().height() >= available.height() - 1);
     QCOMPARE(preview.windowTitle(), QStringLiteral("Listagem Empresas"));
     QPrintPreviewWidget *pages = preview.previewWidget();
     QVERIFY(pages);
-    QCOMPARE(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    QCOMPARE(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    // Page width on a full screen reads at a useful size, not a thumbnail.
+    QVERIFY2(pages->zoomFactor() > 0.25, qPrintable(QString::number(pages->zoomFactor())));
     QCOMPARE(pages->pageCount(), int(preview.document().pages.size()));
     QCOMPARE(pages->orientation(), QPageLayout::Landscape);
 

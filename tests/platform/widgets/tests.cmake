@@ -1,5 +1,5 @@
 foreach(name tst_editmask tst_dataedits tst_choicecontrols tst_controlkinds tst_grid
-             tst_gridlocalizer)
+             tst_gridlocalizer tst_gridexport)
   tavro_add_test(${name} SOURCES ${name}.cpp WidgetsFixture.h LIBS tavro_widgets)
 endforeach()
 # A record form laid out in a designer file of its own.
