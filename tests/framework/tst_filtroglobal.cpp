@@ -248,6 +248,10 @@ private slots:
             << u"1=1) ; DELETE FROM TAVRO.FILTRO_TESTE --"_s;
         QTest::newRow("writing function")
             << u"TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA() IS NULL"_s;
+        // Stopped by its step budget instead of freezing the window.
+        QTest::newRow("never ends")
+            << u"(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+               "SELECT COUNT(*) FROM c) > 0"_s;
     }
 
     void rejected()
