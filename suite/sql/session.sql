@@ -5,7 +5,7 @@
 -- see each other's rows, and the rows a killed host left are never read again.
 
 CREATE TABLE TAVRO.TAVRO_SESSION_ROW (
-    SESSION_ID INTEGER NOT NULL,
+    SESSION_ID NUMBER(19) NOT NULL,
     NAME VARCHAR2(100) NOT NULL,
     C_VALUE VARCHAR2(4000),
     N_VALUE NUMBER
