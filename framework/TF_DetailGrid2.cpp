@@ -12,6 +12,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/Translation.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/widgets/ControlExit.h"
 #include "platform/widgets/DataGrid.h"
 
@@ -193,14 +194,20 @@ void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change, 
                                            const std::function<void()> &recover)
 {
     tavro::db::Database &database = *MainTable->database();
-    if (!database.inTransaction())
+    if (!database.inTransaction()) {
+        // The write lock is taken here: behind another session's write it waits its turn,
+        // up to the busy time, and a refusal leaves the row in edit as the user left it.
+        const tavro::ui::WaitCursor waiting;
         database.startTransaction();
+    }
     try {
         change();
         MainTable->applyUpdates();
         OnCommit(deleting);
-        if (database.inTransaction())
+        if (database.inTransaction()) {
+            const tavro::ui::WaitCursor waiting; // readers of other sessions finish first
             database.commit();
+        }
     } catch (...) {
         // Whatever step failed, nothing of this change stays written.
         try {

@@ -5,9 +5,11 @@
 #include "framework/CommaText.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadOnlyQuery.h"
+#include "platform/db/StepBudget.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 
@@ -24,6 +26,10 @@ using tavro::ui::guarded;
 namespace {
 
 const QString kOrderMarker = u"/* Clausula ORDER BY */"_s;
+// Work the two runs of a criterion may take, in calls of the engine's progress watcher
+// (SQLite: a thousand steps of its machine each): ample for reading every company of a
+// large installation, a few seconds at most for a criterion that would never end.
+constexpr long kCriterionStepBudget = 50000;
 const QString kDesc = u" desc"_s;
 
 QString quoted(const QString &name)
@@ -342,8 +348,18 @@ void TF_FiltroGlobal::B_OKClick()
         // that only reads. The test statement never calls the criterion's functions
         // (1 = 0 stops the engine before any row), so the result is checked as well.
         tavro::db::Connection &connection = m_query1->database()->connection();
-        tavro::db::runReadOnlyQuery(connection, m_query1->sqlText(), m_query1->params());
-        tavro::db::runReadOnlyQuery(connection, result, m_query1->params());
+        // A criterion that never ends is refused as any other error of the criterion.
+        const tavro::db::StepBudget budget(connection, kCriterionStepBudget);
+        try {
+            tavro::db::runReadOnlyQuery(connection, m_query1->sqlText(), m_query1->params());
+            tavro::db::runReadOnlyQuery(connection, result, m_query1->params());
+        } catch (const tavro::DatabaseError &error) {
+            // Cancelled by the user: the dialog stays as it was, criterion and all.
+            if (tavro::db::failureOf(error) == tavro::db::DatabaseFailure::Interrupted
+                && !budget.exhausted())
+                throw tavro::Abort();
+            throw;
+        }
     } catch (const tavro::Error &error) {
         MessageService::error(u"Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não "
                               "possui erros.\r"_s

@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the Oracle-SQL translator, as a criterion typed in the filter
 // dialog reaches it. Besides crashes and undefined behaviour it stops on broken promises:
-// a failure that is not a database error, a translation that differs between two runs,
-// or parameters in the translation that the parameter reader did not report.
+// a failure that is not a database error, a translation (kept by a long-lived dialect) that
+// differs from a fresh dialect's, or parameters in the translation that the parameter
+// reader did not report.
 
 #include "platform/core/Errors.h"
 #include "platform/db/OracleDialect.h"
@@ -20,16 +21,31 @@ void require(bool condition)
         std::abort();
 }
 
+void addRoutines(tavro::db::SqliteDialect &dialect)
+{
+    dialect.addRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_EMPRESA"));
+    dialect.addRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_EMPRESA"));
+    dialect.addRoutine(QStringLiteral("TAVRO.SET_NLS_PARAMETERS"));
+}
+
+// The dialect of a long session: it keeps the translations of recent texts.
 const tavro::db::SqliteDialect &dialect()
 {
-    static const tavro::db::SqliteDialect instance = [] {
-        tavro::db::SqliteDialect d;
-        d.addRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_EMPRESA"));
-        d.addRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_EMPRESA"));
-        d.addRoutine(QStringLiteral("TAVRO.SET_NLS_PARAMETERS"));
+    static const tavro::db::SqliteDialect *const instance = [] {
+        auto *d = new tavro::db::SqliteDialect;
+        addRoutines(*d);
         return d;
     }();
-    return instance;
+    return *instance;
+}
+
+// A translation by a dialect that has seen no text before, so a kept translation that
+// differs from a fresh one is found.
+tavro::db::Translation freshTranslation(const QString &sql)
+{
+    tavro::db::SqliteDialect fresh;
+    addRoutines(fresh);
+    return fresh.translate(sql);
 }
 
 bool sameTranslation(const tavro::db::Translation &a, const tavro::db::Translation &b)
@@ -73,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const tavro::Error &) {
         return 0;
     }
-    require(sameTranslation(first, dialect().translate(sql)));
+    require(sameTranslation(first, freshTranslation(sql)));
     for (const auto &statement : first.statements) {
         for (const QString &parameter : statement.parameters)
             require(names.contains(parameter, Qt::CaseInsensitive));

@@ -9,13 +9,16 @@
 
 #include "platform/core/Settings.h"
 #include "platform/ui/LastWindowQuit.h"
+#include "platform/ui/MessageService.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "hostapi/tavro_session.h"
+#include "suite/DatabaseFolder.h"
 #include "suite/LargeDemo.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -184,7 +187,11 @@ int run(const HostOptions &options)
     execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;",
             {QByteArray::number(options.company)});
     execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_USUARIO(:1); END;", {options.user.toUtf8()});
-    writeHandOverRows(session, options, location);
+    if (tavro::suite::isWritable(location))
+        writeHandOverRows(session, options, location);
+    else
+        err() << "A pasta " << location << " não permite gravação: o banco abre somente para "
+              << "consulta, no idioma e empresa padrão do módulo." << Qt::endl;
 
     ModuleLoader module(options.module);
     module.dbSync(tavro_session_handle(session));
@@ -202,13 +209,25 @@ int run(const HostOptions &options)
     return 0;
 }
 
+// A user who started the host from a menu sees no standard error: with a screen to show
+// it on, the failure is shown in a message box as well.
+bool showsWindows()
+{
+    const QString platform = QGuiApplication::platformName();
+    return qobject_cast<QApplication *>(QCoreApplication::instance())
+           && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 template <typename Fn>
 int reportingErrors(Fn &&fn)
 {
     try {
         return fn();
     } catch (const std::exception &error) {
-        err() << "tavro-host: " << QString::fromUtf8(error.what()) << Qt::endl;
+        const QString message = QString::fromUtf8(error.what());
+        err() << "tavro-host: " << message << Qt::endl;
+        if (showsWindows())
+            tavro::ui::MessageService::error(message);
         return 1;
     }
 }

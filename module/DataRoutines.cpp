@@ -234,6 +234,10 @@ QString ImportaParametrosSessao()
             text += name + u'=' + query.fieldByName(QStringLiteral("c_value")).asString() + u'\n';
         }
     }
+    // The session sees only its own rows: with none read there is nothing to delete, and a
+    // folder opened for viewing takes no write.
+    if (text.isEmpty())
+        return text;
     TemporaryQuery remove({QStringLiteral("delete tavro.tavro_session where name like '*BDE*%'")});
     remove.execSql();
     return text;

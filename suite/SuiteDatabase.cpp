@@ -1,8 +1,10 @@
 #include "suite/SuiteDatabase.h"
 
+#include "suite/DatabaseFolder.h"
 #include "suite/ColumnLimits.h"
 #include "suite/CrossReferences.h"
 #include "suite/DemoLogo.h"
+#include "suite/EngineWordings.h"
 #include "suite/Routines.h"
 #include "suite/Scripts.h"
 
@@ -25,8 +27,12 @@ namespace tavro::suite {
 
 namespace {
 
-// Stored as the main file's user_version by the last step of createSchema.
-constexpr int kSchemaVersion = 1;
+// The main file's user_version: set by the last step of createSchema (a folder from
+// version kCreatedVersion on is a whole database), and raised by the upgrades of
+// upgradeSchema.
+constexpr int kCreatedVersion = 1;
+// 2: the engine's own failure texts worded; 3: hand-over rows per session.
+constexpr int kSchemaVersion = 3;
 
 const QString kSessionFile = QStringLiteral("session.db");
 
@@ -78,6 +84,23 @@ void moveDatabase(const QString &from, const QString &to)
     }
 }
 
+bool holdsDatabaseFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &file : databaseFiles()) {
+        if (QFileInfo::exists(dir.filePath(file)))
+            return true;
+    }
+    return false;
+}
+
+Error incompleteFolder(const QString &folder)
+{
+    return Error(QStringLiteral("A pasta %1 já contém arquivos de banco de dados que não "
+                                "formam uma base completa; nada foi alterado.")
+                     .arg(folder));
+}
+
 } // namespace
 
 QString detail::script(const QString &name)
@@ -94,9 +117,42 @@ QStringList schemas()
             QStringLiteral("TAVRO_MAT"), QStringLiteral("TAVRO_GER"), QStringLiteral("TAVRO_PDV")};
 }
 
+namespace {
+
+// Brings a database made by an older version up to this one, on its first opening. A
+// folder that cannot be written (read-only, or busy past the busy time) stays as it is
+// and is opened for viewing: the module words the engine's texts itself then.
+void upgradeSchema(db::SqliteConnection &connection)
+{
+    auto version = connection.prepare(QStringLiteral("PRAGMA main.user_version"));
+    const int current = version->step() ? version->value(0).toInt() : 0;
+    version.reset();
+    if (current < kCreatedVersion || current >= kSchemaVersion)
+        return;
+    try {
+        db::TransactionGuard transaction(connection);
+        if (current < 2)
+            detail::addEngineWordings(connection);
+        if (current < 3) {
+            // The rows of the shared table belong to no session any more: none is read.
+            connection.executeScript(QStringLiteral("DROP TABLE TAVRO.TAVRO_SESSION"));
+            connection.executeScript(detail::script(QStringLiteral("session.sql")));
+        }
+        connection.executeScript(
+            QStringLiteral("PRAGMA main.user_version = %1").arg(kSchemaVersion));
+        transaction.commit();
+    } catch (const DatabaseError &) {
+        // Viewing needs no upgrade.
+    }
+}
+
+} // namespace
+
 std::unique_ptr<db::SqliteConnection> openDatabase(const QString &folder)
 {
-    return db::SqliteConnection::open(folder, schemas());
+    auto connection = db::SqliteConnection::open(folder, schemas());
+    upgradeSchema(*connection);
+    return connection;
 }
 
 std::unique_ptr<db::SqliteConnection> openInMemory()
@@ -115,6 +171,7 @@ void registerEngine()
         }
         if (folder.isEmpty())
             folder = defaultDemoLocation();
+        requireWholeDatabase(folder);
         return std::shared_ptr<db::Connection>(openDatabase(folder));
     });
 }
@@ -130,9 +187,11 @@ void createSchema(db::SqliteConnection &connection)
 {
     db::SavepointGuard savepoint(connection, QStringLiteral("suite_schema"));
     connection.executeScript(detail::script(QStringLiteral("schema.sql")));
+    connection.executeScript(detail::script(QStringLiteral("session.sql")));
     detail::addColumnLimits(connection);
     detail::enforceCrossReferences(connection);
     connection.executeScript(detail::script(QStringLiteral("base.sql")));
+    detail::addEngineWordings(connection);
     connection.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(kSchemaVersion));
     savepoint.release();
 }
@@ -165,7 +224,30 @@ bool isCreated(const QString &folder)
         if (!QFileInfo(dir.filePath(file)).isFile())
             return false;
     }
-    return schemaVersion(dir.filePath(kSessionFile)) >= kSchemaVersion;
+    return schemaVersion(dir.filePath(kSessionFile)) >= kCreatedVersion;
+}
+
+bool isWritable(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!QFileInfo(dir.absolutePath()).isWritable())
+        return false;
+    for (const QString &file : databaseFiles()) {
+        if (!QFileInfo(dir.filePath(file)).isWritable())
+            return false;
+    }
+    return true;
+}
+
+void requireWholeDatabase(const QString &folder)
+{
+    if (isCreated(folder))
+        return;
+    if (holdsDatabaseFiles(folder))
+        throw incompleteFolder(folder);
+    throw Error(QStringLiteral("A pasta %1 não contém um banco de dados do Tavro; nada foi "
+                               "criado.")
+                    .arg(folder));
 }
 
 void createDemoDatabase(const QString &folder)
@@ -173,12 +255,8 @@ void createDemoDatabase(const QString &folder)
     if (isCreated(folder))
         return;
     const QDir target(folder);
-    for (const QString &file : databaseFiles()) {
-        if (QFileInfo::exists(target.filePath(file)))
-            throw Error(QStringLiteral("A pasta %1 já contém arquivos de banco de dados que não "
-                                       "formam uma base completa; nada foi alterado.")
-                            .arg(folder));
-    }
+    if (holdsDatabaseFiles(folder))
+        throw incompleteFolder(folder);
 
     install();
     const QFileInfo info(QDir::cleanPath(target.absolutePath()));

@@ -18,9 +18,11 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Formats.h"
+#include "platform/db/Session.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
+#include "platform/widgets/CancelWindow.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +47,18 @@ QDateTime serverTimeForCheck()
         tavro::ui::reportException(std::current_exception());
         throw;
     }
+}
+
+// From now on a statement of the host's session that runs long offers the user to cancel
+// it. The watch belongs to the data module, and goes with it.
+void watchLongStatements(void *handle)
+{
+    delete DataModule_Library->findChild<tavro::widgets::CancelWindow *>();
+    const tavro::db::Session *session = tavro::db::Session::fromHandle(handle);
+    if (session && session->connection)
+        new tavro::widgets::CancelWindow(session->connection,
+                                         ModuleApplication::instance().owner(),
+                                         DataModule_Library);
 }
 
 // The shared objects, in the order LibExit frees them; the exception hook goes with them.
@@ -139,6 +153,7 @@ void ModuleDBSync(void *handle)
     database->setHandle(nullptr);
     database->setParamsText(params);
     database->setHandle(handle);
+    watchLongStatements(handle);
     DataModule_Library->siLangDispatcher_Main->setActiveLanguage(
         languageFromParameter(database->param(QStringLiteral("LANGUAGE"))));
     ModuleState::setSynced(true);

@@ -5,6 +5,7 @@
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/DesignFonts.h"
 #include "platform/core/Errors.h"
+#include "platform/db/FailureWording.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
 
@@ -152,6 +153,12 @@ void TF_Erro::MostraMensagem(const QString &message)
         query.paramByName(QStringLiteral("1")).setAsString(message);
         query.open();
         wording = query.fieldByName(QStringLiteral("mensagem")).asString();
+    } catch (const tavro::DatabaseError &error) {
+        // The wording cannot be read, most often for the very failure being shown (a lock
+        // held past the busy time, a damaged or unreadable file): the module words it.
+        wording = tavro::db::failureWording(tavro::db::failureOf(error));
+        if (wording.isEmpty())
+            wording = message;
     } catch (const tavro::Error &) {
         // Without the database's wording the raw text is still better than no window.
         wording = message;

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/ProgressWatch.h"
 
 #include <algorithm>
 
@@ -20,7 +21,10 @@ constexpr size_t kKeptStatements = 32;
 
 } // namespace
 
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    forgetProgressWatcher(*this);
+}
 
 std::unique_ptr<Statement> Connection::prepareReusable(const QString &engineSql)
 {

@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/ProgressWatch.h"
 #include "platform/db/QueryRow.h"
 
 #include <QDate>
@@ -12,6 +13,11 @@
 namespace tavro::db {
 
 namespace {
+
+// How long a half-read statement stays open after its last read: scrolling on through a
+// list runs it once, while a list the user only looks at lets go of the database (a
+// moment, well under another session's busy time).
+constexpr int kParkingDelayMs = 250;
 
 // Rows read in one go after the first batch; the first batch is one screen.
 constexpr int kBatchRows = 256;
@@ -137,11 +143,24 @@ bool Query::readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row
     cursor.cells.resize(size_t(columns));
     cursor.stepping = true;
     try {
+        if (cursor.parked) {
+            // Parked: the same statement on the same data steps the same rows in the same
+            // order, so those read before are stepped past. Rows this session changes
+            // meanwhile are read before it writes.
+            cursor.parked = false;
+            for (qint64 n = 0; n < cursor.stepped; ++n) {
+                if (!statement.step()) {
+                    cursor.stepping = false;
+                    return false;
+                }
+            }
+        }
         for (int n = 0; n < count; ++n) {
             if (!statement.step()) {
                 cursor.stepping = false;
                 return false;
             }
+            ++cursor.stepped;
             cursor.builder.start(columns, &arena);
             statement.readCells(cursor.cells.data(), columns);
             for (int c = 0; c < columns; ++c) {
@@ -169,6 +188,8 @@ int Query::fetchBatch(int count)
 {
     if (!m_cursor || m_cursor->stepping)
         return 0;
+    if (m_cursor->parked)
+        bindParams(*m_cursor->statement, m_cursor->parameterNames, m_cursor->params);
     std::vector<Row> batch;
     batch.reserve(size_t(std::min(count, kAllRows)));
     bool more = false;
@@ -182,8 +203,34 @@ int Query::fetchBatch(int count)
     }
     if (!more)
         closeCursor();
+    else
+        m_cursor->scheduleParking();
     appendFetched(batch);
     return int(batch.size());
+}
+
+void Query::Cursor::scheduleParking()
+{
+    if (!parking) {
+        parking = std::make_unique<QTimer>();
+        parking->setSingleShot(true);
+        parking->setInterval(kParkingDelayMs);
+        QObject::connect(parking.get(), &QTimer::timeout, [this] { park(); });
+    }
+    parking->start();
+}
+
+void Query::Cursor::park()
+{
+    if (stepping || parked)
+        return;
+    if (insideProgressWatcher(*connection)) {
+        // Window events run while a statement of the connection steps: later.
+        parking->start();
+        return;
+    }
+    statement->reset();
+    parked = true;
 }
 
 void Query::appendFetched(std::vector<Row> &batch)

@@ -84,7 +84,10 @@ void Query::open()
     m_rows = std::move(rows);
     if (more) {
         m_cursor = std::move(cursor);
+        m_cursor->parameterNames = translated.parameters;
+        m_cursor->params = m_params;
         conn.addPendingReader(this);
+        m_cursor->scheduleParking();
     } else {
         conn.recycle(cursor->sql, std::move(cursor->statement));
     }

@@ -8,6 +8,7 @@
 
 #include <QBitArray>
 #include <QList>
+#include <QTimer>
 #include <QVariant>
 
 #include <memory>
@@ -40,6 +41,19 @@ struct Query::Cursor
     PackedRowBuilder builder;
     std::vector<Cell> cells; // the row being read
     bool stepping = false;
+    // Rows stepped so far. Between two reads the statement is rewound (parked), so that a
+    // list the user looks at holds no lock on the database; the next read runs it again
+    // and steps past these rows first.
+    qint64 stepped = 0;
+    bool parked = false;
+    // What was bound at open: a parked statement is reset, and bound again to go on.
+    QStringList parameterNames;
+    QList<Param> params;
+    std::unique_ptr<QTimer> parking; // restarted by every read
+
+    // Parks the statement a moment after now, unless it is read again first.
+    void scheduleParking();
+    void park();
 };
 
 // The statement lines as one text, each ended by a line break.

@@ -31,12 +31,7 @@ CREATE TABLE TAVRO.CONFIG_TAVRO (
     URL_BASE_WEBSERVICE_FISCAL VARCHAR2(200)
 );
 
--- Hand-over rows a host writes for the module ("*BDE*" + parameter name).
-CREATE TABLE TAVRO.TAVRO_SESSION (
-    NAME VARCHAR2(100) NOT NULL,
-    C_VALUE VARCHAR2(4000),
-    N_VALUE NUMBER
-);
+-- Hand-over rows a host writes for the module: session.sql.
 
 -- What a user may not do in the list windows; a user without a row may do everything.
 CREATE TABLE TAVRO.RESTRICAO_USUARIO (

@@ -263,6 +263,10 @@ private slots:
             << u"TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA() IS NULL"_s;
         QTest::newRow("on no row at all")
             << u"1 = 0 AND TAVRO.PKG_TAVRO.SET_USUARIO('ADMIN') IS NULL"_s;
+        // Stopped by its step budget instead of freezing the window.
+        QTest::newRow("never ends")
+            << u"(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+               "SELECT COUNT(*) FROM c) > 0"_s;
     }
 
     void rejected()

@@ -46,7 +46,7 @@ private slots:
         QVERIFY2(first.out.contains(QStringLiteral("  TAVRO.CONFIG_TAVRO: 1 linha\n")),
                  qPrintable(first.out));
         QVERIFY(first.out.contains(QStringLiteral("  TAVRO_PDV.PARAMETRO_EMPRESA: 2 linhas\n")));
-        QVERIFY(first.out.contains(QStringLiteral("  TAVRO.TAVRO_SESSION: 0 linhas\n")));
+        QVERIFY(first.out.contains(QStringLiteral("  TAVRO.TAVRO_SESSION_ROW: 0 linhas\n")));
 
         // The database is never made again: the second run only lists it.
         const Run second = listDatabase(folder);

@@ -1,6 +1,10 @@
+#include "platform/core/Errors.h"
 #include "platform/db/Session.h"
 #include "hostapi/tavro_session.h"
+#include "suite/SuiteDatabase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,11 +41,20 @@ class TestHostApi : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_root;
+    QByteArray m_location; // a whole suite database
+
 private slots:
+    void initTestCase()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("base"));
+        tavro::suite::createDemoDatabase(folder);
+        m_location = folder.toUtf8();
+    }
+
     void opensExecutesAndKeepsData()
     {
-        QTemporaryDir dir;
-        const QByteArray location = dir.filePath(QStringLiteral("db")).toUtf8();
+        const QByteArray location = m_location;
         TavroSession *session = tavro_session_open(location.constData());
         QVERIFY2(session, tavro_last_error());
         QVERIFY(tavro::db::Session::fromHandle(tavro_session_handle(session)));
@@ -63,8 +76,7 @@ private slots:
 
     void failuresCarryTheEngineMessage()
     {
-        QTemporaryDir dir;
-        TavroSession *session = tavro_session_open(dir.path().toUtf8().constData());
+        TavroSession *session = tavro_session_open(m_location.constData());
         QVERIFY(session);
         QCOMPARE(tavro_session_execute(session, "select * from tavro.nada", nullptr, 0), -1);
         QVERIFY(QByteArray(tavro_last_error()).toLower().contains("no such table: tavro.nada"));
@@ -92,11 +104,10 @@ private slots:
         QFETCH(int, call);
         QFETCH(QString, handle);
         QFETCH(QByteArray, error);
-        QTemporaryDir dir;
         // Something else a host might pass by mistake: the module's own handle type, with
         // the bytes of a live session's tag at the start.
         tavro::db::Session foreign;
-        TavroSession *closed = tavro_session_open(dir.path().toUtf8().constData());
+        TavroSession *closed = tavro_session_open(m_location.constData());
         QVERIFY(closed);
         tavro_session_close(closed);
         QCOMPARE(tavro_last_error(), "");
@@ -110,25 +121,70 @@ private slots:
         QVERIFY2(QByteArray(tavro_last_error()).toLower().contains(error), tavro_last_error());
 
         // The library still serves open sessions after a refusal.
-        TavroSession *open = tavro_session_open(dir.path().toUtf8().constData());
+        TavroSession *open = tavro_session_open(m_location.constData());
         QVERIFY(open);
-        QCOMPARE(tavro_session_execute(open, "create table tavro.t (a number(5))", nullptr, 0),
-                 0);
+        QCOMPARE(tavro_session_execute(open, "select 1 from dual", nullptr, 0), 0);
         tavro_session_close(open);
         QCOMPARE(tavro_last_error(), "");
     }
 
     void transactions()
     {
-        QTemporaryDir dir;
-        TavroSession *session = tavro_session_open(dir.path().toUtf8().constData());
-        QCOMPARE(tavro_session_execute(session, "create table tavro.t (a number(5))", nullptr, 0),
+        TavroSession *session = tavro_session_open(m_location.constData());
+        QCOMPARE(tavro_session_execute(session, "create table tavro.t_transacao (a number(5))",
+                                       nullptr, 0),
                  0);
         QCOMPARE(tavro_session_begin(session), 0);
-        QCOMPARE(tavro_session_execute(session, "insert into tavro.t values (1)", nullptr, 0), 0);
+        QCOMPARE(tavro_session_execute(session, "insert into tavro.t_transacao values (1)",
+                                       nullptr, 0),
+                 0);
         QCOMPARE(tavro_session_rollback(session), 0);
-        QCOMPARE(tavro_session_execute(session, "delete tavro.t where a = 1", nullptr, 0), 0);
+        QCOMPARE(tavro_session_execute(session, "delete tavro.t_transacao where a = 1", nullptr,
+                                       0),
+                 0);
         tavro_session_close(session);
+    }
+
+    void refusesAFolderThatIsNoWholeDatabase_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a schema file missing") << QStringLiteral("sem-fiscal");
+        QTest::newRow("no database files") << QStringLiteral("vazia");
+        QTest::newRow("no folder") << QStringLiteral("inexistente");
+    }
+
+    void refusesAFolderThatIsNoWholeDatabase()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(folder);
+        if (folder == u"sem-fiscal") {
+            QDir().mkpath(path);
+            const QDir whole(QString::fromUtf8(m_location));
+            for (const QString &file : whole.entryList(QDir::Files)) {
+                if (file != u"TAVRO_FIS.db")
+                    QVERIFY(QFile::copy(whole.filePath(file), QDir(path).filePath(file)));
+            }
+        } else if (folder == u"vazia") {
+            QDir().mkpath(path);
+        }
+        const QStringList before = QDir(path).entryList(QDir::Files);
+
+        QVERIFY(!tavro_session_open(path.toUtf8().constData()));
+        const QString refusal = QString::fromUtf8(tavro_last_error());
+        QVERIFY2(refusal.contains(path), qPrintable(refusal));
+        // Nothing was created in its place: the next session is refused as well.
+        QCOMPARE(QDir(path).entryList(QDir::Files), before);
+        QCOMPARE(QDir(path).exists(), folder != u"inexistente");
+        if (folder == u"sem-fiscal") {
+            // The words tavro-host uses for the same folder.
+            try {
+                tavro::suite::createDemoDatabase(path);
+                QFAIL("the host accepted a broken folder");
+            } catch (const tavro::Error &error) {
+                QCOMPARE(refusal, error.message());
+            }
+        }
     }
 };
 

@@ -139,8 +139,10 @@ private:
     int handOverRows() const
     {
         auto reader = tavro::suite::openDatabase(m_folder);
+        // Another session sees no hand-over rows through the view: the table behind it
+        // holds every session's.
         auto statement = reader->prepare(QStringLiteral(
-            "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION WHERE NAME LIKE '*BDE*%'"));
+            "SELECT COUNT(*) FROM TAVRO.TAVRO_SESSION_ROW WHERE NAME LIKE '*BDE*%'"));
         statement->step();
         return int(statement->value(0).toLongLong());
     }

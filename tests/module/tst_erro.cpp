@@ -1,4 +1,5 @@
 #include "tests/module/SuiteFixture.h"
+#include "tests/common/ScopedEnv.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/Globals.h"
@@ -6,6 +7,7 @@
 #include "module/entry/ModuleLifecycle.h"
 #include "module/error/TF_Erro.h"
 #include "platform/core/Errors.h"
+#include "platform/db/FailureWording.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
 
@@ -13,6 +15,7 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
@@ -127,6 +130,14 @@ private slots:
             << u"ORA-20100: ctb_online - conta inexistente"_s
             << u"ctb_online - conta inexistente"_s << true;
         QTest::newRow("unknown text") << u"Falha qualquer"_s << u"Falha qualquer"_s << false;
+        // The engine's own texts, in Portuguese; the raw text stays the technical detail.
+        QTest::newRow("engine busy")
+            << u"database is locked"_s
+            << u"O banco de dados está ocupado por outra sessão; tente gravar novamente."_s
+            << false;
+        QTest::newRow("engine disk full")
+            << u"database or disk is full"_s
+            << db::failureWording(db::DatabaseFailure::Full) << false;
         QTest::newRow("markup stays text")
             << u"<b>Falha</b> &amp; <i>grave</i>"_s << u"<b>Falha</b> &amp; <i>grave</i>"_s
             << false;
@@ -289,6 +300,35 @@ private slots:
         answerer.seen.clear();
         F_Erro->Translate(nullptr, u"Falha final"_s);
         QCOMPARE(answerer.seen, QStringList{u"F_Erro"_s});
+    }
+
+    // Another session holds the database past the busy time: the wording cannot be read
+    // either, and the module words the failure itself.
+    void aWordingBlockedByTheFailureItselfIsTheModules()
+    {
+        QTemporaryDir root;
+        const QString folder = root.filePath(u"base"_s);
+        suite::createDemoDatabase(folder);
+        test::ScopedEnv env;
+        env.set("TAVRO_BUSY_TIMEOUT", "200");
+        db::Session session;
+        session.connection = std::shared_ptr<db::Connection>(suite::openDatabase(folder));
+        ModuleDBSync(&session);
+        auto other = suite::openDatabase(folder);
+        other->executeScript(u"BEGIN EXCLUSIVE"_s);
+
+        QString shown;
+        ModalAnswerer answerer([&shown](QWidget *) {
+            shown = F_Erro->Memo1()->toPlainText();
+            F_Erro->SpeedButton1()->click();
+        });
+        F_Erro->Translate(nullptr, u"database is locked"_s);
+        other->executeScript(u"ROLLBACK"_s);
+        ModuleDBSync(m_suite->handle());
+
+        QCOMPARE(answerer.seen, QStringList{u"F_Erro"_s});
+        QCOMPARE(shown, db::failureWording(db::DatabaseFailure::Busy));
+        QCOMPARE(F_Erro->sMensagemTecnica, u"database is locked"_s);
     }
 
     void withoutTheWordingTheRawTextIsShown()

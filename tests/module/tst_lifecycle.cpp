@@ -128,7 +128,7 @@ private slots:
 
     void syncStopsAtAFailingStep()
     {
-        m_suite->sqlite->executeScript(QStringLiteral("DROP TABLE TAVRO.TAVRO_SESSION"));
+        m_suite->sqlite->executeScript(QStringLiteral("DROP VIEW TAVRO.TAVRO_SESSION"));
         DataModule_Library->Database1->setParams({QStringLiteral("LANGUAGE=2")});
         QVERIFY_THROWS_EXCEPTION(tavro::Error, ModuleDBSync(m_suite->handle()));
         // Steps after the failing import were not performed.

@@ -4,3 +4,5 @@ endforeach()
 # Gui only to read the demo logos back as images.
 tavro_add_test(tst_suite_demo SOURCES tst_suite_demo.cpp SuiteFixture.h
   LIBS tavro_suite tavro_db Qt6::Gui)
+tavro_add_test(tst_suite_sessions SOURCES tst_suite_sessions.cpp SuiteFixture.h
+  LIBS tavro_suite tavro_db)

@@ -1,6 +1,8 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Settings.h"
+#include "platform/db/ProgressWatch.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/db/sqlite/SqliteStatement.h"
 
@@ -26,6 +28,23 @@ std::vector<InitializerEntry> &initializers()
     return list;
 }
 
+// Virtual-machine steps between two calls of a connection's progress watcher: a few
+// hundred microseconds of work.
+constexpr int kProgressSteps = 1000;
+
+// How long a statement waits for another session's lock before it fails as busy:
+// TAVRO_BUSY_TIMEOUT or database/busy_timeout of the settings, in milliseconds.
+constexpr int kDefaultBusyTimeout = 5000;
+
+int busyTimeoutSetting()
+{
+    bool ok = false;
+    const int milliseconds = Settings::value(QStringLiteral("TAVRO_BUSY_TIMEOUT"),
+                                             QStringLiteral("database/busy_timeout"))
+                                 .toInt(&ok);
+    return ok && milliseconds >= 0 ? milliseconds : kDefaultBusyTimeout;
+}
+
 SqliteHandle openHandle(const QString &path)
 {
     sqlite3 *raw = nullptr;
@@ -34,12 +53,22 @@ SqliteHandle openHandle(const QString &path)
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) {
         const QString message = raw ? sqliteErrorText(raw) : QStringLiteral("out of memory");
-        throw DatabaseError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
-                                .arg(path, message));
+        throw EngineError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                              .arg(path, message),
+                          sqliteFailure(rc, message));
     }
     sqlite3_extended_result_codes(raw, 0);
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, busyTimeoutSetting());
     return db;
+}
+
+int watchProgress(void *connection)
+{
+    try {
+        return askProgressWatcher(*static_cast<SqliteConnection *>(connection)) ? 1 : 0;
+    } catch (...) {
+        return 1; // a watcher that fails stops the statement rather than the program
+    }
 }
 
 } // namespace
@@ -54,6 +83,13 @@ void SqliteHandleDeleter::operator()(sqlite3 *db) const
 SqliteConnection::SqliteConnection(SqliteHandle db, QString folder, QStringList schemas)
     : m_db(std::move(db)), m_folder(std::move(folder)), m_schemas(std::move(schemas))
 {
+    // SQLite's progress handler runs only while someone watches: lists read many rows.
+    setProgressSwitch(*this, [this](bool watching) {
+        if (watching)
+            sqlite3_progress_handler(m_db.get(), kProgressSteps, &watchProgress, this);
+        else
+            sqlite3_progress_handler(m_db.get(), 0, nullptr, nullptr);
+    });
 }
 
 SqliteConnection::~SqliteConnection()
@@ -170,13 +206,16 @@ void SqliteConnection::executeScript(const QString &engineSql)
         != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : sqliteErrorText(m_db.get());
         sqlite3_free(error);
-        throw DatabaseError(message);
+        throw EngineError(message, sqliteFailure(sqlite3_extended_errcode(m_db.get()), message));
     }
 }
 
 void SqliteConnection::drv_begin()
 {
-    executeScript(QStringLiteral("BEGIN"));
+    // The write lock is taken now, waiting its turn behind another session's write: a
+    // transaction that read first and then asked for it would be refused at once, since
+    // waiting could not help it.
+    executeScript(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void SqliteConnection::drv_commit()
@@ -223,7 +262,7 @@ void SqliteConnection::createRoutine(const QString &qualifiedName, int argCount,
     if (sqlite3_create_function_v2(m_db.get(), name.constData(), argCount, SQLITE_UTF8, userData,
                                    function, nullptr, nullptr, nullptr)
         != SQLITE_OK)
-        throw DatabaseError(sqliteErrorText(m_db.get()));
+        throw sqliteError(m_db.get());
     m_dialect.addRoutine(qualifiedName);
     const QByteArray key = name.toUpper();
     m_routineNames.insert(key, qualifiedName);

@@ -18,6 +18,60 @@ QString sqliteErrorText(sqlite3 *db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+DatabaseFailure sqliteFailure(int code, const QString &text)
+{
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return DatabaseFailure::Unique;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return DatabaseFailure::ForeignKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return DatabaseFailure::NotNull;
+    case SQLITE_CONSTRAINT_CHECK:
+        return DatabaseFailure::Check;
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+        return DatabaseFailure::Busy;
+    case SQLITE_LOCKED:
+        return DatabaseFailure::Locked;
+    case SQLITE_FULL:
+        return DatabaseFailure::Full;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return DatabaseFailure::ReadOnly;
+    case SQLITE_NOTADB:
+        return DatabaseFailure::NotADatabase;
+    case SQLITE_CORRUPT:
+        return DatabaseFailure::Corrupt;
+    case SQLITE_IOERR:
+        return DatabaseFailure::InputOutput;
+    case SQLITE_TOOBIG:
+        return DatabaseFailure::TooBig;
+    case SQLITE_INTERRUPT:
+        return DatabaseFailure::Interrupted;
+    case SQLITE_ERROR:
+        // Kinds SQLite reports only by their text.
+        if (text.startsWith(u"integer overflow"))
+            return DatabaseFailure::Overflow;
+        if (text.startsWith(u"unrecognized token"))
+            return DatabaseFailure::BadToken;
+        return DatabaseFailure::Other;
+    default:
+        return DatabaseFailure::Other;
+    }
+}
+
+EngineError sqliteError(sqlite3 *db)
+{
+    const QString text = sqliteErrorText(db);
+    return EngineError(text, sqliteFailure(sqlite3_extended_errcode(db), text));
+}
+
 SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
@@ -25,7 +79,7 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, &tail)
         != SQLITE_OK)
-        throw DatabaseError(sqliteErrorText(db));
+        throw sqliteError(db);
     m_statement.reset(statement);
     if (statement && tail && tail < utf8.constData() + utf8.size()) {
         // What follows the first statement may only be blanks and comments.
@@ -98,7 +152,7 @@ void SqliteStatement::bind(int position, const QVariant &value)
         }
     }
     if (rc != SQLITE_OK)
-        throw DatabaseError(sqliteErrorText(m_db));
+        throw sqliteError(m_db);
 }
 
 bool SqliteStatement::step()
@@ -110,9 +164,9 @@ bool SqliteStatement::step()
         m_rowsAffected = sqlite3_changes64(m_db);
         return false;
     }
-    const QString message = sqliteErrorText(m_db);
+    const EngineError error = sqliteError(m_db);
     sqlite3_reset(m_statement.get());
-    throw DatabaseError(message);
+    throw error;
 }
 
 void SqliteStatement::reset()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/EngineError.h"
 
 #include <memory>
 
@@ -53,5 +54,9 @@ private:
 
 // Text of the last error of a SQLite handle.
 QString sqliteErrorText(sqlite3 *db);
+// The last error of a SQLite handle, its kind read from the engine's code.
+EngineError sqliteError(sqlite3 *db);
+// The kind of a SQLite result code (extended or primary) with its text.
+DatabaseFailure sqliteFailure(int code, const QString &text);
 
 } // namespace tavro::db

@@ -5,3 +5,5 @@ endforeach()
 # A record form laid out in a designer file of its own.
 tavro_add_test(tst_formbinding SOURCES tst_formbinding.cpp SampleRecordForm.ui WidgetsFixture.h
                LIBS tavro_widgets)
+# A statement that takes long offers to cancel it.
+tavro_add_test(tst_cancelwindow SOURCES tst_cancelwindow.cpp LIBS tavro_widgets tavro_db)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+namespace tavro::db {
+
+class Connection;
+
+// While a statement runs, its engine calls the connection's progress watcher now and then
+// (for a long statement, many times a second); the watcher returning true stops the
+// statement, which fails as DatabaseFailure::Interrupted. For a window that lets the user
+// cancel, and for step budgets. One watcher per connection; an empty one stops watching.
+using ProgressWatcher = std::function<bool()>;
+
+void setProgressWatcher(Connection &connection, ProgressWatcher watcher);
+ProgressWatcher progressWatcher(const Connection &connection);
+
+// While the watcher runs, a statement of the connection is in the middle of a step (the
+// watcher may run window events): nothing may touch the connection's statements then.
+bool insideProgressWatcher(const Connection &connection);
+
+// For an engine: asks the connection's watcher whether to stop.
+bool askProgressWatcher(Connection &connection);
+// For an engine: how it starts (true) and stops calling askProgressWatcher, as a watcher
+// is set and removed; called at once with the current state.
+void setProgressSwitch(Connection &connection, std::function<void(bool watching)> onSwitch);
+// For Connection's destructor.
+void forgetProgressWatcher(const Connection &connection);
+
+} // namespace tavro::db
