@@ -1,6 +1,7 @@
 #include "module/DesignFonts.h"
 
 #include <QFont>
+#include <QStringList>
 
 void SubstituiFontesProjeto()
 {

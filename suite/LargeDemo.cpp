@@ -1,6 +1,7 @@
 // The reference tables at the size of a real installation, generated from row numbers so
 // that every run gives the same rows.
 
+#include "suite/Scripts.h"
 #include "suite/SuiteDatabase.h"
 
 #include "platform/core/Errors.h"
@@ -217,6 +218,8 @@ void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &si
     const qlonglong postalCodes = count(connection,
                                         QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIN.CEP"));
     addPostalCodes(connection, postalCodes, sizes.postalCodes - postalCodes);
+    // A database made before the indexes of today's statements gets them here.
+    detail::addPlanSupport(connection);
     savepoint.release();
 }
 

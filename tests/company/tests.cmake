@@ -23,3 +23,10 @@ tavro_add_test(tst_empresa_codeplans SOURCES tst_empresa_codeplans.cpp EmpresaFi
 # The save rules of a company and its encrypted passwords.
 tavro_add_test(tst_empresa_save SOURCES tst_empresa_save.cpp EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa_save sendmail)
+# The plans of every statement the company window runs, on a real installation's shape.
+tavro_add_test(tst_empresa_plans SOURCES tst_empresa_plans.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_plans sendmail)
+# A title click and a filter give the list statement's rows in its order.
+tavro_add_test(tst_empresa_order SOURCES tst_empresa_order.cpp EmpresaFixture.h
+  LIBS tavro_module)
