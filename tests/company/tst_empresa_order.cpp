@@ -67,7 +67,8 @@ class TestEmpresaOrder : public EmpresaTestCase
     }
 
 private slots:
-    void init()
+    // One database for every row: the rows only read it.
+    void initTestCase()
     {
         setUpCompanyTest();
         tavro::suite::addSyntheticCompanies(*m_fx->db.suite.sqlite, 24);
@@ -84,9 +85,18 @@ private slots:
         }
         m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UF = CASE CODIGO_EMPRESA % 3"
                       " WHEN 0 THEN 'MS' WHEN 1 THEN 'SP' ELSE 'GO' END"_s);
+        showListAt(1);
     }
 
-    void cleanup() { tearDownCompanyTest(); }
+    // Each row starts from the list as opened: its statement, no order remembered.
+    void init()
+    {
+        m_fx->list->ULTIMO_ORDER_BY_Filtro.clear();
+        m_fx->empresa().setSqlText(m_fx->list->SQL_INICIAL_Filtro);
+        m_fx->empresa().open();
+    }
+
+    void cleanupTestCase() { tearDownCompanyTest(); }
 
     void titleClickOrdersAsTheListStatement_data()
     {
@@ -104,7 +114,6 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(bool, descending);
-        showListAt(1);
         QList<Row> expected = listedByCode();
         QVERIFY(expected.size() > 24);
         const int index = m_fx->empresa().fieldByName(field).index();
@@ -138,7 +147,6 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QVariant, value);
         QFETCH(bool, ordered);
-        showListAt(1);
         const int index = m_fx->empresa().fieldByName(field).index();
         QList<Row> expected;
         for (const Row &row : listedByCode()) {
