@@ -2,6 +2,8 @@
 // that every run gives the same rows.
 
 #include "suite/LargeDemo.h"
+#include "suite/Scripts.h"
+#include "suite/SuiteDatabase.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/TransactionGuard.h"
@@ -235,6 +237,8 @@ void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &si
     grow(QStringLiteral("TAVRO_FIN.CEP"), [&](qlonglong existing) {
         addPostalCodes(connection, existing, sizes.postalCodes - existing);
     });
+    // A database made before the indexes of today's statements gets them here.
+    detail::addPlanSupport(connection);
     savepoint.release();
 }
 

@@ -9,3 +9,15 @@ namespace tavro::suite::detail {
 QString script(const QString &name);
 
 } // namespace tavro::suite::detail
+
+namespace tavro::db {
+class SqliteConnection;
+} // namespace tavro::db
+
+namespace tavro::suite::detail {
+
+// The indexes and planner statistics the module's statements are written for (plans.sql).
+// createSchema adds them; running it again on an older database brings it up to date.
+void addPlanSupport(db::SqliteConnection &connection);
+
+} // namespace tavro::suite::detail

@@ -192,8 +192,14 @@ void createSchema(db::SqliteConnection &connection)
     detail::enforceCrossReferences(connection);
     connection.executeScript(detail::script(QStringLiteral("base.sql")));
     detail::addEngineWordings(connection);
+    detail::addPlanSupport(connection);
     connection.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(kSchemaVersion));
     savepoint.release();
+}
+
+void detail::addPlanSupport(db::SqliteConnection &connection)
+{
+    connection.executeScript(detail::script(QStringLiteral("plans.sql")));
 }
 
 void loadDemoData(db::SqliteConnection &connection)

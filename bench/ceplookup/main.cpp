@@ -22,7 +22,7 @@ using namespace tavro;
 namespace {
 
 constexpr int kFirstRows = 50;
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 
 // The lookup's statement: the caller's SELECT between the search and order anchors.
 QStringList lookupSql(const QString &where, const QString &orderBy)
@@ -42,14 +42,15 @@ QStringList lookupSql(const QString &where, const QString &orderBy)
     return lines;
 }
 
-// A street word searched for in each round: each search is a statement the session has
-// not seen, as when a user types.
-QString searchLine(int round)
+// A street word searched for in each round, the same on both sides; side makes each
+// side's text one the engine has not prepared, as when a user types.
+QString searchLine(int round, const char *side)
 {
     static const char *const words[] = {"TIRADENTES", "FLORES", "PALMEIRAS", "RONDON",
                                         "SETEMBRO", "BARBOSA", "DUMONT", "NOVEMBRO"};
-    return QStringLiteral("WHERE UPPER(\"Logradouro\") LIKE '%%1%' ")
-        .arg(QString::fromLatin1(words[round % 8]));
+    return QStringLiteral("WHERE UPPER(\"Logradouro\") LIKE '%%1%' /* %2 %3 */")
+        .arg(QString::fromLatin1(words[round % 8]), QLatin1String(side))
+        .arg(round);
 }
 
 } // namespace
@@ -67,12 +68,8 @@ int main(int argc, char *argv[])
     const double makeSeconds = made.elapsed() / 1000.0;
     sqlite3 *raw = connection->handle();
 
-    db::Session session;
-    session.connection = std::move(connection);
-    db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
-    database.setHandle(&session);
-    const db::Connection &conn = *session.connection;
+    bench::DataBase base(std::move(connection));
+    const db::Connection &conn = *base.session.connection;
 
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -81,24 +78,34 @@ int main(int argc, char *argv[])
         query.open();
     };
 
+    // Open and title-click order re-open a statement the session knows: the direct side
+    // keeps its prepared statement too.
     const QStringList plain = lookupSql({}, {});
-    const bench::PairedTimes open = bench::bestOfPaired(
-        kRounds, [&](int) { bench::stepDirectly(raw, bench::engineSql(conn, plain), kFirstRows); },
-        [&](int) { openWith(plain); }, [&] { query.close(); });
+    openWith(plain);
+    query.close();
+    bench::PreparedStatement plainDirect(raw, bench::engineSql(conn, plain));
+    const bench::PairedTimes open = bench::pairedRounds(
+        kRounds, [&](int) { plainDirect.step(kFirstRows); }, [&](int) { openWith(plain); },
+        [&] { query.close(); });
 
-    const bench::PairedTimes search = bench::bestOfPaired(
+    // A search is a statement neither side has seen: the same word on both sides in a
+    // round, a new word each round, the direct side's text translated before the timing.
+    std::vector<QByteArray> searches;
+    for (int round = 0; round < kRounds; ++round)
+        searches.push_back(bench::engineSql(conn, lookupSql(searchLine(round, "direct"), {})));
+    const bench::PairedTimes search = bench::pairedRounds(
         kRounds,
-        [&](int round) {
-            bench::stepDirectly(raw, bench::engineSql(conn, lookupSql(searchLine(round + 1), {})),
-                                kFirstRows);
-        },
-        [&](int round) { openWith(lookupSql(searchLine(round), {})); }, [&] { query.close(); });
+        [&](int round) { bench::stepDirectly(raw, searches[std::size_t(round)], kFirstRows); },
+        [&](int round) { openWith(lookupSql(searchLine(round, "ours"), {})); },
+        [&] { query.close(); });
 
     const QStringList ordered = lookupSql({}, QStringLiteral("ORDER BY \"Logradouro\""));
-    const bench::PairedTimes order = bench::bestOfPaired(
-        kRounds,
-        [&](int) { bench::stepDirectly(raw, bench::engineSql(conn, ordered), kFirstRows); },
-        [&](int) { openWith(ordered); }, [&] { query.close(); });
+    openWith(ordered);
+    query.close();
+    bench::PreparedStatement orderedDirect(raw, bench::engineSql(conn, ordered));
+    const bench::PairedTimes order = bench::pairedRounds(
+        kRounds, [&](int) { orderedDirect.step(kFirstRows); }, [&](int) { openWith(ordered); },
+        [&] { query.close(); });
 
     // Scrolling to the end: every row read into the open lookup.
     openWith(plain);
@@ -110,13 +117,13 @@ int main(int argc, char *argv[])
     const qint64 grown = memory.growth();
     const int rows = query.recordCount();
 
-    std::printf("postal-code lookup: %d rows (made in %.1f s), %d cores\n", rows, makeSeconds,
-                QThread::idealThreadCount());
+    std::printf("postal-code lookup: %d rows (made in %.1f s), %d cores, %d alternating "
+                "rounds, ours / sqlite3\n",
+                rows, makeSeconds, QThread::idealThreadCount(), kRounds);
     bool ok = true;
-    ok &= bench::reportRatio("open (first 50 rows)", open.ours, open.direct, 1.20);
-    ok &= bench::reportRatio("search \"Contendo\" on the street", search.ours, search.direct,
-                             1.20);
-    ok &= bench::reportRatio("title-click order", order.ours, order.direct, 1.20);
+    ok &= bench::reportRatio("open (first 50 rows)", open, 1.20);
+    ok &= bench::reportRatio("search \"Contendo\" on the street", search, 1.20);
+    ok &= bench::reportRatio("title-click order", order, 1.20);
     std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx\n", "scrolled to the end (all rows)",
                 oursAll, directAll, oursAll / directAll);
     std::printf("%-44s %9.1f MB for %9.1f MB of values = %5.2fx\n", "memory of every row read",

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace tavro::bench {
 
@@ -20,18 +21,19 @@ namespace {
 // Where values read "for real" go, so that the compiler keeps the reads.
 volatile double g_sink = 0;
 
-} // namespace
-
-DirectRun stepDirectly(sqlite3 *db, const QByteArray &sql, qint64 maxRows)
+sqlite3_stmt *prepareOrExit(sqlite3 *db, const QByteArray &sql)
 {
-    DirectRun run;
-    QElapsedTimer timer;
-    timer.start();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
         std::exit(1);
     }
+    return stmt;
+}
+
+DirectRun stepRows(sqlite3_stmt *stmt, qint64 maxRows)
+{
+    DirectRun run;
     const int columns = sqlite3_column_count(stmt);
     while ((maxRows < 0 || run.rows < maxRows) && sqlite3_step(stmt) == SQLITE_ROW) {
         ++run.rows;
@@ -57,7 +59,57 @@ DirectRun stepDirectly(sqlite3 *db, const QByteArray &sql, qint64 maxRows)
             }
         }
     }
+    return run;
+}
+
+Timing timingOf(const std::vector<double> &values)
+{
+    return {*std::min_element(values.begin(), values.end()), median(values)};
+}
+
+} // namespace
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+DataBase::DataBase(std::shared_ptr<db::Connection> connection)
+{
+    session.connection = std::move(connection);
+    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setHandle(&session);
+}
+
+DirectRun stepDirectly(sqlite3 *db, const QByteArray &sql, qint64 maxRows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt *stmt = prepareOrExit(db, sql);
+    DirectRun run = stepRows(stmt, maxRows);
     sqlite3_finalize(stmt);
+    run.milliseconds = timer.nsecsElapsed() / 1e6;
+    return run;
+}
+
+PreparedStatement::PreparedStatement(sqlite3 *db, const QByteArray &sql)
+    : m_stmt(prepareOrExit(db, sql))
+{
+}
+
+PreparedStatement::~PreparedStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+DirectRun PreparedStatement::step(qint64 maxRows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DirectRun run = stepRows(m_stmt, maxRows);
+    sqlite3_reset(m_stmt);
     run.milliseconds = timer.nsecsElapsed() / 1e6;
     return run;
 }
@@ -82,23 +134,28 @@ double bestOf(int rounds, const std::function<void()> &fn)
     return best;
 }
 
-PairedTimes bestOfPaired(int rounds, const std::function<void(int round)> &direct,
+PairedTimes pairedRounds(int rounds, const std::function<void(int round)> &direct,
                          const std::function<void(int round)> &ours,
                          const std::function<void()> &tidy)
 {
-    PairedTimes best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    for (int round = 0; round < rounds; ++round) {
+    std::vector<double> directTimes;
+    std::vector<double> ourTimes;
+    const auto timed = [](const std::function<void(int)> &fn, int round) {
         QElapsedTimer timer;
         timer.start();
-        direct(round);
-        best.direct = std::min(best.direct, timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        ours(round);
-        best.ours = std::min(best.ours, timer.nsecsElapsed() / 1e6);
+        fn(round);
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0)
+            directTimes.push_back(timed(direct, round));
+        ourTimes.push_back(timed(ours, round));
         if (tidy)
             tidy();
+        if (round % 2 == 1)
+            directTimes.push_back(timed(direct, round));
     }
-    return best;
+    return {timingOf(directTimes), timingOf(ourTimes)};
 }
 
 namespace {
@@ -144,12 +201,17 @@ qint64 MemoryPeak::growth() const
     return peakResidentBytes() - m_start;
 }
 
-bool reportRatio(const char *label, double ours, double direct, double limit)
+bool reportRatio(const char *label, const PairedTimes &times, double limit)
 {
-    const double ratio = ours / direct;
-    const bool within = ratio <= limit;
-    std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx (limit %.2fx)%s\n", label, ours,
-                direct, ratio, limit, within ? "" : "  OVER");
+    const double ratio = times.ours.median / times.direct.median;
+    const bool within = limit <= 0 || ratio <= limit;
+    std::printf("%-46s min %9.2f / %9.2f ms = %5.2fx, median %9.2f / %9.2f ms = %5.2fx",
+                label, times.ours.minimum, times.direct.minimum,
+                times.ours.minimum / times.direct.minimum, times.ours.median,
+                times.direct.median, ratio);
+    if (limit > 0)
+        std::printf(" (goal %.2fx)%s", limit, within ? "" : "  OVER");
+    std::printf("\n");
     return within;
 }
 

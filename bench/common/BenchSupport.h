@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+
 #include <QByteArray>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 struct sqlite3;
-
-namespace tavro::db {
-class Connection;
-} // namespace tavro::db
+struct sqlite3_stmt;
 
 namespace tavro::bench {
 
@@ -26,21 +28,58 @@ struct DirectRun
 // program reading it straight would, and finalizes it.
 DirectRun stepDirectly(sqlite3 *db, const QByteArray &sql, qint64 maxRows = -1);
 
+// A statement prepared once and stepped again from its start at each run, as a program
+// that keeps its prepared statement does (the same state our session's cache gives ours).
+class PreparedStatement
+{
+public:
+    PreparedStatement(sqlite3 *db, const QByteArray &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+    DirectRun step(qint64 maxRows = -1);
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// A session over connection, as a host hands it over, registered as the module's database
+// "Data_Base" for the data sets a benchmark opens.
+struct DataBase
+{
+    explicit DataBase(std::shared_ptr<db::Connection> connection);
+    db::Session session;
+    db::Database database;
+};
+
+// The middle value (the mean of the two middle ones for an even count).
+double median(std::vector<double> values);
+
 // The engine's text of a statement written in the module's Oracle SQL.
 QByteArray engineSql(const db::Connection &connection, const QStringList &oracleLines);
 
 // The fastest of rounds runs of fn, in milliseconds (the least disturbed by the machine).
 double bestOf(int rounds, const std::function<void()> &fn);
 
-// Runs direct and ours in turn, rounds times, and gives the fastest run of each, so that
-// the machine's load falls on both alike. tidy runs untimed after each run of ours (to close
-// what ours left open: an open read would spare the direct run its own locking).
+// Times of one side over the rounds.
+struct Timing
+{
+    double minimum = 0;
+    double median = 0;
+};
+
+// Runs direct and ours in turn, rounds times, each going first in every other round (so
+// neither always finds the other's pages warm), and gives the minimum and the median of
+// each side, so that the machine's load falls on both alike. tidy runs untimed after each
+// run of ours (to close what ours left open: an open read would spare the direct run its
+// own locking). Untimed preparation belongs in the callers' arguments: both sides get the
+// same words and the same preparation state.
 struct PairedTimes
 {
-    double direct = 0;
-    double ours = 0;
+    Timing direct;
+    Timing ours;
 };
-PairedTimes bestOfPaired(int rounds, const std::function<void(int round)> &direct,
+PairedTimes pairedRounds(int rounds, const std::function<void(int round)> &direct,
                          const std::function<void(int round)> &ours,
                          const std::function<void()> &tidy = {});
 
@@ -60,8 +99,8 @@ private:
     qint64 m_start;
 };
 
-// Prints "label: ours ms against direct ms = ratio (limit)" and returns whether the ratio
-// is within the limit.
-bool reportRatio(const char *label, double ours, double direct, double limit);
+// Prints the minimum and the median of both sides and their ratios; a limit above zero is
+// the goal for the ratio of the medians, and the result says whether it was met.
+bool reportRatio(const char *label, const PairedTimes &times, double limit = 0);
 
 } // namespace tavro::bench

@@ -1,7 +1,9 @@
 // Opens the company list over 10,000 companies with every reference filled, through our
 // Query and grid model, against the same translated statement stepped directly with
-// sqlite3 in the same run: the first screen, the whole read, and the memory the rows hold
-// against the bytes of the values read.
+// sqlite3 in the same run, both sides doing the same work: the first screen re-opened
+// (prepared on both sides) and opened for the first time (prepared afresh on both sides),
+// the whole read, and, in a process of its own, the memory the rows hold against the bytes
+// of the values read.
 
 #include "bench/common/BenchSupport.h"
 #include "company/EmpresaListSql.h"
@@ -14,17 +16,20 @@
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
 
 using namespace tavro;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kScreenRows = 50;
-constexpr int kRounds = 7;
+constexpr int kRounds = 21;
+constexpr int kFullRounds = 11;
 
 // What a user sees first: the grid over the open query, with the list's ten columns,
 // its first rows painted.
@@ -50,6 +55,32 @@ void showFirstScreen(db::Query &query)
     }
 }
 
+// The memory the rows of one open and full read hold, in a process of its own (nothing
+// of earlier rounds in it): the growth of resident memory, printed as
+// "peak valueBytes heldBytes rows".
+int measureMemory(const QString &folder)
+{
+    auto connection = suite::openDatabase(folder);
+    sqlite3 *raw = connection->handle();
+    bench::DataBase base(std::move(connection));
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(company::empresaListSql());
+    qint64 peak = 0;
+    {
+        const bench::MemoryPeak memory;
+        query.open();
+        query.fetchAll();
+        peak = memory.growth();
+    }
+    const bench::DirectRun values = bench::stepDirectly(
+        raw, bench::engineSql(*base.session.connection, company::empresaListSql()));
+    std::printf("%lld %lld %lld %d\n", static_cast<long long>(peak),
+                static_cast<long long>(values.valueBytes),
+                static_cast<long long>(query.rowBytes()), query.recordCount());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -57,92 +88,88 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    suite::install();
+    if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
+        return measureMemory(QString::fromLocal8Bit(argv[2]));
     const int companies = argc > 1 ? std::atoi(argv[1]) : 10000;
 
     QTemporaryDir dir;
-    suite::install();
     suite::createDemoDatabase(dir.path());
     auto connection = suite::openDatabase(dir.path());
     suite::addSyntheticCompanies(*connection, companies);
     sqlite3 *raw = connection->handle();
-
-    db::Session session;
-    session.connection = std::move(connection);
-    db::Database database;
-    database.setDatabaseName(QStringLiteral("Data_Base"));
-    database.setHandle(&session);
+    bench::DataBase base(std::move(connection));
 
     const QStringList oracleSql = company::empresaListSql();
-    const QByteArray sql = bench::engineSql(*session.connection, oracleSql);
+    const QByteArray sql = bench::engineSql(*base.session.connection, oracleSql);
 
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql(oracleSql);
-
-    // The list opened again (refreshed, reloaded): its statement is known to the session.
-    const bench::PairedTimes screen = bench::bestOfPaired(
-        kRounds, [&](int) { bench::stepDirectly(raw, sql, kScreenRows); },
-        [&](int) { showFirstScreen(query); }, [&] { query.close(); });
+    query.open(); // ours prepared once, as the direct side below
     query.close();
 
-    // The first open of a statement in a session: a text never seen, translated and
-    // prepared; the direct run prepares the same new text.
-    auto newText = [&](int round) {
+    // The list opened again (refreshed, reloaded): both sides hold the prepared statement.
+    bench::PreparedStatement prepared(raw, sql);
+    const bench::PairedTimes screen = bench::pairedRounds(
+        kRounds, [&](int) { prepared.step(kScreenRows); }, [&](int) { showFirstScreen(query); },
+        [&] { query.close(); });
+
+    // The first open of a statement: a text never seen on either side. Ours translates and
+    // prepares it; the direct side prepares its own new text, translated before the timing.
+    auto newText = [&](const char *side, int round) {
         QStringList lines = oracleSql;
-        lines << QStringLiteral("/* primeira abertura %1 */").arg(round);
+        lines << QStringLiteral("/* primeira abertura %1 %2 */").arg(QLatin1String(side))
+                     .arg(round);
         return lines;
     };
-    const bench::PairedTimes coldScreen = bench::bestOfPaired(
+    std::vector<QByteArray> directTexts;
+    for (int round = 0; round < kRounds; ++round)
+        directTexts.push_back(
+            bench::engineSql(*base.session.connection, newText("direct", round)));
+    const bench::PairedTimes coldScreen = bench::pairedRounds(
         kRounds,
-        [&](int round) {
-            bench::stepDirectly(raw, bench::engineSql(*session.connection, newText(round + 100)),
-                                kScreenRows);
-        },
+        [&](int round) { bench::stepDirectly(raw, directTexts[std::size_t(round)], kScreenRows); },
         [&](int round) {
             db::Query fresh;
             fresh.setDatabaseName(QStringLiteral("Data_Base"));
-            fresh.setSql(newText(round));
+            fresh.setSql(newText("ours", round));
             showFirstScreen(fresh);
         });
 
-    bench::DirectRun full;
-    const bench::PairedTimes fullRead = bench::bestOfPaired(
-        kRounds, [&](int) { full = bench::stepDirectly(raw, sql); },
+    const bench::PairedTimes fullRead = bench::pairedRounds(
+        kFullRounds, [&](int) { prepared.step(); },
         [&](int) {
             query.open();
             query.fetchAll();
         },
         [&] { query.close(); });
-    query.close();
 
-    // Memory: the peak growth of the process's resident memory while the rows are read.
-    qint64 peak = 0;
-    qint64 held = 0;
-    {
-        const bench::MemoryPeak memory;
-        query.open();
-        query.fetchAll();
-        peak = memory.growth();
-        held = query.rowBytes();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {u"--memory"_s, dir.path()});
+    child.waitForFinished(-1);
+    const QList<QByteArray> memory = child.readAllStandardOutput().trimmed().split(' ');
+    if (memory.size() != 4) {
+        std::fprintf(stderr, "memory process: %s\n", child.readAllStandardError().constData());
+        return 1;
     }
-    const int rows = query.recordCount();
-    const int fields = query.fieldCount();
-    query.close();
+    const double peak = memory[0].toDouble();
+    const double valueBytes = memory[1].toDouble();
+    const double held = memory[2].toDouble();
+    const int rows = memory[3].toInt();
 
-    std::printf("company list: %d rows x %d fields, %d cores, best of %d rounds\n", rows,
-                fields, QThread::idealThreadCount(), kRounds);
+    std::printf("company list: %d rows, %d cores, %d rounds (full read %d), minimum and "
+                "median of alternating rounds, ours / sqlite3\n",
+                rows, QThread::idealThreadCount(), kRounds, kFullRounds);
     bool ok = true;
-    ok &= bench::reportRatio("first screen (open + 50 rows in the grid)", screen.ours,
-                             screen.direct, 1.10);
-    std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx (the first open of a session)\n",
-                "first screen, statement never seen", coldScreen.ours, coldScreen.direct,
-                coldScreen.ours / coldScreen.direct);
-    ok &= bench::reportRatio("full read", fullRead.ours, fullRead.direct, 1.25);
-    const double memoryRatio = double(peak) / double(full.valueBytes);
-    std::printf("%-44s %9.1f MB against %9.1f MB = %5.2fx (limit 2.00x)%s\n",
-                "peak memory of the read vs bytes of values", peak / 1e6,
-                full.valueBytes / 1e6, memoryRatio, memoryRatio <= 2.0 ? "" : "  OVER");
-    std::printf("%-44s %9.1f MB\n", "packed rows held", held / 1e6);
+    ok &= bench::reportRatio("first screen, re-open (prepared on both sides)", screen, 1.10);
+    bench::reportRatio("first screen, first open (never seen)", coldScreen);
+    ok &= bench::reportRatio("full read (prepared on both sides)", fullRead, 1.25);
+    const double memoryRatio = peak / valueBytes;
+    std::printf("%-46s %9.1f MB for %9.1f MB of values = %5.2fx (goal 2.00x)%s\n",
+                "memory of a full read, own process", peak / 1e6, valueBytes / 1e6, memoryRatio,
+                memoryRatio <= 2.0 ? "" : "  OVER");
+    std::printf("%-46s %9.1f MB\n", "packed rows held", held / 1e6);
     ok &= memoryRatio <= 2.0;
     return rows >= companies && ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/ExceptionGuard.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+
+#include <optional>
 
 namespace tavro::widgets {
 
@@ -264,6 +267,11 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Ctrl+End reads the rows not read yet first: the user sees at once that it works.
+    std::optional<ui::WaitCursor> busy;
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && model()
+        && model()->canFetchMore({}))
+        busy.emplace();
     QTableView::keyPressEvent(event);
 }
 

@@ -44,3 +44,10 @@ add_dependencies(tst_empresa_substituto DllInscE32)
 tavro_add_test(tst_empresa_everyday SOURCES tst_empresa_everyday.cpp EmpresaFixture.h
   LIBS tavro_module)
 add_dependencies(tst_empresa_everyday sendmail DllInscE32)
+# The plans of every statement the company window runs, on a real installation's shape.
+tavro_add_test(tst_empresa_plans SOURCES tst_empresa_plans.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_plans sendmail)
+# A title click and a filter give the list statement's rows in its order.
+tavro_add_test(tst_empresa_order SOURCES tst_empresa_order.cpp EmpresaFixture.h
+  LIBS tavro_module)

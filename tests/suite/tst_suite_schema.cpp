@@ -51,7 +51,8 @@ private slots:
         for (const QString &schema : tavro::suite::schemas()) {
             for (const QVariantList &row :
                  rows(*connection, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE "
-                                                  "type = 'table' AND name <> 'ORA_SEQUENCE'")
+                                                  "type = 'table' AND name <> 'ORA_SEQUENCE'"
+                                                  " AND name NOT LIKE 'sqlite_%'")
                                        .arg(schema)))
                 tables << schema + u'.' + row.at(0).toString();
         }

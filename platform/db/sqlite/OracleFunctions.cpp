@@ -12,6 +12,8 @@
 #include <cmath>
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // Sequences. Each schema file that owns sequences holds the table
 //   CREATE TABLE <SCHEMA>.ORA_SEQUENCE (NAME TEXT PRIMARY KEY,       -- upper case: SQ_X
@@ -284,12 +286,35 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
         resultNumber(context, numberArgument(argv[0]));
 }
 
+// A text argument's UTF-8 bytes when every one is ASCII: the text functions then work on
+// the bytes, as the engine's own do, with the same result as on the characters.
+std::optional<std::string_view> asciiText(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const std::string_view text(bytes, std::size_t(sqlite3_value_bytes(value)));
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+    }
+    return text;
+}
+
 void upper(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (isNull(argv[0]))
+    if (isNull(argv[0])) {
         sqlite3_result_null(context);
-    else
+    } else if (const auto ascii = asciiText(argv[0])) {
+        std::string upperText(*ascii);
+        for (char &c : upperText) {
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        }
+        sqlite3_result_text(context, upperText.data(), int(upperText.size()), SQLITE_TRANSIENT);
+    } else {
         resultText(context, valueText(argv[0]).toUpper());
+    }
 }
 
 void lower(sqlite3_context *context, int, sqlite3_value **argv)
@@ -431,7 +456,14 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
             fail(u"ORA-01425: escape character must be character string of length 1"_s);
         escape = escapeText.at(0);
     }
-    const bool match = oracleLike(valueText(argv[1]), valueText(argv[0]), escape);
+    const auto asciiSubject = asciiText(argv[1]);
+    const auto asciiPattern = asciiText(argv[0]);
+    const bool match = asciiSubject && asciiPattern
+                           && (!escape || escape->unicode() < 0x80)
+                           ? oracleLikeAscii(*asciiSubject, *asciiPattern,
+                                             escape ? std::optional<char>(char(escape->unicode()))
+                                                    : std::nullopt)
+                           : oracleLike(valueText(argv[1]), valueText(argv[0]), escape);
     sqlite3_result_int(context, match ? 1 : 0);
 }
 

@@ -199,6 +199,8 @@ private slots:
         QTest::newRow("SUBSTR length 0") << "SUBSTR('abc', 1, 0)" << kNull;
         QTest::newRow("SUBSTR of a number") << "SUBSTR(12345, 2, 3)" << "234";
         QTest::newRow("UPPER accented") << "UPPER('ação')" << "AÇÃO";
+        QTest::newRow("UPPER plain letters")
+            << "UPPER('rua 7 de setembro')" << "RUA 7 DE SETEMBRO";
         QTest::newRow("LOWER accented") << "LOWER('AÇÃO')" << "ação";
         QTest::newRow("NULL || text") << "NULL || 'x'" << "x";
         QTest::newRow("text || NULL || text") << "'a' || NULL || 'b'" << "ab";
@@ -225,6 +227,7 @@ private slots:
         QTest::newRow("LIKE accented case-sensitive") << "'ÁGUA' LIKE 'á%'" << "0";
         QTest::newRow("LIKE with _ and backtracking") << "'aXbXbYc' LIKE 'a%b_c'" << "1";
         QTest::newRow("LIKE no match") << "'abc' LIKE '%d%'" << "0";
+        QTest::newRow("LIKE _ is one accented letter") << "'São Paulo' LIKE 'S_o P%'" << "1";
         QTest::newRow("LIKE ESCAPE") << "'50%' LIKE '50\\%' ESCAPE '\\'" << "1";
         QTest::newRow("NOT LIKE") << "'abc' NOT LIKE 'A%'" << "1";
         QTest::newRow("LIKE of NULL") << "NULL LIKE '%'" << kNull;
