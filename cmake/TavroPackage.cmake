@@ -9,7 +9,7 @@ endif()
 set(TAVRO_PACKAGE_LIBDIR lib/tavro-empresa)
 set(tavro_installed
   tavro-host empresa tavro_module tavro_hostapi tavro_suite tavro_db tavro_ui tavro_widgets
-  tavro_report tavro_report_preview DllInscE32 sendmail)
+  tavro_report tavro_report_preview tavro_net DllInscE32 sendmail)
 foreach(target ${tavro_installed})
   if(TARGET ${target})
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")

@@ -253,6 +253,8 @@ void ReportLayout::placeText(const Band &band, const TextElement &element, int r
         page().primitives.push_back(RectPrimitive{rect, element.background(), {}, 0, false});
 
     const bool clip = !element.autoSize() && !element.stretch();
+    // An element of no width is not sized at all: its text is kept whole.
+    const bool elide = clip && rect.width() > 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).isEmpty())
             continue;
@@ -262,7 +264,7 @@ void ReportLayout::placeText(const Band &band, const TextElement &element, int r
                              : rect;
         // A fixed-width cell too narrow for its text says so with "…" rather than
         // losing half a character at its edge.
-        primitive.text = clip ? TextMeasure::elide(font, lines.at(i), rect.width())
+        primitive.text = elide ? TextMeasure::elide(font, lines.at(i), rect.width())
                               : lines.at(i);
         primitive.font = font;
         primitive.alignment = horizontal | Qt::AlignTop;

@@ -24,14 +24,14 @@ private:
 
     TF_EmpresaDetalheBeneficioFiscalICMS *dialog()
     {
-        return F_EmpresaDetalhe->F_EmpresaDetalheBeneficioFiscalICMS;
+        return m_fx->recordForm()->F_EmpresaDetalheBeneficioFiscalICMS;
     }
-    tavro::db::Query &benefits() { return *F_EmpresaDetalhe->qryEmpresaCST; }
+    tavro::db::Query &benefits() { return *m_fx->recordForm()->qryEmpresaCST; }
 
     void onCompany(int company)
     {
         showListAt(company);
-        F_EmpresaDetalhe->reopenFiscalBenefits();
+        m_fx->recordForm()->reopenFiscalBenefits();
     }
 
     void newBenefit(const std::function<void()> &act)

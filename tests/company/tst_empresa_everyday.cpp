@@ -223,7 +223,6 @@ private slots:
         // The next list opened, in this session or the next, is as the user left it.
         m_fx->list.reset();
         m_fx->list = std::make_unique<TF_Empresa>(nullptr);
-        F_Empresa = m_fx->list.get();
         m_fx->list->FormCreate();
         showListAt(1);
         QCOMPARE(m_fx->list->geometry(), placed);

@@ -167,7 +167,7 @@ private slots:
         showListAt(1);
         ModalAnswers answers;
         answers.add(u"F_EmpresaDetalhe"_s, [this](QWidget *window) {
-            F_EmpresaDetalhe->B_Grava()->click();
+            m_fx->recordForm()->B_Grava()->click();
             // A save the rules refuse has run their statements too.
             if (window->isVisible()) {
                 m_fx->empresa().cancel();

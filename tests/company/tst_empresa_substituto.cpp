@@ -20,14 +20,14 @@ private:
 
     TF_EmpresaDetalheSubstitutoTributario *dialog()
     {
-        return F_EmpresaDetalhe->F_EmpresaDetalheSubstitutoTributario;
+        return m_fx->recordForm()->F_EmpresaDetalheSubstitutoTributario;
     }
-    tavro::db::Query &substitutes() { return *F_EmpresaDetalhe->Q_Substituto; }
+    tavro::db::Query &substitutes() { return *m_fx->recordForm()->Q_Substituto; }
 
     void onCompany(int company)
     {
         showListAt(company);
-        F_EmpresaDetalhe->reopenSubstitutes();
+        m_fx->recordForm()->reopenSubstitutes();
     }
 
     // The new row of the list, with act run while the dialog is open.
@@ -218,7 +218,7 @@ private slots:
         });
         QCOMPARE(shown, name);
         QCOMPARE(stored(), QStringList{uf + u"|123"_s});
-        F_EmpresaDetalhe->reopenSubstitutes();
+        m_fx->recordForm()->reopenSubstitutes();
         QCOMPARE(substitutes().recordCount(), 1);
         QCOMPARE(substitutes().fieldByName(u"UF"_s).asString(), uf);
         QCOMPARE(substitutes().fieldByName(u"DESCRICAO_UF"_s).asString(), name);

@@ -566,8 +566,8 @@ void ListagemTest::printButton_data()
     QTest::newRow("none") << "---" << "" << QStringList();
 }
 
-// The print button's call: the listing is titled, previewed maximised with the whole page in
-// view and a PDF file as the first printer.
+// The print button's call: the listing is titled, previewed maximised at the page's width
+// and with a PDF file as the first printer.
 void ListagemTest::printButton()
 {
     QFETCH(QString, grids);
@@ -606,7 +606,7 @@ void ListagemTest::printButton()
         seen.shown = true;
         seen.windowTitle = preview->windowTitle();
         seen.maximised = preview->windowState() & Qt::WindowMaximized;
-        seen.fitPage = preview->previewWidget()->zoomMode() == QPrintPreviewWidget::FitInView;
+        seen.fitPage = preview->previewWidget()->zoomMode() == QPrintPreviewWidget::FitToWidth;
         seen.pdfFirst = preview->printer()->outputFormat() == QPrinter::PdfFormat;
         seen.pdfName = QFileInfo(preview->printer()->outputFileName()).fileName();
         const Page &page = preview->document().pages.front();

@@ -65,8 +65,12 @@ void ReportPreview::showEvent(QShowEvent *event)
     // Without a window manager the maximised state alone leaves the dialog at its small
     // default size, so the screen's available area is taken explicitly.
     if (!event->spontaneous()) {
-        if (const QScreen *display = parentWidget() ? parentWidget()->screen() : screen())
+        if (const QScreen *display = parentWidget() ? parentWidget()->screen() : screen()) {
+            const Qt::WindowStates state = windowState();
             setGeometry(display->availableGeometry());
+            // Placing the window clears its maximised state; a window manager still wants it.
+            setWindowState(state);
+        }
     }
     QPrintPreviewDialog::showEvent(event);
 }
