@@ -206,14 +206,19 @@ void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &si
     db::SavepointGuard savepoint(connection, QStringLiteral("suite_large_demo"));
     // Companies first: they take their addresses from the postal codes, and the charts
     // go to the companies without one.
+    const qlonglong firstSynthetic = count(connection, QStringLiteral(
+        "SELECT COALESCE(MAX(CODIGO_EMPRESA), 0) + 1 FROM TAVRO_FIS.EMPRESA"));
     addSyntheticCompanies(connection,
                           int(sizes.companies
                               - count(connection, QStringLiteral(
                                                       "SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"))));
-    addAccounts(connection,
-                sizes.accounts
-                    - count(connection,
-                            QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL")));
+    const qlonglong missingAccounts =
+        sizes.accounts
+        - count(connection, QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL"));
+    addAccounts(connection, missingAccounts);
+    // The companies that got a chart of their own now draw their accounts from it.
+    if (missingAccounts > 0)
+        drawAccountReferences(connection, firstSynthetic);
     const qlonglong postalCodes = count(connection,
                                         QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIN.CEP"));
     addPostalCodes(connection, postalCodes, sizes.postalCodes - postalCodes);
