@@ -229,11 +229,17 @@ void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &si
     };
     // Companies first: they take their addresses from the postal codes, and the charts
     // go to the companies without one.
+    const qlonglong firstSynthetic = count(connection, QStringLiteral(
+        "SELECT COALESCE(MAX(CODIGO_EMPRESA), 0) + 1 FROM TAVRO_FIS.EMPRESA"));
     grow(QStringLiteral("TAVRO_FIS.EMPRESA"), [&](qlonglong existing) {
         addSyntheticCompanies(connection, int(sizes.companies - existing));
     });
-    grow(QStringLiteral("TAVRO_FIS.CONTA_CONTABIL"),
-         [&](qlonglong existing) { addAccounts(connection, sizes.accounts - existing); });
+    grow(QStringLiteral("TAVRO_FIS.CONTA_CONTABIL"), [&](qlonglong existing) {
+        addAccounts(connection, sizes.accounts - existing);
+        // The companies that got a chart of their own now draw their accounts from it.
+        if (sizes.accounts > existing)
+            drawAccountReferences(connection, firstSynthetic);
+    });
     grow(QStringLiteral("TAVRO_FIN.CEP"), [&](qlonglong existing) {
         addPostalCodes(connection, existing, sizes.postalCodes - existing);
     });

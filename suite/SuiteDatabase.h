@@ -42,9 +42,16 @@ void createSchema(db::SqliteConnection &connection);
 void loadDemoData(db::SqliteConnection &connection);
 
 // Adds count companies after the highest code, each with every reference the company
-// list joins filled with an existing row (for measures over many companies). Needs the
-// demonstration data.
+// list joins filled with an existing row (for measures over many companies). Each is a
+// branch of a company with a chart and draws its accounts from it, so that it saves
+// unchanged on the record form. Needs the demonstration data.
 void addSyntheticCompanies(db::SqliteConnection &connection, int count);
+
+// Points the account references of the companies from code first on at accounts of the one
+// chart each may use (its own, or else its head office's) that every save rule accepts:
+// active, visible to finance, of the last level; a Fundersul account with a cost centre
+// beside its cost object.
+void drawAccountReferences(db::SqliteConnection &connection, qlonglong first);
 
 // How large addLargeDemoData makes the reference tables: the sizes of a real installation.
 struct LargeDemoSizes

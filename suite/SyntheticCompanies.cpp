@@ -78,16 +78,6 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
                        " ON ci.ID_CIDADE = c.CODIGO_CIDADE ORDER BY c.CEP"));
     const Rows countries = rowsOf(connection,
         QStringLiteral("SELECT ID_PAIS FROM TAVRO_FIS.PAIS ORDER BY CODIGO_PAIS = 1058 DESC"));
-    // Active accounts of the last level: their keys, and their numbers in the same order
-    // for the payment and receipt columns, which hold account numbers.
-    const QString leafAccounts = QStringLiteral(
-        "SELECT c.%1 FROM TAVRO_FIS.CONTA_CONTABIL c"
-        " WHERE c.ATIVA = 1 AND NOT EXISTS (SELECT 1 FROM"
-        " TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI ="
-        " c.CODIGO_CONTA_CONTABIL) ORDER BY c.CODIGO_CONTA_CONTABIL");
-    const Rows accounts =
-        rowsOf(connection, leafAccounts.arg(QStringLiteral("CODIGO_CONTA_CONTABIL")));
-    const Rows accountNumbers = rowsOf(connection, leafAccounts.arg(QStringLiteral("CONTA")));
     const Rows natures = rowsOf(connection,
         QStringLiteral("SELECT CODIGO_NATUREZA_OPERACAO FROM TAVRO_MAT.NATUREZA_OPERACAO"
                        " WHERE OPERACAO = 'S' ORDER BY 1"));
@@ -99,26 +89,38 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
     const Rows indices = keys("TAVRO_FIN.INDICE", "CODIGO_INDICE");
     const Rows banks = keys("TAVRO_FIN.BANCO", "CODIGO_BANCO");
     const Rows writeOffs = keys("TAVRO_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA");
-    const Rows commitments = keys("TAVRO_GER.EMPENHO", "CODIGO_EMPENHO");
+    // Commitments a billing title may use: active, of finance, named by an account of the
+    // last level.
+    const Rows commitments = rowsOf(connection,
+        QStringLiteral("SELECT e.CODIGO_EMPENHO FROM TAVRO_GER.EMPENHO e WHERE e.ATIVO = 1"
+                       " AND e.TIPO_EMPENHO_FINANCEIRO = 1 AND EXISTS (SELECT 1 FROM"
+                       " TAVRO_FIS.CONTA_CONTABIL c WHERE c.CONTA = e.CODIGO_EMPENHO AND NOT"
+                       " EXISTS (SELECT 1 FROM TAVRO_FIS.CONTA_CONTABIL f WHERE"
+                       " f.CODIGO_CONTA_CONTABIL_PAI = c.CODIGO_CONTA_CONTABIL)) ORDER BY 1"));
     const Rows taxTypes = keys("TAVRO_FIS.TIPO_IMPOSTO", "CODIGO_TIPO_IMPOSTO");
     const Rows species = keys("TAVRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO");
     const Rows suppliers = keys("TAVRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR");
-    const Rows costObjects = keys("TAVRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO");
     const Rows pefin = keys("TAVRO_FIN.NATUREZA_PEFIN", "CODIGO");
     const Rows icmsHistories = keys("TAVRO_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS");
     const Rows companies = keys("TAVRO_FIS.EMPRESA", "CODIGO_EMPRESA");
     const qlonglong first = companies.back()[0].toLongLong() + 1;
+    // Each company is a branch of a company whose chart offers every account it needs (a
+    // Fundersul account with a cost centre among them), so that it has a chart to draw from
+    // until it gets one of its own.
+    const Rows headOffices = rowsOf(connection,
+        QStringLiteral("SELECT e.CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA e WHERE EXISTS (SELECT"
+                       " 1 FROM TAVRO_FIS.CONTA_CONTABIL c WHERE c.CODIGO_EMPRESA ="
+                       " e.CODIGO_EMPRESA AND c.ATIVA = 1 AND c.VISIVEL_FINANCEIRO = 1"
+                       " AND c.POSSUI_CENTRO_CUSTO = 1 AND NOT EXISTS (SELECT 1 FROM"
+                       " TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI ="
+                       " c.CODIGO_CONTA_CONTABIL) AND NOT EXISTS (SELECT 1 FROM"
+                       " TAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO o WHERE"
+                       " o.CODIGO_CONTA_CONTABIL = c.CODIGO_CONTA_CONTABIL)) ORDER BY 1"));
 
     const QStringList columns = {
         "CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "SIGLA", "ENDERECO", "NUMERO",
         "BAIRRO", "CIDADE", "UF", "CEP", "ID_PAIS", "FONE", "E_MAIL", "TIPO_PESSOA", "CGC",
         "INSCRICAO_ESTADUAL",
-        // accounts
-        "CODIGO_MULTA", "CODIGO_MORA_DIARIA", "CODIGO_DESCONTO", "CODIGO_ABATIMENTO",
-        "CODIGO_DESPESA", "PAGAMENTO_ACRESCIMO1", "PAGAMENTO_ACRESCIMO2",
-        "PAGAMENTO_DESCONTO1", "PAGAMENTO_DESCONTO2", "RECEBIMENTO_ACRESCIMO1",
-        "RECEBIMENTO_ACRESCIMO2", "RECEBIMENTO_DESCONTO1", "RECEBIMENTO_DESCONTO2", "INSS",
-        "PIS", "IRRF", "CONFINS", "ICMS", "FUNRURAL", "CONTA_CONTABIL_FUNDERSUL",
         // operation natures
         "NATUREZA_DENTRO_ESTADO", "NATUREZA_FORA_ESTADO", "NATUREZA_EXPORTACAO",
         "CODIGO_NATUREZA_FATURA",
@@ -126,7 +128,7 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
         "CODIGO_HISTORICO", "CODIGO_HISTORICO_RECEBIMENTO", "CODIGO_INDICE", "CODIGO_BANCO",
         "CODIGO_TIPO_BAIXA_DEVOLUCAO", "EMPENHO_FATURA", "CODIGO_TIPO_IMPOSTO_ISS",
         "CODIGO_TIPO_IMPOSTO_ISS_RETIDO", "EMPRESA_LOCAL_FUNDERSUL", "ESPECIE_FUNDERSUL",
-        "FORNECEDOR_FUNDERSUL", "OBJETO_CUSTO_FUNDERSUL", "NATUREZA_OPERACAO_PEFIN",
+        "FORNECEDOR_FUNDERSUL", "NATUREZA_OPERACAO_PEFIN",
         "ID_HISTORICO_ICMS",
         // what a new company gets
         "PARTICIPA_CREDITO_COBRANCA", "PERIODICIDADE_REMESSA_SERASA",
@@ -142,6 +144,8 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
     auto insert = connection.prepare(QStringLiteral("INSERT INTO TAVRO_FIS.EMPRESA (%1) "
                                                     "VALUES (%2)")
                                          .arg(columns.join(u','), parameters.join(u',')));
+    auto branch = connection.prepare(QStringLiteral(
+        "INSERT INTO TAVRO_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (?1, ?2)"));
     for (qlonglong code = first; code < first + count; ++code) {
         const QVariantList &address = addresses[std::size_t(code) % addresses.size()];
         const QString name = QStringLiteral("%1 %2")
@@ -156,9 +160,6 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
             QStringLiteral("(67) 3%1").arg(code % 1000000, 6, 10, QLatin1Char('0')),
             QStringLiteral("empresa%1@exemplo.com.br").arg(code), QStringLiteral("J"),
             cnpj(20000000 + code), QStringLiteral("ISENTO")};
-        // Columns 5 to 12 of the twenty are the payment and receipt accounts.
-        for (int stride = 0; stride < 20; ++stride)
-            values << pick(stride >= 5 && stride < 13 ? accountNumbers : accounts, code, stride);
         for (int stride = 0; stride < 4; ++stride)
             values << pick(natures, code, stride);
         values << pick(histories, code, 0) << pick(histories, code, 1)
@@ -166,7 +167,7 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
                << pick(commitments, code, 0) << pick(taxTypes, code, 0)
                << pick(taxTypes, code, 1) << pick(companies, code, 0)
                << pick(species, code, 0) << pick(suppliers, code, 0)
-               << pick(costObjects, code, 0) << pick(pefin, code, 0)
+               << pick(pefin, code, 0)
                << pick(icmsHistories, code, 0);
         values << 1 << QStringLiteral("M") << 2 << 10 << 1 << 1 << 1 << QStringLiteral("D")
                << 1 << 1 << 1 << 0 << 1;
@@ -174,7 +175,12 @@ void addSyntheticCompanies(db::SqliteConnection &connection, int count)
         for (int i = 0; i < values.size(); ++i)
             insert->bind(i + 1, values.at(i));
         insert->step();
+        branch->reset();
+        branch->bind(1, pick(headOffices, code, 0));
+        branch->bind(2, code);
+        branch->step();
     }
+    drawAccountReferences(connection, first);
     savepoint.release();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
+#include "suite/SuiteDatabase.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -147,6 +148,43 @@ private:
         m_fx->recordForm()->B_Grava()->click();
     }
 
+    QList<int> companyCodes()
+    {
+        QList<int> codes;
+        auto all = m_fx->db.suite.sqlite->prepare(
+            u"SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA ORDER BY 1"_s);
+        while (all->step())
+            codes << all->value(0).toInt();
+        return codes;
+    }
+
+    // Opens each company on the record form and saves it without a change: none is
+    // refused, and each is stored as it was.
+    void saveEachUnchanged(const QList<int> &codes)
+    {
+        QVERIFY(codes.size() > 3);
+        m_fx->list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_fx->list.get()));
+        QStringList refused;
+        for (int code : codes) {
+            const QVariantList before = storedRow(code);
+            QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {code}));
+            onRecordForm([&] {
+                save();
+                if (!m_messages.isEmpty() || row().isEditing())
+                    refused << u"%1: %2"_s.arg(code).arg(m_messages.value(0).text);
+            });
+            const QVariantList after = storedRow(code);
+            for (int i = 0; i < before.size(); ++i) {
+                if (after.value(i) != before.at(i)) {
+                    refused << u"%1: column %2 stored %3 over %4"_s.arg(code).arg(i)
+                                   .arg(after.value(i).toString(), before.at(i).toString());
+                }
+            }
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+    }
+
 private slots:
     void initTestCase() { qputenv("TAVRO_MAIL_KEY", kKey); }
 
@@ -185,27 +223,56 @@ private slots:
     }
 
     // Every company of the demo database passes its own rules: opened and saved without a
-    // change, each is written.
+    // change, each is written as it was.
     void demoCompaniesSaveAsShipped()
     {
-        QList<int> codes;
-        auto all = m_fx->db.suite.sqlite->prepare(
-            u"SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA ORDER BY 1"_s);
-        while (all->step())
-            codes << all->value(0).toInt();
-        QVERIFY(codes.size() > 3);
-        m_fx->list->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_fx->list.get()));
-        QStringList refused;
-        for (int code : codes) {
-            QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {code}));
-            onRecordForm([&] {
-                save();
-                if (!m_messages.isEmpty() || row().isEditing())
-                    refused << u"%1: %2"_s.arg(code).arg(m_messages.value(0).text);
-            });
-        }
-        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+        // The demo as shipped, without the two accounts the rule cases add to company 2.
+        m_fx->db.exec(u"DELETE FROM TAVRO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL IN"
+                      " (1001, 1002)"_s);
+        saveEachUnchanged(companyCodes());
+    }
+
+    // The large demo's generated companies, a few dozen of them, some with a chart of their
+    // own and the others drawing on their head office's, under each way of keeping charts.
+    void syntheticCompaniesSaveAsGenerated_data()
+    {
+        QTest::addColumn<int>("unified");
+        QTest::addColumn<int>("fundersul");
+        QTest::newRow("unified chart, Fundersul") << 1 << 1;
+        QTest::newRow("charts of their own, Fundersul") << 0 << 1;
+        QTest::newRow("no Fundersul") << 1 << 0;
+    }
+
+    void syntheticCompaniesSaveAsGenerated()
+    {
+        QFETCH(int, unified);
+        QFETCH(int, fundersul);
+        configure(unified, fundersul);
+        const QList<int> demo = companyCodes();
+        constexpr int kCompanies = 36;
+        constexpr int kCharts = 12;
+        auto &connection = *m_fx->db.suite.sqlite;
+        const auto count = [&](const QString &table) {
+            return m_fx->db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt();
+        };
+        tavro::suite::LargeDemoSizes sizes;
+        sizes.postalCodes = count(u"TAVRO_FIN.CEP"_s);
+        sizes.companies = count(u"TAVRO_FIS.EMPRESA"_s) + kCompanies;
+        sizes.accounts = count(u"TAVRO_FIS.CONTA_CONTABIL"_s) + kCharts * 60;
+        tavro::suite::addLargeDemoData(connection, sizes);
+        QList<int> synthetic = companyCodes();
+        synthetic.erase(synthetic.begin(), synthetic.begin() + demo.size());
+        QCOMPARE(synthetic.size(), kCompanies);
+        // Both kinds are there: companies with their own chart and branches without one.
+        const QString withChart = u"SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA e WHERE"
+                                  " e.CODIGO_EMPRESA > %1 AND EXISTS (SELECT 1 FROM"
+                                  " TAVRO_FIS.CONTA_CONTABIL c WHERE c.CODIGO_EMPRESA ="
+                                  " e.CODIGO_EMPRESA)"_s.arg(demo.last());
+        const int charted = m_fx->db.scalar(withChart).toInt();
+        QVERIFY(charted > 0 && charted < kCompanies);
+        row().close();
+        row().open();
+        saveEachUnchanged(synthetic);
     }
 
     // Each rule refuses a row that breaks it with its message in an error box and its
