@@ -286,7 +286,7 @@ void TF_EntryGrid2::runFilter(const QString &condition, bool hidden)
         }
     }
     // The criterion passed the dialog's check; the statement opened is held to the same.
-    const tavro::db::WritesRefused contained(query->database()->connection());
+    tavro::db::checkReadOnlyStatement(query->database()->connection(), query->sqlText());
     query->open();
 }
 

@@ -35,6 +35,17 @@ WritesRefused::~WritesRefused()
     }
 }
 
+void checkReadOnlyStatement(Connection &connection, const QString &oracleSql)
+{
+    const Translation translation = connection.dialect().translate(oracleSql);
+    if (translation.statements.size() != 1
+        || translation.statements.front().kind != TranslatedStatement::Kind::Sql)
+        throw DatabaseError(refusal());
+    const WritesRefused refused(connection);
+    if (!connection.prepare(translation.statements.front().sql)->isReadOnly())
+        throw DatabaseError(refusal());
+}
+
 void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
                       const QList<Param> &params)
 {

@@ -20,8 +20,14 @@ class Connection;
 void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
                       const QList<Param> &params);
 
-// Writes refused on the connection while it lives (Connection::setWritesRefused): for
-// opening a statement that holds a user's text, once it has passed runReadOnlyQuery.
+// The same check at prepare time only, for a statement that holds a user's text and is
+// about to be opened, once it has passed runReadOnlyQuery: prepared while writes are
+// refused, it may call only pure routines and must only read. Nothing is run; a refusal
+// throws tavro::DatabaseError. The statement is then opened as any other, since a read
+// still half done when the refusal of writes ends would be aborted by the engine.
+void checkReadOnlyStatement(Connection &connection, const QString &oracleSql);
+
+// Writes refused on the connection while it lives (Connection::setWritesRefused).
 class WritesRefused
 {
 public:

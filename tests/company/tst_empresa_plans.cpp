@@ -178,6 +178,9 @@ private slots:
         QVERIFY(answers.allAnswered());
         QVERIFY(!m_fx->empresa().isEditing());
 
+        // A generated company is a branch of a demo company: unregistered first, as the
+        // suite's own program would, so the delete can go through.
+        m_fx->db.exec(u"DELETE FROM TAVRO_FIS.FILIAL WHERE CODIGO_EMPRESA_FILIAL = 290"_s);
         QVERIFY(m_fx->empresa().locate(u"CODIGO_EMPRESA"_s, {290}));
         m_fx->list->B_Exclui()->click();
         QVERIFY(m_messages.contains(u"Deseja excluir registro?"_s));
