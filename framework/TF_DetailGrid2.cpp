@@ -144,7 +144,14 @@ void TF_DetailGrid2::NovoRegistro(tavro::db::Query *MTable)
     restoreSavedStates();
     MainTable = MTable;
     SaveObjectsNow = false;
-    Novo();
+    try {
+        Novo();
+    } catch (...) {
+        // A new row whose after-insert rule failed is not left half made in the list.
+        if (MainTable && MainTable->isEditing())
+            MainTable->cancel();
+        throw;
+    }
     showModally();
 }
 

@@ -1,6 +1,7 @@
 #include "tests/company/EmpresaTestCase.h"
 
 #include "company/TF_EmpresaDetalhe.h"
+#include "framework/TF_DetailGrid2.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
@@ -297,6 +298,47 @@ private slots:
         QVERIFY(m_fx->db.scalar(u"SELECT COUNT(*) FROM %1 WHERE CODIGO_EMPRESA = 1"_s.arg(table))
                     .toInt()
                 > 0);
+    }
+
+    // A list whose sequence is missing cannot take a new row: the error names the sequence,
+    // the dialog is not shown and the list is not left with a half-made row.
+    void newRowWithoutSequence_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sequence");
+        QTest::newRow("substitutes") << u"F_EmpresaDetalheSubstitutoTributario"_s
+                                     << u"Q_Substituto"_s << u"SQ_Substituto_Tributario"_s;
+        QTest::newRow("fiscal benefits") << u"F_EmpresaDetalheBeneficioFiscalICMS"_s
+                                         << u"qryEmpresaCST"_s << u"SQ_EMPRESA_BENEFICIO_ICMS"_s;
+    }
+
+    void newRowWithoutSequence()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, name);
+        QFETCH(QString, sequence);
+        m_fx->db.exec(u"DELETE FROM TAVRO_FIS.ORA_SEQUENCE WHERE NAME = '%1'"_s
+                          .arg(sequence.toUpper()));
+        onCompany(1);
+        F_EmpresaDetalhe->reopenSubstitutes();
+        F_EmpresaDetalhe->reopenFiscalBenefits();
+        auto *form = F_EmpresaDetalhe->findChild<TF_DetailGrid2 *>(dialog);
+        QVERIFY(form);
+        tavro::db::Query *query = list(name);
+        QVERIFY(query);
+        const int rows = query->recordCount();
+        QString error;
+        try {
+            form->NovoRegistro(query);
+        } catch (const tavro::Error &failure) {
+            error = failure.message();
+        }
+        QCOMPARE(error, u"Sequence Tavro_Fis.%1 não existe!"_s.arg(sequence));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(query->state(), tavro::db::DataSetState::Browse);
+        QCOMPARE(query->recordCount(), rows);
+        QVERIFY(!query->updatesPending());
     }
 
     // The Fundersul account of the company or of the company it is a branch of.
