@@ -321,9 +321,9 @@ private slots:
         m_fx->db.exec(u"DELETE FROM TAVRO_FIS.ORA_SEQUENCE WHERE NAME = '%1'"_s
                           .arg(sequence.toUpper()));
         onCompany(1);
-        F_EmpresaDetalhe->reopenSubstitutes();
-        F_EmpresaDetalhe->reopenFiscalBenefits();
-        auto *form = F_EmpresaDetalhe->findChild<TF_DetailGrid2 *>(dialog);
+        m_fx->recordForm()->reopenSubstitutes();
+        m_fx->recordForm()->reopenFiscalBenefits();
+        auto *form = m_fx->recordForm()->findChild<TF_DetailGrid2 *>(dialog);
         QVERIFY(form);
         tavro::db::Query *query = list(name);
         QVERIFY(query);
