@@ -2,12 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ProgressWatch.h"
+#include "platform/ui/BusyWindow.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavro::widgets {
 
@@ -60,19 +58,15 @@ bool CancelWindow::onProgress()
 void CancelWindow::show()
 {
     if (!m_window) {
-        m_window = new QDialog(m_owner, Qt::Dialog | Qt::WindowTitleHint);
-        m_window->setObjectName(QStringLiteral("F_Aguarde"));
-        m_window->setWindowTitle(QStringLiteral("Aguarde"));
-        m_window->setWindowModality(Qt::ApplicationModal);
-        auto *layout = new QVBoxLayout(m_window.data());
-        layout->addWidget(new QLabel(
-            QStringLiteral("Aguarde: o banco de dados está trabalhando..."), m_window.data()));
-        auto *cancel = new QPushButton(QStringLiteral("Cancelar"), m_window.data());
-        cancel->setObjectName(QStringLiteral("B_Cancelar"));
-        layout->addWidget(cancel, 0, Qt::AlignHCenter);
-        QObject::connect(cancel, &QPushButton::clicked, [this] { m_cancelled = true; });
-        // Closing the window is cancelling too.
-        QObject::connect(m_window.data(), &QDialog::rejected, [this] { m_cancelled = true; });
+        auto *window = new ui::BusyWindow(
+            QStringLiteral("Aguarde: o banco de dados está trabalhando..."), m_owner);
+        window->setObjectName(QStringLiteral("F_Aguarde"));
+        window->setWindowTitle(QStringLiteral("Aguarde"));
+        window->setWindowModality(Qt::ApplicationModal);
+        window->cancelButton()->setObjectName(QStringLiteral("B_Cancelar"));
+        // "Cancelar", Esc and the close box all ask the engine to stop.
+        connect(window, &ui::BusyWindow::cancelRequested, this, [this] { m_cancelled = true; });
+        m_window = window;
     }
     m_window->show();
     m_quiet.start();
