@@ -60,7 +60,8 @@ QString refusal(const QString &cst, const QString &separator, const QString &wor
 
 std::optional<QString> mensagemBeneficioFiscalDuplicado(const QString &cst,
                                                         const QString &operacao,
-                                                        const QVariant &id, double empresa)
+                                                        const QVariant &id,
+                                                        double empresa)
 {
     const QString operation = normalised(operacao);
     const QStringList others = otherOperations(cst, id, empresa);
@@ -73,7 +74,8 @@ std::optional<QString> mensagemBeneficioFiscalDuplicado(const QString &cst,
     // the word names the operation of the rows already there.
     const bool hasInternal = others.contains(kInterna);
     if (operation == kAmbas && (hasInternal || others.contains(kInterestadual)))
-        return refusal(cst, QStringLiteral(" "),
+        return refusal(cst,
+                       QStringLiteral(" "),
                        operationWord(hasInternal ? kInterna : kInterestadual));
     // One operation beside a row for both.
     if ((operation == kInterna || operation == kInterestadual) && others.contains(kAmbas))
@@ -81,11 +83,15 @@ std::optional<QString> mensagemBeneficioFiscalDuplicado(const QString &cst,
     return std::nullopt;
 }
 
-void verifica_beneficio_fiscal_duplicado(const QString &cst, const QString &operacao,
-                                         const QVariant &id, double empresa)
+void verifica_beneficio_fiscal_duplicado(const QString &cst,
+                                         const QString &operacao,
+                                         const QVariant &id,
+                                         double empresa)
 {
-    const std::optional<QString> message =
-        mensagemBeneficioFiscalDuplicado(cst, operacao, id, empresa);
+    const std::optional<QString> message = mensagemBeneficioFiscalDuplicado(cst,
+                                                                            operacao,
+                                                                            id,
+                                                                            empresa);
     if (!message)
         return;
     tavro::ui::MessageService::warning(*message);

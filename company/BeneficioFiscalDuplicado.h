@@ -17,9 +17,12 @@
 // when it may be stored.
 std::optional<QString> mensagemBeneficioFiscalDuplicado(const QString &cst,
                                                         const QString &operacao,
-                                                        const QVariant &id, double empresa);
+                                                        const QVariant &id,
+                                                        double empresa);
 
 // The rule as the forms run it before posting a benefit row: a refusal is shown as a
 // warning and then aborts silently (tavro::Abort), which cancels the post.
-void verifica_beneficio_fiscal_duplicado(const QString &cst, const QString &operacao,
-                                         const QVariant &id, double empresa);
+void verifica_beneficio_fiscal_duplicado(const QString &cst,
+                                         const QString &operacao,
+                                         const QVariant &id,
+                                         double empresa);

@@ -30,23 +30,28 @@ struct FinancialAccount
 };
 
 const FinancialAccount financialAccountRules[] = {
-    {"NUMERO_CONTA_MULTA", "CODIGO_MULTA",
+    {"NUMERO_CONTA_MULTA",
+     "CODIGO_MULTA",
      "A conta contábil multa (aba Parametros Financeiros) não é do último nível !",
      "ATENÇÃO: A conta contábil Multa (aba Parametros Financeiros) não está ativa. "
      "Por Favor, selecione outra."},
-    {"NUMERO_CONTA_MORA", "CODIGO_MORA_DIARIA",
+    {"NUMERO_CONTA_MORA",
+     "CODIGO_MORA_DIARIA",
      "A conta contábil mora diária (aba Parametros Financeiros) não é do último nível !",
      "ATENÇÃO: A conta contábil Mora Diária (aba Parametros Financeiros) não está ativa. "
      "Por Favor, selecione outra."},
-    {"NUMERO_CONTA_DESCONTO", "CODIGO_DESCONTO",
+    {"NUMERO_CONTA_DESCONTO",
+     "CODIGO_DESCONTO",
      "A conta contábil desconto (aba Parametros Financeiros) não é do último nível !",
      "ATENÇÃO: A conta contábil desconto (aba Parametros Financeiros) não está ativa. "
      "Por Favor, selecione outra."},
-    {"NUMERO_CONTA_ABATIMENTO", "CODIGO_ABATIMENTO",
+    {"NUMERO_CONTA_ABATIMENTO",
+     "CODIGO_ABATIMENTO",
      "A conta contábil abatimento (aba Parametros Financeiros) não é do último nível !",
      "ATENÇÃO: A conta contábil abatimento (aba Parametros Financeiros) não está ativa. "
      "Por Favor, selecione outra."},
-    {"NUMERO_CONTA_DESPESA", "CODIGO_DESPESA",
+    {"NUMERO_CONTA_DESPESA",
+     "CODIGO_DESPESA",
      "A conta contábil despesa (aba Parametros Financeiros) não é do último nível !",
      "ATENÇÃO: A conta contábil despesa (aba Parametros Financeiros) não está ativa. "
      "Por Favor, selecione outra."},
@@ -91,17 +96,21 @@ const RequiredValue presumedCreditRates[] = {
 };
 
 const RequiredValue automaticPostingCodes[] = {
-    {"METODO_AJUS_TIPO_CREDITO", "ATENÇÃO: É necessário informar o Tipo de Crédito do ajuste "
-                                 "automático. Por favor verifique!"},
-    {"METODO_AJUS_CODIGO_AJUSTE", "ATENÇÃO: É necessário informar o Código de Ajuste do ajuste "
-                                  "automático. Por favor verifique!"},
+    {"METODO_AJUS_TIPO_CREDITO",
+     "ATENÇÃO: É necessário informar o Tipo de Crédito do ajuste "
+     "automático. Por favor verifique!"},
+    {"METODO_AJUS_CODIGO_AJUSTE",
+     "ATENÇÃO: É necessário informar o Código de Ajuste do ajuste "
+     "automático. Por favor verifique!"},
 };
 
 const RequiredValue automaticPostingReasons[] = {
-    {"METODO_AJUS_MOTIVO_MI", "ATENÇÃO: É necessário informar o Motivo do Ajuste MI do ajuste "
-                              "automático. Por favor verifique!"},
-    {"METODO_AJUS_MOTIVO_EX", "ATENÇÃO: É necessário informar o Motivo do Ajuste EX do ajuste "
-                              "automático. Por favor verifique!"},
+    {"METODO_AJUS_MOTIVO_MI",
+     "ATENÇÃO: É necessário informar o Motivo do Ajuste MI do ajuste "
+     "automático. Por favor verifique!"},
+    {"METODO_AJUS_MOTIVO_EX",
+     "ATENÇÃO: É necessário informar o Motivo do Ajuste EX do ajuste "
+     "automático. Por favor verifique!"},
 };
 
 const QString fundersulAccountMessage = QStringLiteral(
@@ -252,8 +261,8 @@ void EmpresaSaveRules::financialAccounts()
             refuse(QString::fromUtf8(account.childrenMessage));
         if (!m_list.ContaContabilAtiva(typed))
             refuse(QString::fromUtf8(account.inactiveMessage));
-        column(account.key).setValue(
-            validaConta.fieldByName(QStringLiteral("codigo_conta_contabil")).value());
+        column(account.key)
+            .setValue(validaConta.fieldByName(QStringLiteral("codigo_conta_contabil")).value());
     }
 }
 
@@ -279,7 +288,8 @@ void EmpresaSaveRules::taxAccounts()
                                   "Contabilidade) não existe no Plano de Contas! Por favor "
                                   "verifique.")
                        .arg(QString::fromLatin1(account.caption)),
-                   QString::fromLatin1(account.edit), QString::fromLatin1(account.edit));
+                   QString::fromLatin1(account.edit),
+                   QString::fromLatin1(account.edit));
         }
         column(account.key).setValue(key);
     }
@@ -293,14 +303,19 @@ void EmpresaSaveRules::state()
     const QString uf = column("UF").asString();
     if (uf.trimmed().isEmpty())
         refuse(QStringLiteral("É necessário informar a UF na aba Dados! Por favor verifique."),
-               edit, edit);
-    const QVariant known = GetValorCampo(QStringLiteral("TAVRO_MAT.ESTADO"), QStringLiteral("UF"),
-                                         QStringLiteral("UF"), QString(), uf);
+               edit,
+               edit);
+    const QVariant known = GetValorCampo(QStringLiteral("TAVRO_MAT.ESTADO"),
+                                         QStringLiteral("UF"),
+                                         QStringLiteral("UF"),
+                                         QString(),
+                                         uf);
     if (known.isNull()) {
         refuse(QStringLiteral("A UF %1 (aba Dados) não existe no cadastro de Estados! Por favor "
                               "verifique.")
                    .arg(uf),
-               edit, edit);
+               edit,
+               edit);
     }
 }
 
@@ -311,14 +326,19 @@ void EmpresaSaveRules::country()
     const qint64 code = qRound64(number("CODIGO_PAIS"));
     if (code == 0)
         refuse(QStringLiteral("É necessário informar o País na aba Dados! Por favor verifique."),
-               edit, edit);
-    const QVariant id = GetValorCampo(QStringLiteral("tavro_fis.pais"), QStringLiteral("id_pais"),
-                                      QStringLiteral("codigo_pais"), QString(), code);
+               edit,
+               edit);
+    const QVariant id = GetValorCampo(QStringLiteral("tavro_fis.pais"),
+                                      QStringLiteral("id_pais"),
+                                      QStringLiteral("codigo_pais"),
+                                      QString(),
+                                      code);
     if (id.isNull()) {
         refuse(QStringLiteral("O País %1 (aba Dados) não existe no cadastro de Países! Por "
                               "favor verifique.")
                    .arg(code),
-               edit, edit);
+               edit,
+               edit);
     }
     column("ID_PAIS").setValue(id);
 }
@@ -330,12 +350,15 @@ void EmpresaSaveRules::fundersulTitleKind()
     const QString code = column("CODIGO_ESPECIE").asString();
     const QVariant kind = GetValorCampo(QStringLiteral("TAVRO_FIN.ESPECIE_TITULO"),
                                         QStringLiteral("sequencial_especie_titulo"),
-                                        QStringLiteral("Codigo_especie"), QString(), code);
+                                        QStringLiteral("Codigo_especie"),
+                                        QString(),
+                                        code);
     if (kind.isNull()) {
         refuse(QStringLiteral("A Espécie %1 (aba Fundersul) não existe no cadastro de Espécies "
                               "de Título! Por favor verifique.")
                    .arg(code.trimmed()),
-               QStringLiteral("DBEdit84"), QStringLiteral("DBEdit84"));
+               QStringLiteral("DBEdit84"),
+               QStringLiteral("DBEdit84"));
     }
     column("ESPECIE_FUNDERSUL").setValue(kind.toLongLong());
 }
@@ -376,10 +399,10 @@ void EmpresaSaveRules::fundersulAccount()
         column("CONTA_CONTABIL_FUNDERSUL").clear();
     tavro::db::Query &account = *m_form.Q_ContaContabil;
     const bool hasAccount = !account.isEmpty();
-    const qint64 costCentre =
-        hasAccount ? account.fieldByName(QStringLiteral("possui_centro_custo")).asInteger() : 0;
-    const qint64 costObjects =
-        hasAccount ? account.fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() : 0;
+    const qint64 costCentre
+        = hasAccount ? account.fieldByName(QStringLiteral("possui_centro_custo")).asInteger() : 0;
+    const qint64 costObjects
+        = hasAccount ? account.fieldByName(QStringLiteral("possui_objeto_custo")).asInteger() : 0;
     if (costCentre == 1 && missing("OBJETO_CUSTO_FUNDERSUL"))
         refuse(QStringLiteral("É necessário informar o Objeto de Custo na Aba Fundersul! "));
     if (costObjects >= 1) {
@@ -394,9 +417,9 @@ void EmpresaSaveRules::fundersulAccount()
             QStringLiteral("   AND O.codigo_objeto_custo = :codigo_objeto_custo"),
         };
         const double key = account.fieldByName(QStringLiteral("codigo_conta_contabil")).asFloat();
-        if (!found(sql, {{QStringLiteral("codigo_conta_contabil"), key},
-                         {QStringLiteral("codigo_objeto_custo"),
-                          number("OBJETO_CUSTO_FUNDERSUL")}})) {
+        if (!found(sql,
+                   {{QStringLiteral("codigo_conta_contabil"), key},
+                    {QStringLiteral("codigo_objeto_custo"), number("OBJETO_CUSTO_FUNDERSUL")}})) {
             refuse(QStringLiteral("Objeto de Custo Fundersul não permitido para esta Conta "
                                   "Contábil! Verificar Tabela de Rateio! "));
         }
@@ -418,8 +441,9 @@ void EmpresaSaveRules::fundersulAccountOwnChart()
     // Without the unified chart the form does not resolve the typed account; the save
     // does, so the number typed is the account stored.
     const double conta = number("CONTA_FUNDERSUL");
-    const QVariant key =
-        conta == 0 ? QVariant() : fundersulAccountKey(conta, qRound64(number("CODIGO_EMPRESA")));
+    const QVariant key = conta == 0
+                             ? QVariant()
+                             : fundersulAccountKey(conta, qRound64(number("CODIGO_EMPRESA")));
     if (conta != 0 && key.isNull())
         refuse(fundersulAccountMessage);
     column("CONTA_CONTABIL_FUNDERSUL").setValue(key);
@@ -429,9 +453,13 @@ void EmpresaSaveRules::fundersulPayableTitle()
 {
     if (m_list.utiliza_fundersul != 1 || number("GERAR_TITULO_PAGAR_FUNDERSUL") != 1)
         return;
-    const char *required[] = {"EMPRESA_LOCAL_FUNDERSUL", "CODIGO_ESPECIE", "FORNECEDOR_FUNDERSUL",
-                              "CONTA_FUNDERSUL", "ALIQUOTA_FUNDERSUL"};
-    const bool incomplete = std::any_of(std::begin(required), std::end(required),
+    const char *required[] = {"EMPRESA_LOCAL_FUNDERSUL",
+                              "CODIGO_ESPECIE",
+                              "FORNECEDOR_FUNDERSUL",
+                              "CONTA_FUNDERSUL",
+                              "ALIQUOTA_FUNDERSUL"};
+    const bool incomplete = std::any_of(std::begin(required),
+                                        std::end(required),
                                         [this](const char *name) { return missing(name); });
     if (incomplete || number("ALIQUOTA_FUNDERSUL") == 0) {
         refuse(QStringLiteral("Quando marcar o campo \"Gerar Título a Pagar\" na aba Fundersul, "
@@ -483,10 +511,12 @@ void EmpresaSaveRules::cat66Codes()
         const char *edit;
         const char *message;
     } codes[] = {
-        {"COD_AJUSTE_ISENTAS_OUT_PCAT66", "E_COD_AJUSTE_ISENTAS_OUT_PCAT66",
+        {"COD_AJUSTE_ISENTAS_OUT_PCAT66",
+         "E_COD_AJUSTE_ISENTAS_OUT_PCAT66",
          "ATENÇÃO: É necessário informar o campo \"Código Ajuste Isentas/Não tributadas e "
          "Outras\".!"},
-        {"COD_AJUSTE_ICMS_ST_PCAT66", "E_COD_AJUSTE_ICMS_ST_PCAT66",
+        {"COD_AJUSTE_ICMS_ST_PCAT66",
+         "E_COD_AJUSTE_ICMS_ST_PCAT66",
          "ATENÇÃO: É necessário informar o campo \"Código Ajuste ICMS ST na Condição de "
          "Substituído\".!"},
     };
@@ -513,14 +543,16 @@ void EmpresaSaveRules::passwords()
         refuse(QStringLiteral("A senha do E-Mail Setor Compras (aba Parâmetros Internet) não "
                               "pôde ser gravada.\n%1")
                    .arg(first.message),
-               QStringLiteral("E_SENHA_AUTENTICACAO"), QStringLiteral("E_SENHA_AUTENTICACAO"));
+               QStringLiteral("E_SENHA_AUTENTICACAO"),
+               QStringLiteral("E_SENHA_AUTENTICACAO"));
     }
     const tavro::company::MailPasswordResult second = storedPassword(financeiro);
     if (second.code != 0) {
         refuse(QStringLiteral("A senha do E-Mail Setor Financeiro (aba Parâmetros Internet) "
                               "não pôde ser gravada.\n%1")
                    .arg(second.message),
-               QStringLiteral("E_SENHA_FINANC"), QStringLiteral("E_SENHA_FINANC"));
+               QStringLiteral("E_SENHA_FINANC"),
+               QStringLiteral("E_SENHA_FINANC"));
     }
     if (first.text != compras.asString())
         compras.setAsString(first.text);

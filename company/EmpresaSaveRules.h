@@ -58,7 +58,8 @@ private:
 
     // Shows message in an error box; once it is closed, brings page (or the page holding
     // that control) to the front and puts the focus in edit, when given.
-    [[noreturn]] void refuse(const QString &message, const QString &page = {},
+    [[noreturn]] void refuse(const QString &message,
+                             const QString &page = {},
                              const QString &edit = {});
 
     tavro::db::Field &column(const char *name) const;

@@ -61,7 +61,8 @@ QStringList empresaModifySql()
 QStringList empresaDeleteSql()
 {
     return {QStringLiteral("delete /*PRG #3611*/ from TAVRO_FIS.EMPRESA"),
-            QStringLiteral("where"), QStringLiteral("  CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")};
+            QStringLiteral("where"),
+            QStringLiteral("  CODIGO_EMPRESA = :OLD_CODIGO_EMPRESA")};
 }
 
 } // namespace tavro::company

@@ -11,7 +11,7 @@ namespace tavro::company {
 namespace {
 
 using Cipher = int (*)(const unsigned char *, unsigned char *);
-using ErrorText = const char *(*)(int);
+using ErrorText = const char *(*) (int);
 
 MailPasswordResult call(const char *entry, const QString &text)
 {
@@ -29,8 +29,9 @@ MailPasswordResult call(const char *entry, const QString &text)
     // A password is stored as typed or not at all: one with characters outside the
     // single-byte code page, or longer than the library's strings, would be changed by
     // the conversion, so the library never sees it.
-    const bool latin1 = std::all_of(text.cbegin(), text.cend(),
-                                    [](QChar c) { return c.unicode() <= 0xff; });
+    const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() <= 0xff;
+    });
     if (!latin1 || text.size() > 255) {
         // To decrypt, such a value is certainly not an encrypted one: it is the plain text.
         const bool encrypting = qstrcmp(entry, "Encrypt") == 0;

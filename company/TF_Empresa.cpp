@@ -3,8 +3,8 @@
 #include "company/EmpresaListSql.h"
 #include "company/EmpresaSaveRules.h"
 #include "company/EmpresaUpdateSql.h"
-#include "company/TF_EmpresaDetalhe.h"
 #include "company/MailPasswordCipher.h"
+#include "company/TF_EmpresaDetalhe.h"
 #include "module/DataRoutines.h"
 
 #include "platform/core/Errors.h"
@@ -39,11 +39,16 @@ QList<tavro::widgets::GridColumn> gridColumns()
         int width;
     };
     // FAX keeps the default width.
-    const ColumnLayout layouts[] = {
-        {"CODIGO_EMPRESA", "Código", 46}, {"RAZAO_SOCIAL", "Razão Social", 190},
-        {"ENDERECO", "Endereço", 152}, {"NUMERO", "Número", 80}, {"BAIRRO", "Bairro", 95},
-        {"CIDADE", "Cidade", 103}, {"UF", "Uf", 23}, {"CEP", "Cep", 58}, {"FONE", "Fone", 85},
-        {"FAX", "Fax", 64}};
+    const ColumnLayout layouts[] = {{"CODIGO_EMPRESA", "Código", 46},
+                                    {"RAZAO_SOCIAL", "Razão Social", 190},
+                                    {"ENDERECO", "Endereço", 152},
+                                    {"NUMERO", "Número", 80},
+                                    {"BAIRRO", "Bairro", 95},
+                                    {"CIDADE", "Cidade", 103},
+                                    {"UF", "Uf", 23},
+                                    {"CEP", "Cep", 58},
+                                    {"FONE", "Fone", 85},
+                                    {"FAX", "Fax", 64}};
     QList<tavro::widgets::GridColumn> columns;
     for (const ColumnLayout &layout : layouts) {
         tavro::widgets::GridColumn column;
@@ -62,8 +67,8 @@ QList<tavro::widgets::GridColumn> gridColumns()
 // and is stored again unchanged unless the user types a new password.
 void decryptInto(tavro::db::Field &field, const QString &caption)
 {
-    const tavro::company::MailPasswordResult plain =
-        tavro::company::decryptMailPassword(field.asString());
+    const tavro::company::MailPasswordResult plain = tavro::company::decryptMailPassword(
+        field.asString());
     if (plain.code == tavro::company::kMailPasswordNotAuthentic) {
         tavro::ui::MessageService::warning(
             QStringLiteral("A senha do %1 não pôde ser lida com a chave desta instalação. A "
@@ -119,19 +124,21 @@ void TF_Empresa::FormCreate()
     Q_ValidaConta = new tavro::db::Query(this);
     Q_ValidaConta->setObjectName(QStringLiteral("Q_ValidaConta"));
     Q_ValidaConta->setDatabaseName(kDataBase);
-    Q_ValidaConta->setSql(QStringList{
-        QStringLiteral("SELECT  /* PRG # 3611 */"),
-        QStringLiteral("c.codigo_conta_contabil,"),
-        QStringLiteral("tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil)"
-                       " possui_filhos"),
-        QStringLiteral("FROM tavro_fis.conta_contabil c"),
-        QStringLiteral("WHERE c.conta              = :numero_conta"),
-        QStringLiteral("AND (    (codigo_empresa = :codigo_empresa)"),
-        QStringLiteral("OR (codigo_empresa IN (SELECT e.codigo_empresa"),
-        QStringLiteral("FROM tavro_fis.filial e"),
-        QStringLiteral("WHERE e.codigo_empresa_filial = :codigo_empresa))"),
-        QStringLiteral(")"),
-    } + tavro::company::accountOrder());
+    Q_ValidaConta->setSql(
+        QStringList{
+            QStringLiteral("SELECT  /* PRG # 3611 */"),
+            QStringLiteral("c.codigo_conta_contabil,"),
+            QStringLiteral("tavro_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil)"
+                           " possui_filhos"),
+            QStringLiteral("FROM tavro_fis.conta_contabil c"),
+            QStringLiteral("WHERE c.conta              = :numero_conta"),
+            QStringLiteral("AND (    (codigo_empresa = :codigo_empresa)"),
+            QStringLiteral("OR (codigo_empresa IN (SELECT e.codigo_empresa"),
+            QStringLiteral("FROM tavro_fis.filial e"),
+            QStringLiteral("WHERE e.codigo_empresa_filial = :codigo_empresa))"),
+            QStringLiteral(")"),
+        }
+        + tavro::company::accountOrder());
 
     DBGrid1 = new tavro::widgets::DBGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -198,7 +205,8 @@ void TF_Empresa::Q_EmpresaAfterOpen()
     };
     format({QStringLiteral("CODIGO_NATUREZA_FATURA")}, QStringLiteral("###0.000"));
     format({QStringLiteral("LIMITE_COMPRA_SIMPLES")}, QStringLiteral("###,###,##0.00"));
-    format({QStringLiteral("TAXA"), QStringLiteral("PERCENTUAL_ISS"),
+    format({QStringLiteral("TAXA"),
+            QStringLiteral("PERCENTUAL_ISS"),
             QStringLiteral("INDICE_PRECO_PRAZO")},
            QStringLiteral("##0.00"));
     format({QStringLiteral("METODO_AJUS_ALIQUOTA_PIS_A"),

@@ -50,11 +50,11 @@ tavro::db::Field *companyField(const tavro::db::DataSource *source, const QStrin
 }
 
 // The postal codes with their streets and cities, as the lookup lists them.
-const char *const cepSelection =
-    "SELECT /*PRG# 5998*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\","
-    " C.DESCRICAO \"Cidade\", C.UF \"Estado\""
-    " FROM TAVRO_FIN.CEP CEP, TAVRO_FIN.CIDADE C"
-    " WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE";
+const char *const cepSelection
+    = "SELECT /*PRG# 5998*/ CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\","
+      " C.DESCRICAO \"Cidade\", C.UF \"Estado\""
+      " FROM TAVRO_FIN.CEP CEP, TAVRO_FIN.CIDADE C"
+      " WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE";
 
 } // namespace
 
@@ -71,7 +71,9 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     // Only the user's click changes the person type's number: a row read with the other
     // type keeps its number.
     for (int i = 0; i < m_detail->DBRadioGroup1->items().size(); ++i) {
-        connect(m_detail->DBRadioGroup1->button(i), &QAbstractButton::clicked, this,
+        connect(m_detail->DBRadioGroup1->button(i),
+                &QAbstractButton::clicked,
+                this,
                 tavro::ui::guarded([this, i] { DBRadioGroup1Click(i); }));
     }
     m_detail->DBEdit12->setExitHandler([this] { DBEdit12Exit(); });
@@ -85,13 +87,18 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     LogoDialog->setOption(QFileDialog::DontUseNativeDialog);
     LogoDialog->setFileMode(QFileDialog::ExistingFile);
     LogoDialog->setDefaultSuffix(QStringLiteral("bmp"));
-    LogoDialog->setNameFilters({QStringLiteral("Bitmaps (*.bmp)"),
-                                QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg)")});
-    connect(m_detail->DBImage1, &tavro::widgets::DBImage::doubleClicked, this,
+    LogoDialog->setNameFilters(
+        {QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg)")});
+    connect(m_detail->DBImage1,
+            &tavro::widgets::DBImage::doubleClicked,
+            this,
             tavro::ui::guarded([this] { DBImage1DblClick(); }));
-    onCheckBoxChange(m_detail->DBCheckBox2, this,
-                     [this](bool checked, bool editing) { DBCheckBox2Click(checked, editing); });
-    connect(m_detail->dbCheckServidorAutenticado, &QCheckBox::toggled, this,
+    onCheckBoxChange(m_detail->DBCheckBox2, this, [this](bool checked, bool editing) {
+        DBCheckBox2Click(checked, editing);
+    });
+    connect(m_detail->dbCheckServidorAutenticado,
+            &QCheckBox::toggled,
+            this,
             tavro::ui::guarded([this](bool) { dbCheckServidorAutenticadoClick(); }));
     setUpAddressLookups();
     setUpSalesLookups();
@@ -125,13 +132,14 @@ void TF_EmpresaDetalhe::FormCreate()
 {
     TF_DetailGrid2::FormCreate();
     F_EmpresaDetalhePagamentoRecebimento = new TF_EmpresaDetalhePagamentoRecebimento(this);
-    connect(m_detail->b_pgto_receb, &QPushButton::clicked, this,
-            tavro::ui::guarded([this] { b_pgto_recebClick(); }));
-    F_EmpresaDetalheSubstitutoTributario =
-        new TF_EmpresaDetalheSubstitutoTributario(this, DS_Substituto);
+    connect(m_detail->b_pgto_receb, &QPushButton::clicked, this, tavro::ui::guarded([this] {
+                b_pgto_recebClick();
+            }));
+    F_EmpresaDetalheSubstitutoTributario = new TF_EmpresaDetalheSubstitutoTributario(this,
+                                                                                     DS_Substituto);
     F_EmpresaDetalheSubstitutoTributario->FormCreate();
-    F_EmpresaDetalheBeneficioFiscalICMS =
-        new TF_EmpresaDetalheBeneficioFiscalICMS(this, dsEmpresaCST);
+    F_EmpresaDetalheBeneficioFiscalICMS = new TF_EmpresaDetalheBeneficioFiscalICMS(this,
+                                                                                   dsEmpresaCST);
     F_EmpresaDetalheBeneficioFiscalICMS->FormCreate();
 }
 
@@ -155,31 +163,43 @@ void TF_EmpresaDetalhe::setConfigurationFlags(int planoContasUnificado, int util
 
 void TF_EmpresaDetalhe::setUpAddressLookups()
 {
-    new CodeFieldLookup(m_detail->E_UF, m_detail->b_uf,
+    new CodeFieldLookup(m_detail->E_UF,
+                        m_detail->b_uf,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ uf \"Código\","
                                            " Nome \"Descrição\" FROM Tavro_Mat.Estado");
                                    },
-                                   1, 2},
+                                   1,
+                                   2},
                         CodeDescription{QStringLiteral("TAVRO_MAT.Estado"),
-                                        QStringLiteral("Nome"), QStringLiteral("UF"), {},
-                                        QStringLiteral("DESCRICAO_UF"), false});
-    new CodeFieldLookup(m_detail->E_CODIGO_PAIS, m_detail->b_pais,
+                                        QStringLiteral("Nome"),
+                                        QStringLiteral("UF"),
+                                        {},
+                                        QStringLiteral("DESCRICAO_UF"),
+                                        false});
+    new CodeFieldLookup(m_detail->E_CODIGO_PAIS,
+                        m_detail->b_pais,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ codigo_pais \"Código\","
                                            " descricao \"Nome\" FROM Tavro_Fis.Pais");
                                    },
-                                   1, 2},
+                                   1,
+                                   2},
                         CodeDescription{QStringLiteral("TAVRO_FIS.Pais"),
                                         QStringLiteral("descricao"),
-                                        QStringLiteral("codigo_pais"), {},
-                                        QStringLiteral("NOME_PAIS"), true});
+                                        QStringLiteral("codigo_pais"),
+                                        {},
+                                        QStringLiteral("NOME_PAIS"),
+                                        true});
     // The postal code has no description: its exit only checks it.
-    auto *cep = new CodeFieldLookup(
-        m_detail->E_CEP, m_detail->b_cep,
-        CodeLookup{[] { return QString::fromLatin1(cepSelection); }, 1, 3}, CodeDescription{});
+    auto *cep = new CodeFieldLookup(m_detail->E_CEP,
+                                    m_detail->b_cep,
+                                    CodeLookup{[] { return QString::fromLatin1(cepSelection); },
+                                               1,
+                                               3},
+                                    CodeDescription{});
     cep->setCheck([this] { cepCheck(); });
 }
 
@@ -211,24 +231,37 @@ void TF_EmpresaDetalhe::setUpFinancialLookups()
                                          "possui_filhos(codigo_conta_contabil) = 0")
                                   .arg(companyAccountCondition());
                           },
-                          1, 2};
+                          1,
+                          2};
     };
     const auto accountDescription = [this](const char *descriptionField) {
         return CodeDescription{QStringLiteral("TAVRO_FIS.Conta_Contabil"),
-                               QStringLiteral("Descricao"), QStringLiteral("Conta"),
+                               QStringLiteral("Descricao"),
+                               QStringLiteral("Conta"),
                                [this] { return companyAccountCondition(); },
-                               QString::fromLatin1(descriptionField), true};
+                               QString::fromLatin1(descriptionField),
+                               true};
     };
-    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_MULTA, m_detail->b_multa, accountLookup(),
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_MULTA,
+                        m_detail->b_multa,
+                        accountLookup(),
                         accountDescription("DESCRICAO_MULTA"));
-    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_MORA, m_detail->b_mora, accountLookup(),
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_MORA,
+                        m_detail->b_mora,
+                        accountLookup(),
                         accountDescription("DESCRICAO_MORA"));
-    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_DESCONTO, m_detail->b_desconto,
-                        accountLookup(), accountDescription("DESCRICAO_DESCONTO"));
-    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_ABATIMENTO, m_detail->b_abatimento,
-                        accountLookup(), accountDescription("DESCRICAO_ABATIMENTO"));
-    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_DESPESA, m_detail->b_despesa,
-                        accountLookup(), accountDescription("DESCRICAO_DESPESA"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_DESCONTO,
+                        m_detail->b_desconto,
+                        accountLookup(),
+                        accountDescription("DESCRICAO_DESCONTO"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_ABATIMENTO,
+                        m_detail->b_abatimento,
+                        accountLookup(),
+                        accountDescription("DESCRICAO_ABATIMENTO"));
+    new CodeFieldLookup(m_detail->E_NUMERO_CONTA_DESPESA,
+                        m_detail->b_despesa,
+                        accountLookup(),
+                        accountDescription("DESCRICAO_DESPESA"));
 
     const auto historyLookup = [] {
         return CodeLookup{[] {
@@ -236,51 +269,67 @@ void TF_EmpresaDetalhe::setUpFinancialLookups()
                                   "SELECT /*PRG# 5998*/ Codigo_Historico_Bancario \"Código\","
                                   " Descricao \"Descrição\" FROM Tavro_Fin.Historico_Bancario");
                           },
-                          1, 2};
+                          1,
+                          2};
     };
     const auto historyDescription = [](const char *descriptionField) {
         return CodeDescription{QStringLiteral("TAVRO_FIN.Historico_Bancario"),
                                QStringLiteral("Descricao"),
-                               QStringLiteral("Codigo_Historico_Bancario"), {},
-                               QString::fromLatin1(descriptionField), true};
+                               QStringLiteral("Codigo_Historico_Bancario"),
+                               {},
+                               QString::fromLatin1(descriptionField),
+                               true};
     };
-    new CodeFieldLookup(m_detail->E_CODIGO_HISTORICO, m_detail->b_hist_pgto, historyLookup(),
+    new CodeFieldLookup(m_detail->E_CODIGO_HISTORICO,
+                        m_detail->b_hist_pgto,
+                        historyLookup(),
                         historyDescription("DESCRICAO_HIST_PGTO"));
-    new CodeFieldLookup(m_detail->E_CODIGO_HISTORICO_RECEBIMENTO, m_detail->b_hist_rec,
-                        historyLookup(), historyDescription("DESCRICAO_HIST_REC"));
-    new CodeFieldLookup(m_detail->E_CODIGO_INDICE, m_detail->b_indice,
+    new CodeFieldLookup(m_detail->E_CODIGO_HISTORICO_RECEBIMENTO,
+                        m_detail->b_hist_rec,
+                        historyLookup(),
+                        historyDescription("DESCRICAO_HIST_REC"));
+    new CodeFieldLookup(m_detail->E_CODIGO_INDICE,
+                        m_detail->b_indice,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ Codigo_Indice \"Código\","
                                            " Descricao \"Descrição\" FROM Tavro_Fin.Indice");
                                    },
-                                   1, 2},
+                                   1,
+                                   2},
                         CodeDescription{QStringLiteral("TAVRO_FIN.Indice"),
                                         QStringLiteral("Descricao"),
-                                        QStringLiteral("Codigo_Indice"), {},
-                                        QStringLiteral("DESCRICAO_INDICE"), true});
-    auto *bank = new CodeFieldLookup(
-        m_detail->E_CODIGO_BANCO, m_detail->b_banco,
-        CodeLookup{[] {
-                       return QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_BANCO \"Código\","
-                                             " NOME \"Nome do Banco\" FROM Tavro_Fin.Banco");
-                   },
-                   1, 2},
-        CodeDescription{});
+                                        QStringLiteral("Codigo_Indice"),
+                                        {},
+                                        QStringLiteral("DESCRICAO_INDICE"),
+                                        true});
+    auto *bank
+        = new CodeFieldLookup(m_detail->E_CODIGO_BANCO,
+                              m_detail->b_banco,
+                              CodeLookup{[] {
+                                             return QStringLiteral(
+                                                 "SELECT /*PRG# 5998*/ CODIGO_BANCO \"Código\","
+                                                 " NOME \"Nome do Banco\" FROM Tavro_Fin.Banco");
+                                         },
+                                         1,
+                                         2},
+                              CodeDescription{});
     // Only the button looks a bank up; a bank code that does not exist is emptied.
     bank->setF3Enabled(false);
     bank->setExitSteps([this] { bankExit(); });
 
     m_detail->E_NATUREZA_OPERACAO_PEFIN->setCharCase(tavro::widgets::CharCase::Upper);
-    auto *pefin = new CodeFieldLookup(
-        m_detail->E_NATUREZA_OPERACAO_PEFIN, m_detail->b_natureza_pefin,
-        CodeLookup{[] {
-                       return QStringLiteral("SELECT /*PRG# 5998*/ CODIGO \"Código\","
-                                             " DESCRICAO \"Descrição\""
-                                             " FROM tavro_fin.natureza_pefin");
-                   },
-                   1, 2},
-        CodeDescription{});
+    auto *pefin = new CodeFieldLookup(m_detail->E_NATUREZA_OPERACAO_PEFIN,
+                                      m_detail->b_natureza_pefin,
+                                      CodeLookup{[] {
+                                                     return QStringLiteral(
+                                                         "SELECT /*PRG# 5998*/ CODIGO \"Código\","
+                                                         " DESCRICAO \"Descrição\""
+                                                         " FROM tavro_fin.natureza_pefin");
+                                                 },
+                                                 1,
+                                                 2},
+                                      CodeDescription{});
     // A PEFIN nature that does not exist is emptied.
     pefin->setExitSteps([this] { pefinExit(); });
 }
@@ -295,8 +344,8 @@ void TF_EmpresaDetalhe::pefinExit()
     const QString table = QStringLiteral("TAVRO_FIN.NATUREZA_PEFIN");
     const QString key = QStringLiteral("CODIGO");
     code->setValue(GetValorCampo(table, key, key, QString(), code->asString()));
-    description->setValue(GetValorCampo(table, QStringLiteral("DESCRICAO"), key, QString(),
-                                        code->asString()));
+    description->setValue(
+        GetValorCampo(table, QStringLiteral("DESCRICAO"), key, QString(), code->asString()));
 }
 
 void TF_EmpresaDetalhe::bankExit()
@@ -309,8 +358,7 @@ void TF_EmpresaDetalhe::bankExit()
     const QString table = QStringLiteral("TAVRO_FIN.BANCO");
     const QString key = QStringLiteral("CODIGO_BANCO");
     code->setValue(GetValorCampo(table, key, key, QString(), code->asFloat()));
-    name->setValue(GetValorCampo(table, QStringLiteral("NOME"), key, QString(),
-                                 code->asFloat()));
+    name->setValue(GetValorCampo(table, QStringLiteral("NOME"), key, QString(), code->asFloat()));
 }
 
 void TF_EmpresaDetalhe::setUpSalesLookups()
@@ -321,37 +369,53 @@ void TF_EmpresaDetalhe::setUpSalesLookups()
                                   "SELECT /*PRG# 5998*/ Codigo_Natureza_Operacao \"Código\","
                                   " Nome \"Descrição\" FROM Tavro_Mat.Natureza_Operacao");
                           },
-                          1, 2};
+                          1,
+                          2};
     };
     const auto natureDescription = [](const char *descriptionField) {
         return CodeDescription{QStringLiteral("TAVRO_MAT.Natureza_Operacao"),
                                QStringLiteral("Nome"),
-                               QStringLiteral("Codigo_Natureza_Operacao"), {},
-                               QString::fromLatin1(descriptionField), true};
+                               QStringLiteral("Codigo_Natureza_Operacao"),
+                               {},
+                               QString::fromLatin1(descriptionField),
+                               true};
     };
-    new CodeFieldLookup(m_detail->E_CODIGO_NATUREZA_FATURA, m_detail->b_natureza_fatura,
-                        natureLookup(), natureDescription("DESCRICAO_FATURA"));
-    new CodeFieldLookup(m_detail->E_NATUREZA_DENTRO_ESTADO, m_detail->b_dentro_estado,
-                        natureLookup(), natureDescription("DESCRICAO_DENTRO_ESTADO"));
-    new CodeFieldLookup(m_detail->E_NATUREZA_FORA_ESTADO, m_detail->b_fora_estado,
-                        natureLookup(), natureDescription("DESCRICAO_FORA_ESTADO"));
-    new CodeFieldLookup(m_detail->E_NATUREZA_EXPORTACAO, m_detail->b_exportacao,
-                        natureLookup(), natureDescription("DESCRICAO_EXPORTACAO"));
-    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_BAIXA_DEVOLUCAO, m_detail->b_baixa_devolucao,
+    new CodeFieldLookup(m_detail->E_CODIGO_NATUREZA_FATURA,
+                        m_detail->b_natureza_fatura,
+                        natureLookup(),
+                        natureDescription("DESCRICAO_FATURA"));
+    new CodeFieldLookup(m_detail->E_NATUREZA_DENTRO_ESTADO,
+                        m_detail->b_dentro_estado,
+                        natureLookup(),
+                        natureDescription("DESCRICAO_DENTRO_ESTADO"));
+    new CodeFieldLookup(m_detail->E_NATUREZA_FORA_ESTADO,
+                        m_detail->b_fora_estado,
+                        natureLookup(),
+                        natureDescription("DESCRICAO_FORA_ESTADO"));
+    new CodeFieldLookup(m_detail->E_NATUREZA_EXPORTACAO,
+                        m_detail->b_exportacao,
+                        natureLookup(),
+                        natureDescription("DESCRICAO_EXPORTACAO"));
+    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_BAIXA_DEVOLUCAO,
+                        m_detail->b_baixa_devolucao,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ Codigo_Tipo_Baixa \"Código\","
                                            " Descricao \"Descrição\" FROM Tavro_Fin.Tipo_Baixa");
                                    },
-                                   1, 2},
+                                   1,
+                                   2},
                         CodeDescription{QStringLiteral("TAVRO_FIN.Tipo_Baixa"),
                                         QStringLiteral("Descricao"),
-                                        QStringLiteral("Codigo_Tipo_Baixa"), {},
-                                        QStringLiteral("DESCRICAO_BAIXA"), true});
+                                        QStringLiteral("Codigo_Tipo_Baixa"),
+                                        {},
+                                        QStringLiteral("DESCRICAO_BAIXA"),
+                                        true});
     // With the unified chart of accounts a commitment's code is an account number: only
     // last-level accounts are offered.
     auto *commitment = new CodeFieldLookup(
-        m_detail->E_EMPENHO_FATURA, m_detail->b_empenho_fatura,
+        m_detail->E_EMPENHO_FATURA,
+        m_detail->b_empenho_fatura,
         CodeLookup{[this] {
                        QString sql = QStringLiteral(
                            "SELECT /*PRG# 5998*/ DISTINCT x.* FROM (SELECT Codigo_Empenho"
@@ -364,10 +428,14 @@ void TF_EmpresaDetalhe::setUpSalesLookups()
                                "cc.codigo_conta_contabil) = 0");
                        return sql;
                    },
-                   1, 2},
-        CodeDescription{QStringLiteral("TAVRO_GER.Empenho"), QStringLiteral("Descricao"),
-                        QStringLiteral("Codigo_Empenho"), {},
-                        QStringLiteral("DESCRICAO_EMPENHO"), true});
+                   1,
+                   2},
+        CodeDescription{QStringLiteral("TAVRO_GER.Empenho"),
+                        QStringLiteral("Descricao"),
+                        QStringLiteral("Codigo_Empenho"),
+                        {},
+                        QStringLiteral("DESCRICAO_EMPENHO"),
+                        true});
     commitment->setCheck([this] { commitmentCheck(); });
 }
 
@@ -391,8 +459,7 @@ void TF_EmpresaDetalhe::commitmentCheck()
         throw tavro::Abort();
     }
     if (query.fieldByName(QStringLiteral("tipo_empenho_financeiro")).asInteger() == 0) {
-        tavro::ui::MessageService::warning(
-            QStringLiteral("Empenho não ativado para Financeiro!!"));
+        tavro::ui::MessageService::warning(QStringLiteral("Empenho não ativado para Financeiro!!"));
         throw tavro::Abort();
     }
 }
@@ -402,14 +469,14 @@ void TF_EmpresaDetalhe::createFixedLists()
     Q_Atividade = new tavro::db::Query(this);
     Q_Atividade->setObjectName(QStringLiteral("Q_Atividade"));
     Q_Atividade->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Atividade->setSqlText(QStringLiteral(
-        "SELECT /*PRG# 5998*/ 'AGRI' SIGLA, 'AGRICOLA' DESCRICAO FROM DUAL"
-        " UNION SELECT 'ESCO', 'ESCOLA' FROM DUAL"
-        " UNION SELECT 'FRIG', 'FRIGORIFICO' FROM DUAL"
-        " UNION SELECT 'USIN', 'USINA' FROM DUAL"
-        " UNION SELECT 'SOAP', 'SABAO' FROM DUAL"
-        " UNION SELECT 'OUTR', 'OUTROS' FROM DUAL"
-        " UNION SELECT 'TRAN', 'TRANSPORTADORA' FROM DUAL"));
+    Q_Atividade->setSqlText(
+        QStringLiteral("SELECT /*PRG# 5998*/ 'AGRI' SIGLA, 'AGRICOLA' DESCRICAO FROM DUAL"
+                       " UNION SELECT 'ESCO', 'ESCOLA' FROM DUAL"
+                       " UNION SELECT 'FRIG', 'FRIGORIFICO' FROM DUAL"
+                       " UNION SELECT 'USIN', 'USINA' FROM DUAL"
+                       " UNION SELECT 'SOAP', 'SABAO' FROM DUAL"
+                       " UNION SELECT 'OUTR', 'OUTROS' FROM DUAL"
+                       " UNION SELECT 'TRAN', 'TRANSPORTADORA' FROM DUAL"));
     DS_Atividade = new tavro::db::DataSource(this);
     DS_Atividade->setObjectName(QStringLiteral("DS_Atividade"));
     DS_Atividade->setDataSet(Q_Atividade);
@@ -431,10 +498,10 @@ void TF_EmpresaDetalhe::createFixedLists()
     Q_PublicacaoSerasa = new tavro::db::Query(this);
     Q_PublicacaoSerasa->setObjectName(QStringLiteral("Q_PublicacaoSerasa"));
     Q_PublicacaoSerasa->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_PublicacaoSerasa->setSqlText(QStringLiteral(
-        "SELECT /*PRG# 5998*/ 1 CODIGO, '1º Sábado do Mês' DESCRICAO FROM DUAL"
-        " UNION ALL SELECT 2, '2º Sábado do Mês' FROM DUAL"
-        " UNION ALL SELECT 3, '3º Sábado do Mês' FROM DUAL"));
+    Q_PublicacaoSerasa->setSqlText(
+        QStringLiteral("SELECT /*PRG# 5998*/ 1 CODIGO, '1º Sábado do Mês' DESCRICAO FROM DUAL"
+                       " UNION ALL SELECT 2, '2º Sábado do Mês' FROM DUAL"
+                       " UNION ALL SELECT 3, '3º Sábado do Mês' FROM DUAL"));
     DS_PublicacaoSerasa = new tavro::db::DataSource(this);
     DS_PublicacaoSerasa->setObjectName(QStringLiteral("DS_PublicacaoSerasa"));
     DS_PublicacaoSerasa->setDataSet(Q_PublicacaoSerasa);
@@ -521,8 +588,7 @@ void TF_EmpresaDetalhe::DBEdit13Exit()
     const QString number = companyField(source, QStringLiteral("INSCRICAO_ESTADUAL"))->asString();
     const QString uf = companyField(source, QStringLiteral("UF"))->asString();
     if (ValidaInscricaoEstadual(number, uf) == 1) {
-        tavro::ui::MessageService::error(
-            QStringLiteral("A Inscrição Estadual não é válida !"));
+        tavro::ui::MessageService::error(QStringLiteral("A Inscrição Estadual não é válida !"));
         throw tavro::Abort();
     }
 }
@@ -616,8 +682,8 @@ void TF_EmpresaDetalhe::DBImage1DblClick()
 void TF_EmpresaDetalhe::FormShow()
 {
     FirstTabField = m_detail->E_CODIGO_EMPRESA;
-    m_detail->E_CODIGO_EMPRESA->setReadOnly(
-        MainTable && MainTable->state() == tavro::db::DataSetState::Edit);
+    m_detail->E_CODIGO_EMPRESA->setReadOnly(MainTable
+                                            && MainTable->state() == tavro::db::DataSetState::Edit);
     TF_DetailGrid2::FormShow();
     m_detail->PageControl1->setCurrentWidget(m_detail->TabSheet_Dados);
     m_detail->PageControl_Fiscal->setCurrentWidget(m_detail->TabSheet_NovaGia);
@@ -662,24 +728,40 @@ void TF_EmpresaDetalhe::setUpTaxLookups()
                                   " Descricao \"Descrição\", classificacao \"Classificação\""
                                   " FROM Tavro_Fis.Conta_Contabil");
                           },
-                          1, 2};
+                          1,
+                          2};
     };
     const auto accountDescription = [](const char *descriptionField) {
         return CodeDescription{QStringLiteral("TAVRO_FIS.Conta_Contabil"),
-                               QStringLiteral("Descricao"), QStringLiteral("Conta"), {},
-                               QString::fromLatin1(descriptionField), true};
+                               QStringLiteral("Descricao"),
+                               QStringLiteral("Conta"),
+                               {},
+                               QString::fromLatin1(descriptionField),
+                               true};
     };
-    new CodeFieldLookup(m_detail->E_CONTA_INSS, m_detail->b_inss, accountLookup(),
+    new CodeFieldLookup(m_detail->E_CONTA_INSS,
+                        m_detail->b_inss,
+                        accountLookup(),
                         accountDescription("DESCRICAO_INSS"));
-    new CodeFieldLookup(m_detail->E_CONTA_PIS, m_detail->b_pis, accountLookup(),
+    new CodeFieldLookup(m_detail->E_CONTA_PIS,
+                        m_detail->b_pis,
+                        accountLookup(),
                         accountDescription("DESCRICAO_PIS"));
-    new CodeFieldLookup(m_detail->E_CONTA_IRRF, m_detail->b_irrf, accountLookup(),
+    new CodeFieldLookup(m_detail->E_CONTA_IRRF,
+                        m_detail->b_irrf,
+                        accountLookup(),
                         accountDescription("DESCRICAO_IRRF"));
-    new CodeFieldLookup(m_detail->E_CONTA_CONFINS, m_detail->b_cofins, accountLookup(),
+    new CodeFieldLookup(m_detail->E_CONTA_CONFINS,
+                        m_detail->b_cofins,
+                        accountLookup(),
                         accountDescription("DESCRICAO_CONFINS"));
-    new CodeFieldLookup(m_detail->E_CONTA_ICMS, m_detail->b_icms, accountLookup(),
+    new CodeFieldLookup(m_detail->E_CONTA_ICMS,
+                        m_detail->b_icms,
+                        accountLookup(),
                         accountDescription("DESCRICAO_ICMS"));
-    new CodeFieldLookup(m_detail->E_CONTA_FUNRURAL, m_detail->b_funrural, accountLookup(),
+    new CodeFieldLookup(m_detail->E_CONTA_FUNRURAL,
+                        m_detail->b_funrural,
+                        accountLookup(),
                         accountDescription("DESCRICAO_FUNRURAL"));
 
     const auto taxTypeLookup = [] {
@@ -689,18 +771,24 @@ void TF_EmpresaDetalhe::setUpTaxLookups()
                                   " T.DESCRICAO \"Descrição\" FROM TAVRO_FIS.TIPO_IMPOSTO T"
                                   " ORDER BY 2");
                           },
-                          1, 2};
+                          1,
+                          2};
     };
     const auto taxTypeDescription = [](const char *descriptionField) {
         return CodeDescription{QStringLiteral("TAVRO_FIS.TIPO_IMPOSTO"),
                                QStringLiteral("DESCRICAO"),
-                               QStringLiteral("CODIGO_TIPO_IMPOSTO"), {},
-                               QString::fromLatin1(descriptionField), true};
+                               QStringLiteral("CODIGO_TIPO_IMPOSTO"),
+                               {},
+                               QString::fromLatin1(descriptionField),
+                               true};
     };
-    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_IMPOSTO_ISS, m_detail->b_tipo_imposto_iss,
-                        taxTypeLookup(), taxTypeDescription("DESC_TIPO_IMPOSTO_ISS"));
+    new CodeFieldLookup(m_detail->E_CODIGO_TIPO_IMPOSTO_ISS,
+                        m_detail->b_tipo_imposto_iss,
+                        taxTypeLookup(),
+                        taxTypeDescription("DESC_TIPO_IMPOSTO_ISS"));
     new CodeFieldLookup(m_detail->E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO,
-                        m_detail->b_tipo_imposto_iss_retido, taxTypeLookup(),
+                        m_detail->b_tipo_imposto_iss_retido,
+                        taxTypeLookup(),
                         taxTypeDescription("DESC_TIPO_IMPOSTO_ISS_RETIDO"));
 }
 
@@ -771,11 +859,17 @@ void TF_EmpresaDetalhe::setUpFiscalControls()
         QKeySequence shortcut;
         QPushButton *button;
     } entries[] = {
-        {"Adiciona1", QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+        {"Adiciona1",
+         QStringLiteral("&Adiciona"),
+         QKeySequence(Qt::Key_Insert),
          m_detail->b_adiciona},
-        {"Modifica1", QStringLiteral("&Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return),
+        {"Modifica1",
+         QStringLiteral("&Modifica"),
+         QKeySequence(Qt::ALT | Qt::Key_Return),
          m_detail->b_modifica},
-        {"Exclui1", QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        {"Exclui1",
+         QStringLiteral("&Exclui"),
+         QKeySequence(Qt::CTRL | Qt::Key_Delete),
          m_detail->b_exclui},
     };
     for (const auto &entry : entries) {

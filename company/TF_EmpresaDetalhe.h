@@ -163,8 +163,7 @@ private:
     // The company on the form: its code, null without one.
     QVariant companyCode() const;
     // A new child row: the next value of its list's sequence and the company's code.
-    void newChildRow(tavro::db::Query &list, const QString &idColumn,
-                     const QString &sequence);
+    void newChildRow(tavro::db::Query &list, const QString &idColumn, const QString &sequence);
     // The substituted CFOPs and bank histories are written as soon as a row is posted,
     // whether the company is saved later or not.
     static void writeAtOnce(tavro::db::Query &list);

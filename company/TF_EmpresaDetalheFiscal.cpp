@@ -24,10 +24,12 @@
 
 namespace {
 
-constexpr const char *methodRateColumns[] = {
-    "METODO_AJUS_ALIQUOTA_PIS_A", "METODO_AJUS_ALIQUOTA_COFINS_A",
-    "METODO_AJUS_ALIQUOTA_PIS_B", "METODO_AJUS_ALIQUOTA_COFINS_B",
-    "METODO_AJUS_ALIQUOTA_PIS_C", "METODO_AJUS_ALIQUOTA_COFINS_C"};
+constexpr const char *methodRateColumns[] = {"METODO_AJUS_ALIQUOTA_PIS_A",
+                                             "METODO_AJUS_ALIQUOTA_COFINS_A",
+                                             "METODO_AJUS_ALIQUOTA_PIS_B",
+                                             "METODO_AJUS_ALIQUOTA_COFINS_B",
+                                             "METODO_AJUS_ALIQUOTA_PIS_C",
+                                             "METODO_AJUS_ALIQUOTA_COFINS_C"};
 
 constexpr const char *differentialE110Columns[] = {"GERA_OUTROS_CRED_DIFAL_E110",
                                                    "GERA_OUTROS_DEB_DIFAL_E110",
@@ -57,33 +59,38 @@ void TF_EmpresaDetalhe::setUpFiscalRules()
     onShown(m_detail->tabFiscal, [this] { tabFiscalShow(); });
     // The button's click comes before the group takes the choice: the index is passed on.
     for (int i = 0; i < m_detail->rdgIncidenciaTributaria->items().size(); ++i) {
-        connect(m_detail->rdgIncidenciaTributaria->button(i), &QAbstractButton::clicked, this,
+        connect(m_detail->rdgIncidenciaTributaria->button(i),
+                &QAbstractButton::clicked,
+                this,
                 tavro::ui::guarded([this, i] { rdgIncidenciaTributariaClick(i); }));
     }
-    onCheckBoxChange(m_detail->cbxUtilizarMetodos, this,
-                     [this](bool checked, bool editing) {
-                         cbxUtilizarMetodosClick(checked, editing);
-                     });
-    onCheckBoxChange(m_detail->cbxLancaAutomatico, this,
-                     [this](bool checked, bool editing) {
-                         cbxLancaAutomaticoClick(checked, editing);
-                     });
-    onCheckBoxChange(m_detail->chkRegistro1601, this,
-                     [this](bool checked, bool) { HabilitaCamposRegistro1601(checked); });
-    onCheckBoxChange(m_detail->chkRegistroC197, this,
-                     [this](bool, bool) { showDifferentialChoices(); });
-    onCheckBoxChange(m_detail->chkRegistroD197, this,
-                     [this](bool, bool) { showDifferentialChoices(); });
-    onCheckBoxChange(m_detail->CkB_GeraAjusteDifalE110, this,
-                     [this](bool checked, bool editing) {
-                         CkB_GeraAjusteDifalE110Click(checked, editing);
-                     });
-    onCheckBoxChange(m_detail->CkB_GeraRegistroC197PortariaCAT, this,
-                     [this](bool, bool) { HabilitaCamposPortariaCAT66(); });
-    onCheckBoxChange(m_detail->CkB_GeraRegistroD197PortariaCAT, this,
-                     [this](bool, bool) { HabilitaCamposPortariaCAT66(); });
-    onCheckBoxChange(m_detail->ckb_beneficioFiscal, this,
-                     [this](bool, bool) { ckb_beneficioFiscalClick(); });
+    onCheckBoxChange(m_detail->cbxUtilizarMetodos, this, [this](bool checked, bool editing) {
+        cbxUtilizarMetodosClick(checked, editing);
+    });
+    onCheckBoxChange(m_detail->cbxLancaAutomatico, this, [this](bool checked, bool editing) {
+        cbxLancaAutomaticoClick(checked, editing);
+    });
+    onCheckBoxChange(m_detail->chkRegistro1601, this, [this](bool checked, bool) {
+        HabilitaCamposRegistro1601(checked);
+    });
+    onCheckBoxChange(m_detail->chkRegistroC197, this, [this](bool, bool) {
+        showDifferentialChoices();
+    });
+    onCheckBoxChange(m_detail->chkRegistroD197, this, [this](bool, bool) {
+        showDifferentialChoices();
+    });
+    onCheckBoxChange(m_detail->CkB_GeraAjusteDifalE110, this, [this](bool checked, bool editing) {
+        CkB_GeraAjusteDifalE110Click(checked, editing);
+    });
+    onCheckBoxChange(m_detail->CkB_GeraRegistroC197PortariaCAT, this, [this](bool, bool) {
+        HabilitaCamposPortariaCAT66();
+    });
+    onCheckBoxChange(m_detail->CkB_GeraRegistroD197PortariaCAT, this, [this](bool, bool) {
+        HabilitaCamposPortariaCAT66();
+    });
+    onCheckBoxChange(m_detail->ckb_beneficioFiscal, this, [this](bool, bool) {
+        ckb_beneficioFiscalClick();
+    });
     // Receivables are always permitted to a company that generates register 1601: the
     // rule sets them, the user never changes them.
     m_detail->Chk_MOV_RECEBER_1601->setEnabled(false);
@@ -94,8 +101,9 @@ void TF_EmpresaDetalhe::tabFiscalShow()
     const tavro::db::Query *row = companyRow();
     const bool goias = row && row->isActive()
                        && row->fieldByName(QStringLiteral("UF")).asString() == u"GO";
-    m_detail->PageControl_Fiscal->setTabVisible(
-        m_detail->PageControl_Fiscal->indexOf(m_detail->TabSheet_Fundepec), goias);
+    m_detail->PageControl_Fiscal->setTabVisible(m_detail->PageControl_Fiscal->indexOf(
+                                                    m_detail->TabSheet_Fundepec),
+                                                goias);
 }
 
 void TF_EmpresaDetalhe::rdgIncidenciaTributariaClick(int index)
@@ -142,8 +150,10 @@ void TF_EmpresaDetalhe::habilitaCamposMetodosAut(bool Situacao)
     // Both lists then show their "Nenhum" row, the one with code 0.
     column(row, "METODO_AJUS_TIPO_CREDITO").setValue(0);
     column(row, "METODO_AJUS_CODIGO_AJUSTE").setValue(0);
-    for (const char *name : {"METODO_AJUS_MOTIVO_MI", "METODO_AJUS_MOTIVO_EX",
-                             "METODO_AJUST_ALIQ_PIS_AUT", "METODO_AJUST_ALIQ_COFINS_AUT"})
+    for (const char *name : {"METODO_AJUS_MOTIVO_MI",
+                             "METODO_AJUS_MOTIVO_EX",
+                             "METODO_AJUST_ALIQ_PIS_AUT",
+                             "METODO_AJUST_ALIQ_COFINS_AUT"})
         column(row, name).clear();
 }
 
@@ -167,8 +177,7 @@ void TF_EmpresaDetalhe::HabilitaCamposRegistro1601(bool Situacao)
 {
     m_detail->BtnInserirRegistro1601->setEnabled(Situacao);
     const bool hasRows = Qr_HistoricoBancarioEFD->isActive() && !Qr_HistoricoBancarioEFD->isEmpty();
-    m_detail->BtnExcluirRegistro1601->setEnabled(hasRows
-                                                 && m_detail->chkRegistro1601->isChecked());
+    m_detail->BtnExcluirRegistro1601->setEnabled(hasRows && m_detail->chkRegistro1601->isChecked());
     for (QWidget *movement : {static_cast<QWidget *>(m_detail->Chk_MOV_MANUAIS_1601),
                               static_cast<QWidget *>(m_detail->Chk_MOV_CONTRA_PARTIDA_1601),
                               static_cast<QWidget *>(m_detail->Chk_MOV_EXTRATO_1601)})

@@ -23,11 +23,18 @@
 namespace {
 
 // The title columns of Fundersul, emptied in this order when no title is generated.
-constexpr const char *fundersulTitleColumns[] = {
-    "EMPRESA_LOCAL_FUNDERSUL", "RAZAO_EMPRESA_LOCAL_FUNDERSUL", "ESPECIE_FUNDERSUL",
-    "CODIGO_ESPECIE",          "DESC_ESPECIE_FUNDERSUL",        "FORNECEDOR_FUNDERSUL",
-    "RAZAO_FORNECEDOR_FUNDERSUL", "CONTA_FUNDERSUL",             "DESC_CONTA_CONTABIL_FUNDERSUL",
-    "OBJETO_CUSTO_FUNDERSUL",  "DESC_OBJETO_FUNDERSUL",         "CONTA_CONTABIL_FUNDERSUL"};
+constexpr const char *fundersulTitleColumns[] = {"EMPRESA_LOCAL_FUNDERSUL",
+                                                 "RAZAO_EMPRESA_LOCAL_FUNDERSUL",
+                                                 "ESPECIE_FUNDERSUL",
+                                                 "CODIGO_ESPECIE",
+                                                 "DESC_ESPECIE_FUNDERSUL",
+                                                 "FORNECEDOR_FUNDERSUL",
+                                                 "RAZAO_FORNECEDOR_FUNDERSUL",
+                                                 "CONTA_FUNDERSUL",
+                                                 "DESC_CONTA_CONTABIL_FUNDERSUL",
+                                                 "OBJETO_CUSTO_FUNDERSUL",
+                                                 "DESC_OBJETO_FUNDERSUL",
+                                                 "CONTA_CONTABIL_FUNDERSUL"};
 
 tavro::db::Field &column(tavro::db::Query *row, const char *name)
 {
@@ -38,14 +45,16 @@ tavro::db::Field &column(tavro::db::Query *row, const char *name)
 
 void TF_EmpresaDetalhe::setUpFundersul()
 {
-    onCheckBoxChange(m_detail->Chk_GERAR_TITULO_PAGAR_FUNDERSUL, this,
+    onCheckBoxChange(m_detail->Chk_GERAR_TITULO_PAGAR_FUNDERSUL,
+                     this,
                      [this](bool checked, bool editing) {
                          gerarTituloPagarClick(checked, editing);
                      });
     // Only active accounts open to finance, without child accounts, of the company or of
     // its head office.
     auto *account = new CodeFieldLookup(
-        m_detail->DBEdit83, m_detail->b_contaContabil,
+        m_detail->DBEdit83,
+        m_detail->b_contaContabil,
         CodeLookup{[this] {
                        return QStringLiteral(
                                   "SELECT /*PRG# 5998*/ cc.Descricao \"Descrição\","
@@ -55,60 +64,77 @@ void TF_EmpresaDetalhe::setUpFundersul()
                                   "cc.codigo_conta_contabil) = 0")
                            .arg(companyOrHeadOffice(QStringLiteral("cc.codigo_empresa")));
                    },
-                   2, 2},
+                   2,
+                   2},
         CodeDescription{});
     account->setExitSteps([this] { DBEdit83Exit(); });
 
     CodeDescription species{QStringLiteral("TAVRO_FIN.ESPECIE_TITULO"),
                             QStringLiteral("(CODIGO_ESPECIE||' - '||DESCRICAO)"),
-                            QStringLiteral("CODIGO_ESPECIE"), {},
-                            QStringLiteral("DESC_ESPECIE_FUNDERSUL"), false};
+                            QStringLiteral("CODIGO_ESPECIE"),
+                            {},
+                            QStringLiteral("DESC_ESPECIE_FUNDERSUL"),
+                            false};
     species.onlyWhenTyped = true;
-    new CodeFieldLookup(m_detail->DBEdit84, m_detail->B_Especie,
+    new CodeFieldLookup(m_detail->DBEdit84,
+                        m_detail->B_Especie,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ (CODIGO_ESPECIE||' - '||"
                                            "DESCRICAO) \"Descrição\", CODIGO_ESPECIE"
                                            " \"Código\" FROM TAVRO_FIN.ESPECIE_TITULO");
                                    },
-                                   2, 2},
+                                   2,
+                                   2},
                         species);
 
     CodeDescription localCompany{QStringLiteral("TAVRO_FIS.EMPRESA"),
                                  QStringLiteral("RAZAO_SOCIAL"),
-                                 QStringLiteral("CODIGO_EMPRESA"), {},
-                                 QStringLiteral("RAZAO_EMPRESA_LOCAL_FUNDERSUL"), true};
+                                 QStringLiteral("CODIGO_EMPRESA"),
+                                 {},
+                                 QStringLiteral("RAZAO_EMPRESA_LOCAL_FUNDERSUL"),
+                                 true};
     localCompany.onlyWhenTyped = true;
-    new CodeFieldLookup(m_detail->DBEdit85, m_detail->b_empresa,
+    new CodeFieldLookup(m_detail->DBEdit85,
+                        m_detail->b_empresa,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ RAZAO_SOCIAL"
                                            " \"Razão Social\", CODIGO_EMPRESA \"Código\""
                                            " FROM TAVRO_FIS.EMPRESA");
                                    },
-                                   2, 2},
+                                   2,
+                                   2},
                         localCompany);
 
-    auto *costObject = new CodeFieldLookup(
-        m_detail->DBEdit86, m_detail->B_Objeto_Custo,
-        CodeLookup{[this] { return costObjectSelection(); }, 2, 2}, CodeDescription{});
+    auto *costObject = new CodeFieldLookup(m_detail->DBEdit86,
+                                           m_detail->B_Objeto_Custo,
+                                           CodeLookup{[this] { return costObjectSelection(); },
+                                                      2,
+                                                      2},
+                                           CodeDescription{});
     costObject->setExitSteps([this] { DBEdit86Exit(); });
     // F3 in the cost object opens the lookup only when its button is enabled; a click on a
     // disabled button does nothing, which is just that.
 
-    new CodeFieldLookup(m_detail->DBEdit87, m_detail->b_fornecedor,
+    new CodeFieldLookup(m_detail->DBEdit87,
+                        m_detail->b_fornecedor,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ CODIGO_FORNECEDOR \"Código\","
                                            " RAZAO_SOCIAL \"Nome do Fornecedor\""
                                            " FROM Tavro_mat.fornecedor");
                                    },
-                                   1, 2},
+                                   1,
+                                   2},
                         CodeDescription{QStringLiteral("TAVRO_MAT.FORNECEDOR"),
                                         QStringLiteral("RAZAO_SOCIAL"),
-                                        QStringLiteral("CODIGO_FORNECEDOR"), {},
-                                        QStringLiteral("RAZAO_FORNECEDOR_FUNDERSUL"), false});
-    new CodeFieldLookup(m_detail->DBEdit88, m_detail->b_historico_ICMS,
+                                        QStringLiteral("CODIGO_FORNECEDOR"),
+                                        {},
+                                        QStringLiteral("RAZAO_FORNECEDOR_FUNDERSUL"),
+                                        false});
+    new CodeFieldLookup(m_detail->DBEdit88,
+                        m_detail->b_historico_ICMS,
                         CodeLookup{[] {
                                        return QStringLiteral(
                                            "SELECT /*PRG# 5998*/ HICMS.ID_HISTORICO_ICMS"
@@ -116,30 +142,34 @@ void TF_EmpresaDetalhe::setUpFundersul()
                                            " HICMS.DESCRICAO_FUNDAMENTACAO_LEGAL \"Descrição\""
                                            " FROM TAVRO_FIS.HISTORICO_ICMS HICMS");
                                    },
-                                   1, 2},
+                                   1,
+                                   2},
                         CodeDescription{QStringLiteral("TAVRO_FIS.HISTORICO_ICMS HICMS"),
                                         QStringLiteral("DESCRICAO_FUNDAMENTACAO_LEGAL"),
-                                        QStringLiteral("ID_HISTORICO_ICMS"), {},
-                                        QStringLiteral("DESC_HICMS"), false});
+                                        QStringLiteral("ID_HISTORICO_ICMS"),
+                                        {},
+                                        QStringLiteral("DESC_HICMS"),
+                                        false});
 }
 
 void TF_EmpresaDetalhe::showFundersulPage()
 {
     const bool used = m_utilizaFundersul == 1;
-    m_detail->PageControl_Fiscal->setTabVisible(
-        m_detail->PageControl_Fiscal->indexOf(m_detail->TabSheet_Fundersul), used);
+    m_detail->PageControl_Fiscal->setTabVisible(m_detail->PageControl_Fiscal->indexOf(
+                                                    m_detail->TabSheet_Fundersul),
+                                                used);
     if (used)
         fundersulOpening();
 }
 
 void TF_EmpresaDetalhe::enableFundersulTitle(bool on)
 {
-    const std::pair<QWidget *, QWidget *> titleCodes[] = {
-        {m_detail->DBEdit85, m_detail->b_empresa},
-        {m_detail->DBEdit84, m_detail->B_Especie},
-        {m_detail->DBEdit87, m_detail->b_fornecedor},
-        {m_detail->DBEdit83, m_detail->b_contaContabil},
-        {m_detail->DBEdit86, m_detail->B_Objeto_Custo}};
+    const std::pair<QWidget *, QWidget *> titleCodes[]
+        = {{m_detail->DBEdit85, m_detail->b_empresa},
+           {m_detail->DBEdit84, m_detail->B_Especie},
+           {m_detail->DBEdit87, m_detail->b_fornecedor},
+           {m_detail->DBEdit83, m_detail->b_contaContabil},
+           {m_detail->DBEdit86, m_detail->B_Objeto_Custo}};
     for (const auto &[edit, button] : titleCodes) {
         edit->setEnabled(on);
         paintBackground(edit, on ? SystemColour::Window : SystemColour::Menu);
@@ -222,8 +252,10 @@ void TF_EmpresaDetalhe::DBEdit83Exit()
     if (row->isEditing()) {
         column(row, "DESC_CONTA_CONTABIL_FUNDERSUL")
             .setValue(GetValorCampo(QStringLiteral("TAVRO_FIS.CONTA_CONTABIL"),
-                                    QStringLiteral("Descricao"), QStringLiteral("CONTA"),
-                                    QString(), column(row, "CONTA_FUNDERSUL").asString()));
+                                    QStringLiteral("Descricao"),
+                                    QStringLiteral("CONTA"),
+                                    QString(),
+                                    column(row, "CONTA_FUNDERSUL").asString()));
     }
     // The accounts of the company and of its head office are the ones a title can use:
     // one of them must pass the Fundersul rule, the one the account is resolved by.
@@ -243,8 +275,7 @@ void TF_EmpresaDetalhe::DBEdit83Exit()
         throw tavro::Abort();
     }
     if (check.fieldByName(QStringLiteral("permitida")).asInteger() == 0) {
-        tavro::ui::MessageService::warning(
-            QStringLiteral("Conta não permitida para Financeiro!!"));
+        tavro::ui::MessageService::warning(QStringLiteral("Conta não permitida para Financeiro!!"));
         throw tavro::Abort();
     }
 }
@@ -278,7 +309,8 @@ void TF_EmpresaDetalhe::DBEdit86Exit()
         column(row, "DESC_OBJETO_FUNDERSUL")
             .setValue(GetValorCampo(QStringLiteral("TAVRO_GER.OBJETO_CUSTO"),
                                     QStringLiteral("Descricao"),
-                                    QStringLiteral("CODIGO_OBJETO_CUSTO"), QString(),
+                                    QStringLiteral("CODIGO_OBJETO_CUSTO"),
+                                    QString(),
                                     code.asString()));
     }
     if (code.asString().isEmpty())

@@ -43,8 +43,11 @@ tavro::db::DataSource *newSource(QObject *owner, const char *name, tavro::db::Qu
 
 // The statements of a child list: insert of every column, modify of the modified columns
 // and delete, both found by the old value of the row's id.
-tavro::db::UpdateSql *newUpdate(QObject *owner, const char *name, const QString &table,
-                                const QString &id, const QStringList &inserted,
+tavro::db::UpdateSql *newUpdate(QObject *owner,
+                                const char *name,
+                                const QString &table,
+                                const QString &id,
+                                const QStringList &inserted,
                                 const QStringList &modified)
 {
     auto *update = new tavro::db::UpdateSql(owner);
@@ -59,8 +62,8 @@ tavro::db::UpdateSql *newUpdate(QObject *owner, const char *name, const QString 
     QStringList modify{QStringLiteral("UPDATE /*PRG# 5998*/ %1 SET").arg(table)};
     for (qsizetype i = 0; i < modified.size(); ++i) {
         modify << QStringLiteral("  %1 = :%1%2")
-                      .arg(modified.at(i), i + 1 < modified.size() ? QStringLiteral(",")
-                                                                  : QString());
+                      .arg(modified.at(i),
+                           i + 1 < modified.size() ? QStringLiteral(",") : QString());
     }
     modify << QStringLiteral("WHERE %1 = :OLD_%1").arg(id);
     update->setModifySql(modify);
@@ -89,62 +92,68 @@ void reopen(tavro::db::Query *list)
 
 void TF_EmpresaDetalhe::createDetailLists()
 {
-    q_ajuste = newQuery(this, "q_ajuste",
+    q_ajuste = newQuery(this,
+                        "q_ajuste",
                         {QStringLiteral("SELECT /*PRG# 5998*/ *"),
                          QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
                          QStringLiteral("ORDER BY CODIGO_AJUSTE")});
     ds_ajuste = newSource(this, "ds_ajuste", q_ajuste);
 
-    qryCodigoAjuste = newQuery(
-        this, "qryCodigoAjuste",
-        {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_AJUSTE, DESCRICAO,"),
-         QStringLiteral("       CODIGO_AJUSTE || ' - ' || DESCRICAO DESC_AJUSTE"),
-         QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
-         QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT 0, 'Nenhum', 0 || ' - ' || 'Nenhum' FROM DUAL"),
-         QStringLiteral("ORDER BY CODIGO_AJUSTE")});
+    qryCodigoAjuste
+        = newQuery(this,
+                   "qryCodigoAjuste",
+                   {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_AJUSTE, DESCRICAO,"),
+                    QStringLiteral("       CODIGO_AJUSTE || ' - ' || DESCRICAO DESC_AJUSTE"),
+                    QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
+                    QStringLiteral("UNION ALL"),
+                    QStringLiteral("SELECT 0, 'Nenhum', 0 || ' - ' || 'Nenhum' FROM DUAL"),
+                    QStringLiteral("ORDER BY CODIGO_AJUSTE")});
     dsCodigoAjuste = newSource(this, "dsCodigoAjuste", qryCodigoAjuste);
 
-    qryTipoCredito = newQuery(
-        this, "qryTipoCredito",
-        {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_CREDITO,"),
-         QStringLiteral("       CODIGO_CREDITO || ' - ' || DESCRICAO CODIGO_DESCRICAO,"),
-         QStringLiteral("       DESCRICAO"),
-         QStringLiteral("FROM TAVRO_FIS.TIPO_CREDITO_PIS_COFINS"),
-         QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT 0, 0 || ' - ' || 'Nenhum', 'Nenhum' FROM DUAL"),
-         QStringLiteral("ORDER BY CODIGO_CREDITO")});
+    qryTipoCredito
+        = newQuery(this,
+                   "qryTipoCredito",
+                   {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_CREDITO,"),
+                    QStringLiteral("       CODIGO_CREDITO || ' - ' || DESCRICAO CODIGO_DESCRICAO,"),
+                    QStringLiteral("       DESCRICAO"),
+                    QStringLiteral("FROM TAVRO_FIS.TIPO_CREDITO_PIS_COFINS"),
+                    QStringLiteral("UNION ALL"),
+                    QStringLiteral("SELECT 0, 0 || ' - ' || 'Nenhum', 'Nenhum' FROM DUAL"),
+                    QStringLiteral("ORDER BY CODIGO_CREDITO")});
     dsTipoCredito = newSource(this, "dsTipoCredito", qryTipoCredito);
 
     // A state typed that does not exist is stored as typed: the row stays listed, without
     // a name, so that it can be corrected or deleted.
-    Q_Substituto = newQuery(
-        this, "Q_Substituto",
-        {QStringLiteral("SELECT /*PRG# 5998*/ SUBSTITUTO_TRIBUTARIO.*,"),
-         QStringLiteral("       ESTADO.NOME DESCRICAO_UF"),
-         QStringLiteral("FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
-         QStringLiteral("LEFT JOIN TAVRO_MAT.ESTADO"),
-         QStringLiteral("   ON (ESTADO.UF = SUBSTITUTO_TRIBUTARIO.UF)"),
-         QStringLiteral("WHERE SUBSTITUTO_TRIBUTARIO.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    Upd_Substituto = newUpdate(
-        this, "Upd_Substituto", QStringLiteral("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
-        QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
-        {QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"), kCompany, QStringLiteral("UF"),
-         QStringLiteral("INSCRICAO_ESTADUAL")},
-        {kCompany, QStringLiteral("UF"), QStringLiteral("INSCRICAO_ESTADUAL")});
+    Q_Substituto = newQuery(this,
+                            "Q_Substituto",
+                            {QStringLiteral("SELECT /*PRG# 5998*/ SUBSTITUTO_TRIBUTARIO.*,"),
+                             QStringLiteral("       ESTADO.NOME DESCRICAO_UF"),
+                             QStringLiteral("FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
+                             QStringLiteral("LEFT JOIN TAVRO_MAT.ESTADO"),
+                             QStringLiteral("   ON (ESTADO.UF = SUBSTITUTO_TRIBUTARIO.UF)"),
+                             QStringLiteral(
+                                 "WHERE SUBSTITUTO_TRIBUTARIO.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    Upd_Substituto = newUpdate(this,
+                               "Upd_Substituto",
+                               QStringLiteral("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
+                               QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
+                               {QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
+                                kCompany,
+                                QStringLiteral("UF"),
+                                QStringLiteral("INSCRICAO_ESTADUAL")},
+                               {kCompany,
+                                QStringLiteral("UF"),
+                                QStringLiteral("INSCRICAO_ESTADUAL")});
     Q_Substituto->setCachedUpdates(true);
     Q_Substituto->setUpdateObject(Upd_Substituto);
-    Q_Substituto->events.afterInsert = [this](tavro::db::Query &) {
-        Q_SubstitutoAfterInsert();
-    };
-    Q_Substituto->events.beforePost = [this](tavro::db::Query &) {
-        Q_SubstitutoBeforePost();
-    };
+    Q_Substituto->events.afterInsert = [this](tavro::db::Query &) { Q_SubstitutoAfterInsert(); };
+    Q_Substituto->events.beforePost = [this](tavro::db::Query &) { Q_SubstitutoBeforePost(); };
     DS_Substituto = newSource(this, "DS_Substituto", Q_Substituto);
 
     // The natures carry a variant in their decimals; the list holds whole CFOPs.
     Qr_CFOP_Substituido = newQuery(
-        this, "Qr_CFOP_Substituido",
+        this,
+        "Qr_CFOP_Substituido",
         {QStringLiteral("SELECT /*PRG# 5998*/ c.id_cfop_icmsst_substituido,"),
          QStringLiteral("       c.codigo_empresa,"),
          QStringLiteral("       TRUNC(c.codigo_natureza_operacao) codigo_natureza_operacao,"),
@@ -156,9 +165,12 @@ void TF_EmpresaDetalhe::createDetailLists()
     const QStringList cfopColumns{QStringLiteral("id_cfop_icmsst_substituido"),
                                   QStringLiteral("codigo_empresa"),
                                   QStringLiteral("codigo_natureza_operacao")};
-    Upd_CFOP_Substituido = newUpdate(this, "Upd_CFOP_Substituido",
+    Upd_CFOP_Substituido = newUpdate(this,
+                                     "Upd_CFOP_Substituido",
                                      QStringLiteral("tavro_fis.cfop_icmsst_substituido"),
-                                     cfopColumns.first(), cfopColumns, cfopColumns);
+                                     cfopColumns.first(),
+                                     cfopColumns,
+                                     cfopColumns);
     Qr_CFOP_Substituido->setCachedUpdates(true);
     Qr_CFOP_Substituido->setUpdateObject(Upd_CFOP_Substituido);
     Qr_CFOP_Substituido->events.beforeOpen = [this](tavro::db::Query &) {
@@ -172,23 +184,27 @@ void TF_EmpresaDetalhe::createDetailLists()
     };
     DS_CFOP_Substituido = newSource(this, "DS_CFOP_Substituido", Qr_CFOP_Substituido);
 
-    Qr_HistoricoBancarioEFD = newQuery(
-        this, "Qr_HistoricoBancarioEFD",
-        {QStringLiteral("SELECT /*PRG# 5998*/ e.id_empresa_hist_bancario_efd,"),
-         QStringLiteral("       e.codigo_empresa,"),
-         QStringLiteral("       e.codigo_historico_bancario,"),
-         QStringLiteral("       h.descricao"),
-         QStringLiteral("FROM tavro_fis.empresa_historico_bancario_efd e"),
-         QStringLiteral("INNER JOIN tavro_fin.historico_bancario h"),
-         QStringLiteral("   ON (h.codigo_historico_bancario = e.codigo_historico_bancario)"),
-         QStringLiteral("WHERE e.codigo_empresa = :codigo_empresa")});
+    Qr_HistoricoBancarioEFD
+        = newQuery(this,
+                   "Qr_HistoricoBancarioEFD",
+                   {QStringLiteral("SELECT /*PRG# 5998*/ e.id_empresa_hist_bancario_efd,"),
+                    QStringLiteral("       e.codigo_empresa,"),
+                    QStringLiteral("       e.codigo_historico_bancario,"),
+                    QStringLiteral("       h.descricao"),
+                    QStringLiteral("FROM tavro_fis.empresa_historico_bancario_efd e"),
+                    QStringLiteral("INNER JOIN tavro_fin.historico_bancario h"),
+                    QStringLiteral(
+                        "   ON (h.codigo_historico_bancario = e.codigo_historico_bancario)"),
+                    QStringLiteral("WHERE e.codigo_empresa = :codigo_empresa")});
     const QStringList historyColumns{QStringLiteral("id_empresa_hist_bancario_efd"),
                                      QStringLiteral("codigo_empresa"),
                                      QStringLiteral("codigo_historico_bancario")};
-    Upd_HistoricoBancarioEFD = newUpdate(
-        this, "Upd_HistoricoBancarioEFD",
-        QStringLiteral("tavro_fis.empresa_historico_bancario_efd"), historyColumns.first(),
-        historyColumns, historyColumns);
+    Upd_HistoricoBancarioEFD = newUpdate(this,
+                                         "Upd_HistoricoBancarioEFD",
+                                         QStringLiteral("tavro_fis.empresa_historico_bancario_efd"),
+                                         historyColumns.first(),
+                                         historyColumns,
+                                         historyColumns);
     Qr_HistoricoBancarioEFD->setCachedUpdates(true);
     Qr_HistoricoBancarioEFD->setUpdateObject(Upd_HistoricoBancarioEFD);
     Qr_HistoricoBancarioEFD->events.beforeOpen = [this](tavro::db::Query &) {
@@ -200,12 +216,12 @@ void TF_EmpresaDetalhe::createDetailLists()
     Qr_HistoricoBancarioEFD->events.afterPost = [this](tavro::db::Query &) {
         Qr_HistoricoBancarioEFDAfterPost();
     };
-    DS_HistoricoBancarioEFD =
-        newSource(this, "DS_HistoricoBancarioEFD", Qr_HistoricoBancarioEFD);
+    DS_HistoricoBancarioEFD = newSource(this, "DS_HistoricoBancarioEFD", Qr_HistoricoBancarioEFD);
 
     // A benefit whose CST left the table stays listed, without a description.
     qryEmpresaCST = newQuery(
-        this, "qryEmpresaCST",
+        this,
+        "qryEmpresaCST",
         {QStringLiteral("SELECT /*PRG# 5998*/ ebi.*,"),
          QStringLiteral("       sti.Descricao,"),
          QStringLiteral("       DECODE(NVL(ebi.operacao, 'A'), 'I', 'Interna',"),
@@ -215,28 +231,29 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("   ON (sti.codigo_situacao_tributaria = ebi.codigo_situacao_tributaria)"),
          QStringLiteral("WHERE ebi.codigo_empresa = :codigo_empresa"),
          QStringLiteral("ORDER BY ebi.codigo_situacao_tributaria")});
-    const QStringList benefitColumns{
-        QStringLiteral("id_empresa_beneficio_icms"), QStringLiteral("codigo_empresa"),
-        QStringLiteral("codigo_situacao_tributaria"), QStringLiteral("codigo_beneficio"),
-        QStringLiteral("operacao")};
-    udsEmpresaCST = newUpdate(this, "udsEmpresaCST",
+    const QStringList benefitColumns{QStringLiteral("id_empresa_beneficio_icms"),
+                                     QStringLiteral("codigo_empresa"),
+                                     QStringLiteral("codigo_situacao_tributaria"),
+                                     QStringLiteral("codigo_beneficio"),
+                                     QStringLiteral("operacao")};
+    udsEmpresaCST = newUpdate(this,
+                              "udsEmpresaCST",
                               QStringLiteral("tavro_fis.empresa_beneficio_icms"),
-                              benefitColumns.first(), benefitColumns, benefitColumns);
+                              benefitColumns.first(),
+                              benefitColumns,
+                              benefitColumns);
     qryEmpresaCST->setCachedUpdates(true);
     qryEmpresaCST->setUpdateObject(udsEmpresaCST);
-    qryEmpresaCST->events.afterInsert = [this](tavro::db::Query &) {
-        qryEmpresaCSTAfterInsert();
-    };
-    qryEmpresaCST->events.beforePost = [this](tavro::db::Query &) {
-        qryEmpresaCSTBeforePost();
-    };
+    qryEmpresaCST->events.afterInsert = [this](tavro::db::Query &) { qryEmpresaCSTAfterInsert(); };
+    qryEmpresaCST->events.beforePost = [this](tavro::db::Query &) { qryEmpresaCSTBeforePost(); };
     dsEmpresaCST = newSource(this, "dsEmpresaCST", qryEmpresaCST);
 
     // A branch keeps its accounts in its head office's chart. The account of a number is
     // the one the Fundersul rule accepts, the company's own before its head office's; a
     // number no such account has finds no row.
     Q_ContaContabil = newQuery(
-        this, "Q_ContaContabil",
+        this,
+        "Q_ContaContabil",
         {QStringLiteral("SELECT /*PRG# 5998*/ x.conta,"),
          QStringLiteral("       x.possui_centro_custo,"),
          QStringLiteral("       x.possui_objeto_custo,"),
@@ -274,7 +291,8 @@ QVariant TF_EmpresaDetalhe::companyCode() const
     return source->dataSet()->fieldByName(kCompany).value();
 }
 
-void TF_EmpresaDetalhe::newChildRow(tavro::db::Query &list, const QString &idColumn,
+void TF_EmpresaDetalhe::newChildRow(tavro::db::Query &list,
+                                    const QString &idColumn,
                                     const QString &sequence)
 {
     list.fieldByName(idColumn).setValue(GetProximoSequencial(sequence));
@@ -289,7 +307,8 @@ void TF_EmpresaDetalhe::writeAtOnce(tavro::db::Query &list)
 
 void TF_EmpresaDetalhe::Q_SubstitutoAfterInsert()
 {
-    newChildRow(*Q_Substituto, QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
+    newChildRow(*Q_Substituto,
+                QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
                 QStringLiteral("Tavro_Fis.SQ_Substituto_Tributario"));
 }
 
@@ -306,7 +325,8 @@ void TF_EmpresaDetalhe::Qr_CFOP_SubstituidoBeforeOpen()
 
 void TF_EmpresaDetalhe::Qr_CFOP_SubstituidoAfterInsert()
 {
-    newChildRow(*Qr_CFOP_Substituido, QStringLiteral("ID_CFOP_ICMSST_SUBSTITUIDO"),
+    newChildRow(*Qr_CFOP_Substituido,
+                QStringLiteral("ID_CFOP_ICMSST_SUBSTITUIDO"),
                 QStringLiteral("TAVRO_FIS.SQ_CFOP_ICMSST_SUBSTITUIDO"));
 }
 
@@ -322,7 +342,8 @@ void TF_EmpresaDetalhe::Qr_HistoricoBancarioEFDBeforeOpen()
 
 void TF_EmpresaDetalhe::Qr_HistoricoBancarioEFDAfterInsert()
 {
-    newChildRow(*Qr_HistoricoBancarioEFD, QStringLiteral("ID_EMPRESA_HIST_BANCARIO_EFD"),
+    newChildRow(*Qr_HistoricoBancarioEFD,
+                QStringLiteral("ID_EMPRESA_HIST_BANCARIO_EFD"),
                 QStringLiteral("TAVRO_FIS.SQ_EMPRESA_HIST_BANCARIO_EFD"));
 }
 
@@ -333,7 +354,8 @@ void TF_EmpresaDetalhe::Qr_HistoricoBancarioEFDAfterPost()
 
 void TF_EmpresaDetalhe::qryEmpresaCSTAfterInsert()
 {
-    newChildRow(*qryEmpresaCST, QStringLiteral("ID_EMPRESA_BENEFICIO_ICMS"),
+    newChildRow(*qryEmpresaCST,
+                QStringLiteral("ID_EMPRESA_BENEFICIO_ICMS"),
                 QStringLiteral("Tavro_Fis.SQ_EMPRESA_BENEFICIO_ICMS"));
     qryEmpresaCST->fieldByName(QStringLiteral("OPERACAO")).setAsString(QStringLiteral("A"));
     qryEmpresaCST->fieldByName(QStringLiteral("OPERACAO_DESCRICAO"))

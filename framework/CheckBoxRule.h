@@ -16,5 +16,6 @@ class DBCheckBox;
 // another row while its record form is hidden), and is told whether it may write to the
 // row: only while the box's data set is being edited or inserted, so that merely browsing
 // rows never changes them. Its errors reach the user through the exception guard.
-void onCheckBoxChange(tavro::widgets::DBCheckBox *box, QObject *context,
+void onCheckBoxChange(tavro::widgets::DBCheckBox *box,
+                      QObject *context,
                       std::function<void(bool checked, bool editing)> rule);

@@ -19,8 +19,7 @@ void previewListing(Grid *grid, const QString &caption, QWidget *parent)
     // A press that shows nothing would look like a button that does not work.
     tavro::db::Query *rows = grid->dataSet();
     if (!rows || !rows->isActive() || rows->isEmpty()) {
-        tavro::ui::MessageService::information(
-            QStringLiteral("Não há registros para imprimir."));
+        tavro::ui::MessageService::information(QStringLiteral("Não há registros para imprimir."));
         return;
     }
     // The listing lives for this one press of the button.
@@ -31,9 +30,11 @@ void previewListing(Grid *grid, const QString &caption, QWidget *parent)
 }
 } // namespace
 
-bool ImprimeListagem(tavro::widgets::DBGrid *Grid, tavro::widgets::CxGridDBTableView *cxGridTV,
+bool ImprimeListagem(tavro::widgets::DBGrid *Grid,
+                     tavro::widgets::CxGridDBTableView *cxGridTV,
                      tavro::widgets::CxGridDBBandedTableView *cxGridBandTV,
-                     const QString &caption, QWidget *parent)
+                     const QString &caption,
+                     QWidget *parent)
 {
     if (Grid)
         previewListing<TF_Listagem>(Grid, caption, parent);

@@ -15,6 +15,8 @@ class DBGrid;
 // followed by the form's caption, shown in the print preview and destroyed when the
 // preview closes or anything on the way throws. A grid without rows says there is
 // nothing to print instead. False, and nothing shown, when no grid is given.
-bool ImprimeListagem(tavro::widgets::DBGrid *Grid, tavro::widgets::CxGridDBTableView *cxGridTV,
+bool ImprimeListagem(tavro::widgets::DBGrid *Grid,
+                     tavro::widgets::CxGridDBTableView *cxGridTV,
                      tavro::widgets::CxGridDBBandedTableView *cxGridBandTV,
-                     const QString &caption, QWidget *parent = nullptr);
+                     const QString &caption,
+                     QWidget *parent = nullptr);

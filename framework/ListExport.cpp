@@ -38,8 +38,7 @@ ListExport::ListExport(QWidget *window, tavro::widgets::DataGrid *grid, QAction 
     window->addAction(m_action);
     if (QMenu *menu = grid->popupMenu())
         menu->insertAction(before, m_action);
-    connect(m_action, &QAction::triggered, this,
-            tavro::ui::guarded([this] { askAndExport(); }));
+    connect(m_action, &QAction::triggered, this, tavro::ui::guarded([this] { askAndExport(); }));
 }
 
 QString ListExport::proposedFileName() const
@@ -54,10 +53,10 @@ QString ListExport::proposedFileName() const
 void ListExport::askAndExport()
 {
     QString filter = kCsvFilter;
-    QString fileName = QFileDialog::getSaveFileName(m_window, QStringLiteral("Exportar"),
+    QString fileName = QFileDialog::getSaveFileName(m_window,
+                                                    QStringLiteral("Exportar"),
                                                     proposedFileName(),
-                                                    kCsvFilter + QStringLiteral(";;")
-                                                        + kXlsxFilter,
+                                                    kCsvFilter + QStringLiteral(";;") + kXlsxFilter,
                                                     &filter);
     if (fileName.isEmpty())
         return;
@@ -71,7 +70,10 @@ bool ListExport::exportTo(const QString &fileName)
     if (!m_grid)
         return false;
     // Shown only when the export lasts: a short list is written before it would appear.
-    QProgressDialog progress(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0, 0,
+    QProgressDialog progress(QStringLiteral("Exportando..."),
+                             QStringLiteral("Cancelar"),
+                             0,
+                             0,
                              m_window);
     progress.setObjectName(QStringLiteral("ProgressoExportacao"));
     progress.setWindowTitle(QStringLiteral("Exportar"));

@@ -86,8 +86,7 @@ qlonglong ListStatus::countRows(const QString &statement) const
     const tavro::db::Query *rows = m_grid->dataSet();
     tavro::db::Query count;
     count.setDatabaseName(rows->databaseName());
-    count.setSqlText(QStringLiteral("SELECT COUNT(*) FROM ( ") + statement
-                     + QStringLiteral(" )"));
+    count.setSqlText(QStringLiteral("SELECT COUNT(*) FROM ( ") + statement + QStringLiteral(" )"));
     for (const tavro::db::Param &kept : rows->params()) {
         if (tavro::db::Param *param = count.findParam(kept.name)) {
             param->dataType = kept.dataType;
@@ -121,8 +120,8 @@ void ListStatus::refresh()
         }
         const qlonglong all = countRows(m_list->GetSQLPrincipal());
         const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-        m_line->setText(QStringLiteral("Filtrada: %1 de %2")
-                            .arg(brazil.toString(shown), rowsText(all)));
+        m_line->setText(
+            QStringLiteral("Filtrada: %1 de %2").arg(brazil.toString(shown), rowsText(all)));
         m_line->setStyleSheet(QStringLiteral("font-weight: bold; color: #800000;"));
     } catch (const std::exception &) {
         // A count is a courtesy: a list the database cannot count shows none.

@@ -25,12 +25,13 @@ void addListingColumns(const ListingPage &page, const QList<ListingColumn> &colu
     titleFont.setBold(true);
 
     for (const ListingColumn &column : columns) {
-        Label &title = header.addLabel(column.title, nextLeft(header), page.headerTop,
-                                       column.width);
+        Label &title = header.addLabel(column.title, nextLeft(header), page.headerTop, column.width);
         title.setFont(titleFont);
         title.setAlignment(column.titleAlignment);
 
-        DataField &value = detail.addDataField(column.fieldName, title.left(), page.detailTop,
+        DataField &value = detail.addDataField(column.fieldName,
+                                               title.left(),
+                                               page.detailTop,
                                                title.width());
         value.setAlignment(column.alignment);
 

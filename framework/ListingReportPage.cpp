@@ -6,9 +6,9 @@
 #include "platform/report/preview/ReportPreview.h"
 
 ListingReportPage::ListingReportPage(QObject *owner)
-    : QObject(owner), m_report(tavro::report::Unit::ScreenUnits)
-{
-}
+    : QObject(owner)
+    , m_report(tavro::report::Unit::ScreenUnits)
+{}
 
 ListingReportPage::~ListingReportPage() = default;
 

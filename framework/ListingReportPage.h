@@ -41,7 +41,7 @@ public:
     tavro::report::Band *QRBand2 = nullptr; // page header
     tavro::report::ImageElement *QRImage1 = nullptr;
     tavro::report::Label *QRLabel1 = nullptr; // the title
-    tavro::report::Band *QRBand4 = nullptr; // page footer
+    tavro::report::Band *QRBand4 = nullptr;   // page footer
     tavro::report::Label *QRLabel4 = nullptr;
     tavro::report::Label *QRLabel5 = nullptr;
     tavro::report::SystemData *QRSysData1 = nullptr;

@@ -77,25 +77,32 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget *owner)
     // The prompts stay Portuguese; only the menu entries follow the language.
     m_translation = new tavro::ui::Translation(this);
     m_translation->setObjectName(QStringLiteral("siLang_F_DetailGrid2"));
-    m_translation->addText(m_ui->Adiciona1, "text",
-                           {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"),
+    m_translation->addText(m_ui->Adiciona1,
+                           "text",
+                           {QStringLiteral("&Adiciona"),
+                            QStringLiteral("&Añade"),
                             QStringLiteral("&Adds")});
-    m_translation->addText(m_ui->Exclui1, "text",
-                           {QStringLiteral("&Exclui"), QStringLiteral("&Borra"),
+    m_translation->addText(m_ui->Exclui1,
+                           "text",
+                           {QStringLiteral("&Exclui"),
+                            QStringLiteral("&Borra"),
                             QStringLiteral("&Delete")});
     m_translation->addText(m_ui->Grava1, "text", {QStringLiteral("&Grava"), {}, {}});
     m_translation->addText(m_ui->Modifica1, "text", {QStringLiteral("&Modifica"), {}, {}});
-    m_translation->addText(m_ui->Novo1, "text",
-                           {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"),
+    m_translation->addText(m_ui->Novo1,
+                           "text",
+                           {QStringLiteral("&Novo"),
+                            QStringLiteral("&Nuevo"),
                             QStringLiteral("&New")});
-    m_translation->addText(m_ui->Sair1, "text",
-                           {QStringLiteral("&Sair"), QStringLiteral("&Salir"),
+    m_translation->addText(m_ui->Sair1,
+                           "text",
+                           {QStringLiteral("&Sair"),
+                            QStringLiteral("&Salir"),
                             QStringLiteral("E&xit")});
     m_translation->linkTo();
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            guarded([this](const QPoint &position) {
+    connect(this, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint &position) {
                 m_ui->PopupMenu1->popup(mapToGlobal(position));
             }));
     connect(m_ui->B_Novo, &QToolButton::clicked, this, guarded([this] { B_NovoClick(); }));
@@ -111,17 +118,50 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget *owner)
 
 TF_DetailGrid2::~TF_DetailGrid2() = default;
 
-QToolButton *TF_DetailGrid2::B_Novo() const { return m_ui->B_Novo; }
-QToolButton *TF_DetailGrid2::B_Grava() const { return m_ui->B_Grava; }
-QToolButton *TF_DetailGrid2::B_Sair() const { return m_ui->B_Sair; }
-QMenu *TF_DetailGrid2::PopupMenu1() const { return m_ui->PopupMenu1; }
-QAction *TF_DetailGrid2::Novo1() const { return m_ui->Novo1; }
-QAction *TF_DetailGrid2::Grava1() const { return m_ui->Grava1; }
-QAction *TF_DetailGrid2::Sair1() const { return m_ui->Sair1; }
-QMenu *TF_DetailGrid2::PopupMenu2() const { return m_ui->PopupMenu2; }
-QAction *TF_DetailGrid2::Adiciona1() const { return m_ui->Adiciona1; }
-QAction *TF_DetailGrid2::Modifica1() const { return m_ui->Modifica1; }
-QAction *TF_DetailGrid2::Exclui1() const { return m_ui->Exclui1; }
+QToolButton *TF_DetailGrid2::B_Novo() const
+{
+    return m_ui->B_Novo;
+}
+QToolButton *TF_DetailGrid2::B_Grava() const
+{
+    return m_ui->B_Grava;
+}
+QToolButton *TF_DetailGrid2::B_Sair() const
+{
+    return m_ui->B_Sair;
+}
+QMenu *TF_DetailGrid2::PopupMenu1() const
+{
+    return m_ui->PopupMenu1;
+}
+QAction *TF_DetailGrid2::Novo1() const
+{
+    return m_ui->Novo1;
+}
+QAction *TF_DetailGrid2::Grava1() const
+{
+    return m_ui->Grava1;
+}
+QAction *TF_DetailGrid2::Sair1() const
+{
+    return m_ui->Sair1;
+}
+QMenu *TF_DetailGrid2::PopupMenu2() const
+{
+    return m_ui->PopupMenu2;
+}
+QAction *TF_DetailGrid2::Adiciona1() const
+{
+    return m_ui->Adiciona1;
+}
+QAction *TF_DetailGrid2::Modifica1() const
+{
+    return m_ui->Modifica1;
+}
+QAction *TF_DetailGrid2::Exclui1() const
+{
+    return m_ui->Exclui1;
+}
 
 void TF_DetailGrid2::FormCreate()
 {
@@ -191,13 +231,16 @@ void TF_DetailGrid2::ExcluiRegistro(tavro::db::Query *MTable)
     MainTable = MTable;
     // A delete the database refuses brings the row back, and the user stays on it.
     const int chosen = MainTable->currentRow();
-    writeInOneTransaction([this] { MainTable->remove(); }, true, [this, chosen] {
-        Cancela();
-        MainTable->setCurrentRow(chosen);
-    });
+    writeInOneTransaction([this] { MainTable->remove(); },
+                          true,
+                          [this, chosen] {
+                              Cancela();
+                              MainTable->setCurrentRow(chosen);
+                          });
 }
 
-void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change, bool deleting,
+void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change,
+                                           bool deleting,
                                            const std::function<void()> &recover)
 {
     tavro::db::Database &database = *MainTable->database();
@@ -292,9 +335,18 @@ void TF_DetailGrid2::B_SairClick()
     close();
 }
 
-void TF_DetailGrid2::Novo1Click() { m_ui->B_Novo->click(); }
-void TF_DetailGrid2::Grava1Click() { m_ui->B_Grava->click(); }
-void TF_DetailGrid2::Sair1Click() { m_ui->B_Sair->click(); }
+void TF_DetailGrid2::Novo1Click()
+{
+    m_ui->B_Novo->click();
+}
+void TF_DetailGrid2::Grava1Click()
+{
+    m_ui->B_Grava->click();
+}
+void TF_DetailGrid2::Sair1Click()
+{
+    m_ui->B_Sair->click();
+}
 
 void TF_DetailGrid2::showEvent(QShowEvent *event)
 {
@@ -372,8 +424,8 @@ void TF_DetailGrid2::saveAndDisableStates()
             if (button == m_ui->B_Sair || button->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             if (!keepSaved)
-                SavedObjects.push_back({button, QStringLiteral("TSpeedButton"),
-                                        button->isEnabled()});
+                SavedObjects.push_back(
+                    {button, QStringLiteral("TSpeedButton"), button->isEnabled()});
             button->setEnabled(false);
         } else if (auto *entry = qobject_cast<QAction *>(component)) {
             if (entry == m_ui->Sair1 || !isMenuEntry(entry))
@@ -383,8 +435,7 @@ void TF_DetailGrid2::saveAndDisableStates()
             entry->setEnabled(false);
         } else if (auto *grid = qobject_cast<tavro::widgets::DataGrid *>(component)) {
             if (!keepSaved)
-                SavedObjects.push_back({grid, QStringLiteral("TDBGrid"), true,
-                                        grid->isReadOnly()});
+                SavedObjects.push_back({grid, QStringLiteral("TDBGrid"), true, grid->isReadOnly()});
             grid->setReadOnly(true);
         }
     }

@@ -141,7 +141,8 @@ private:
     // Runs change (post or delete) on MainTable, applies its cached updates and commits,
     // all in one transaction; on any failure rolls back, runs recover and rethrows. The
     // cache is cleared only once the commit is done.
-    void writeInOneTransaction(const std::function<void()> &change, bool deleting,
+    void writeInOneTransaction(const std::function<void()> &change,
+                               bool deleting,
                                const std::function<void()> &recover);
 
     std::unique_ptr<Ui::TF_DetailGrid2> m_ui;

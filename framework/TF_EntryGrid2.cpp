@@ -24,9 +24,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 using tavro::ui::guarded;
@@ -76,8 +76,7 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget *owner)
     m_N3->setObjectName(QStringLiteral("N3"));
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            guarded([this](const QPoint &position) {
+    connect(this, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint &position) {
                 m_ui->PopupMenu1->popup(mapToGlobal(position));
             }));
 
@@ -102,20 +101,62 @@ TF_EntryGrid2::~TF_EntryGrid2()
     TF_EntryGrid2::FormDestroy();
 }
 
-QToolButton *TF_EntryGrid2::B_Novo() const { return m_ui->B_Novo; }
-QToolButton *TF_EntryGrid2::B_Altera() const { return m_ui->B_Altera; }
-QToolButton *TF_EntryGrid2::B_Exclui() const { return m_ui->B_Exclui; }
-QToolButton *TF_EntryGrid2::B_Filtro() const { return m_ui->B_Filtro; }
-QToolButton *TF_EntryGrid2::B_Print() const { return m_ui->B_Print; }
-QToolButton *TF_EntryGrid2::B_Sair() const { return m_ui->B_Sair; }
-QMenu *TF_EntryGrid2::PopupMenu1() const { return m_ui->PopupMenu1; }
-QAction *TF_EntryGrid2::Novo1() const { return m_ui->Novo1; }
-QAction *TF_EntryGrid2::Altera1() const { return m_ui->Altera1; }
-QAction *TF_EntryGrid2::Exclui1() const { return m_ui->Exclui1; }
-QAction *TF_EntryGrid2::Filtro1() const { return m_ui->Filtro1; }
-QAction *TF_EntryGrid2::Imprime1() const { return m_ui->Imprime1; }
-QAction *TF_EntryGrid2::Sair1() const { return m_ui->Sair1; }
-QAction *TF_EntryGrid2::Permisses1() const { return m_ui->Permisses1; }
+QToolButton *TF_EntryGrid2::B_Novo() const
+{
+    return m_ui->B_Novo;
+}
+QToolButton *TF_EntryGrid2::B_Altera() const
+{
+    return m_ui->B_Altera;
+}
+QToolButton *TF_EntryGrid2::B_Exclui() const
+{
+    return m_ui->B_Exclui;
+}
+QToolButton *TF_EntryGrid2::B_Filtro() const
+{
+    return m_ui->B_Filtro;
+}
+QToolButton *TF_EntryGrid2::B_Print() const
+{
+    return m_ui->B_Print;
+}
+QToolButton *TF_EntryGrid2::B_Sair() const
+{
+    return m_ui->B_Sair;
+}
+QMenu *TF_EntryGrid2::PopupMenu1() const
+{
+    return m_ui->PopupMenu1;
+}
+QAction *TF_EntryGrid2::Novo1() const
+{
+    return m_ui->Novo1;
+}
+QAction *TF_EntryGrid2::Altera1() const
+{
+    return m_ui->Altera1;
+}
+QAction *TF_EntryGrid2::Exclui1() const
+{
+    return m_ui->Exclui1;
+}
+QAction *TF_EntryGrid2::Filtro1() const
+{
+    return m_ui->Filtro1;
+}
+QAction *TF_EntryGrid2::Imprime1() const
+{
+    return m_ui->Imprime1;
+}
+QAction *TF_EntryGrid2::Sair1() const
+{
+    return m_ui->Sair1;
+}
+QAction *TF_EntryGrid2::Permisses1() const
+{
+    return m_ui->Permisses1;
+}
 
 void TF_EntryGrid2::FormCreate()
 {
@@ -131,13 +172,16 @@ void TF_EntryGrid2::bindListGrid(tavro::widgets::DataGrid *grid)
     // the window, found by type.
     auto *status = new ListStatus(this, grid);
     new ListExport(this, grid, m_ui->Sair1);
-    connect(grid, &tavro::widgets::DataGrid::titleClicked, this,
+    connect(grid,
+            &tavro::widgets::DataGrid::titleClicked,
+            this,
             guarded([this, grid, status](int column) {
                 OnCliqueTitulo(grid, column);
                 status->sortedBy(column);
             }));
-    connect(grid, &tavro::widgets::DataGrid::gridDoubleClicked, this,
-            guarded([this] { m_ui->B_Altera->click(); }));
+    connect(grid, &tavro::widgets::DataGrid::gridDoubleClicked, this, guarded([this] {
+                m_ui->B_Altera->click();
+            }));
 }
 
 void TF_EntryGrid2::showEvent(QShowEvent *event)
@@ -295,7 +339,7 @@ void TF_EntryGrid2::OnCliqueTitulo(tavro::widgets::DataGrid *grid, int column)
     tavro::ui::WaitCursor hourglass;
     const QString field = grid->column(column).fieldName;
     tavro::db::Query *query = grid->fieldOf(column) ? grid->fieldOf(column)->dataSet()
-                                                     : grid->dataSet();
+                                                    : grid->dataSet();
     if (!query || field.isEmpty())
         return;
 
@@ -348,14 +392,12 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
     try {
         tavro::db::Query stored;
         stored.setDatabaseName(QStringLiteral("Data_Base"));
-        stored.setSql({QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro
-                           + QStringLiteral(" )"),
-                       QStringLiteral(" WHERE ") + pChaveUnica
-                           + QStringLiteral(" = :pChaveUnica")});
+        stored.setSql(
+            {QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"),
+             QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")});
         QList<tavro::db::Param> &params = stored.params();
         for (qsizetype i = 0; i < params.size(); ++i) {
-            if (params[i].name.compare(QStringLiteral("pChaveUnica"), Qt::CaseInsensitive)
-                == 0) {
+            if (params[i].name.compare(QStringLiteral("pChaveUnica"), Qt::CaseInsensitive) == 0) {
                 const tavro::db::Field &key = MainTable->fieldByName(pChaveUnica);
                 params[i].dataType = key.dataType();
                 params[i].setValue(key.value());
@@ -383,9 +425,27 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
     update->setModifySql(modifySql);
 }
 
-void TF_EntryGrid2::Novo1Click() { m_ui->B_Novo->click(); }
-void TF_EntryGrid2::Altera1Click() { m_ui->B_Altera->click(); }
-void TF_EntryGrid2::Exclui1Click() { m_ui->B_Exclui->click(); }
-void TF_EntryGrid2::Filtro1Click() { m_ui->B_Filtro->click(); }
-void TF_EntryGrid2::Imprime1Click() { m_ui->B_Print->click(); }
-void TF_EntryGrid2::Sair1Click() { m_ui->B_Sair->click(); }
+void TF_EntryGrid2::Novo1Click()
+{
+    m_ui->B_Novo->click();
+}
+void TF_EntryGrid2::Altera1Click()
+{
+    m_ui->B_Altera->click();
+}
+void TF_EntryGrid2::Exclui1Click()
+{
+    m_ui->B_Exclui->click();
+}
+void TF_EntryGrid2::Filtro1Click()
+{
+    m_ui->B_Filtro->click();
+}
+void TF_EntryGrid2::Imprime1Click()
+{
+    m_ui->B_Print->click();
+}
+void TF_EntryGrid2::Sair1Click()
+{
+    m_ui->B_Sair->click();
+}

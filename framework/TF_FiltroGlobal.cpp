@@ -20,8 +20,8 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-using tavro::ui::MessageService;
 using tavro::ui::guarded;
+using tavro::ui::MessageService;
 
 namespace {
 
@@ -69,21 +69,24 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner)
     m_query1->setDatabaseName(u"Data_Base"_s);
 
     connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
-    connect(m_ui->B_Cancela, &QToolButton::clicked, this,
-            guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->B_adiciona, &QPushButton::clicked, this,
-            guarded([this] { B_adicionaClick(); }));
+    connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+    connect(m_ui->B_adiciona, &QPushButton::clicked, this, guarded([this] { B_adicionaClick(); }));
     connect(m_ui->B_Remove, &QPushButton::clicked, this, guarded([this] { B_RemoveClick(); }));
-    connect(m_ui->ListFieldOrder, &QListWidget::itemDoubleClicked, this,
-            guarded([this] { ListFieldOrderDblClick(); }));
-    connect(m_ui->ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this,
-            guarded([this] { ListFieldOrderSelectDblClick(); }));
-    connect(m_ui->SpeedButton1, &QToolButton::clicked, this,
-            guarded([this] { SpeedButton1Click(); }));
-    connect(m_ui->SpeedButton2, &QToolButton::clicked, this,
-            guarded([this] { SpeedButton2Click(); }));
-    connect(m_ui->SpeedButton12, &QToolButton::clicked, this,
-            guarded([this] { SpeedButton12Click(); }));
+    connect(m_ui->ListFieldOrder, &QListWidget::itemDoubleClicked, this, guarded([this] {
+                ListFieldOrderDblClick();
+            }));
+    connect(m_ui->ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this, guarded([this] {
+                ListFieldOrderSelectDblClick();
+            }));
+    connect(m_ui->SpeedButton1, &QToolButton::clicked, this, guarded([this] {
+                SpeedButton1Click();
+            }));
+    connect(m_ui->SpeedButton2, &QToolButton::clicked, this, guarded([this] {
+                SpeedButton2Click();
+            }));
+    connect(m_ui->SpeedButton12, &QToolButton::clicked, this, guarded([this] {
+                SpeedButton12Click();
+            }));
 
     // The buttons that append one piece each to the end of the criterion.
     const struct
@@ -106,27 +109,58 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget *owner)
         {m_ui->SpeedButton5, [] { return u" ) "_s; }},
     };
     for (const auto &entry : pieces) {
-        connect(entry.button, &QToolButton::clicked, this,
-                guarded([this, piece = entry.piece] { appendToCriterion(piece()); }));
+        connect(entry.button, &QToolButton::clicked, this, guarded([this, piece = entry.piece] {
+                    appendToCriterion(piece());
+                }));
     }
 }
 
 TF_FiltroGlobal::~TF_FiltroGlobal() = default;
 
-QToolButton *TF_FiltroGlobal::B_OK() const { return m_ui->B_OK; }
-QToolButton *TF_FiltroGlobal::B_Cancela() const { return m_ui->B_Cancela; }
-QTabWidget *TF_FiltroGlobal::PageControl1() const { return m_ui->PageControl1; }
-QListWidget *TF_FiltroGlobal::ListFieldWhere() const { return m_ui->ListFieldWhere; }
-QPlainTextEdit *TF_FiltroGlobal::MemoWhere() const { return m_ui->MemoWhere; }
-QListWidget *TF_FiltroGlobal::ListFieldOrder() const { return m_ui->ListFieldOrder; }
+QToolButton *TF_FiltroGlobal::B_OK() const
+{
+    return m_ui->B_OK;
+}
+QToolButton *TF_FiltroGlobal::B_Cancela() const
+{
+    return m_ui->B_Cancela;
+}
+QTabWidget *TF_FiltroGlobal::PageControl1() const
+{
+    return m_ui->PageControl1;
+}
+QListWidget *TF_FiltroGlobal::ListFieldWhere() const
+{
+    return m_ui->ListFieldWhere;
+}
+QPlainTextEdit *TF_FiltroGlobal::MemoWhere() const
+{
+    return m_ui->MemoWhere;
+}
+QListWidget *TF_FiltroGlobal::ListFieldOrder() const
+{
+    return m_ui->ListFieldOrder;
+}
 QListWidget *TF_FiltroGlobal::ListFieldOrderSelect() const
 {
     return m_ui->ListFieldOrderSelect;
 }
-QPushButton *TF_FiltroGlobal::B_adiciona() const { return m_ui->B_adiciona; }
-QPushButton *TF_FiltroGlobal::B_Remove() const { return m_ui->B_Remove; }
-QCheckBox *TF_FiltroGlobal::ckDesc() const { return m_ui->ckDesc; }
-tavro::db::Query *TF_FiltroGlobal::Query1() const { return m_query1; }
+QPushButton *TF_FiltroGlobal::B_adiciona() const
+{
+    return m_ui->B_adiciona;
+}
+QPushButton *TF_FiltroGlobal::B_Remove() const
+{
+    return m_ui->B_Remove;
+}
+QCheckBox *TF_FiltroGlobal::ckDesc() const
+{
+    return m_ui->ckDesc;
+}
+tavro::db::Query *TF_FiltroGlobal::Query1() const
+{
+    return m_query1;
+}
 
 QString TF_FiltroGlobal::orderSelectionText() const
 {
@@ -206,8 +240,9 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
     if (field.isEmpty())
         throw tavro::Error(u"Nenhum campo foi selecionado !"_s);
     static const QString captions[] = {u"Iniciado por"_s, u"Contendo"_s, u"Finalizado por"_s};
-    const QString answer =
-        MessageService::inputBox(captions[qBound(1, opcao, 3) - 1], QString(), QString());
+    const QString answer = MessageService::inputBox(captions[qBound(1, opcao, 3) - 1],
+                                                    QString(),
+                                                    QString());
     if (answer.isEmpty())
         return {};
     const QString value = answer.trimmed().replace(u'\'', u"''"_s);
@@ -330,11 +365,11 @@ void TF_FiltroGlobal::B_OKClick()
         sortPart = kOrderMarker + u" order by "_s + FormataOrdem(orderSelectionText().trimmed());
 
     const bool hasWhere = present(where);
-    const QString test = buildStatement(
-        hasWhere ? u" where "_s + where.trimmed() + u" and 1 = 0"_s : u" where 1 = 0"_s,
-        sortPart);
-    const QString result =
-        buildStatement(hasWhere ? u" where "_s + where.trimmed() : QString(), sortPart);
+    const QString test = buildStatement(hasWhere ? u" where "_s + where.trimmed() + u" and 1 = 0"_s
+                                                 : u" where 1 = 0"_s,
+                                        sortPart);
+    const QString result = buildStatement(hasWhere ? u" where "_s + where.trimmed() : QString(),
+                                          sortPart);
 
     try {
         m_query1->close();

@@ -28,10 +28,17 @@ void TF_Listagem::CriaRelatorio(tavro::widgets::DBGrid *Grid)
         const tavro::widgets::GridColumn &column = Grid->column(i);
         if (!column.visible)
             continue;
-        columns.append({column.title, column.fieldName, Grid->shownWidth(i),
-                        column.titleAlignment, Grid->cellAlignment(i)});
+        columns.append({column.title,
+                        column.fieldName,
+                        Grid->shownWidth(i),
+                        column.titleAlignment,
+                        Grid->cellAlignment(i)});
     }
-    addListingColumns({&report(), ColumnHeaderBand1, DetailBand1, TitleTop, ValueTop,
+    addListingColumns({&report(),
+                       ColumnHeaderBand1,
+                       DetailBand1,
+                       TitleTop,
+                       ValueTop,
                        {QRLabel5, QRSysData1, QRLabel6, QRSysData2}},
                       columns);
 }

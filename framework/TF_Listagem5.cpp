@@ -49,8 +49,7 @@ void TF_Listagem5::CriaRelatorio(tavro::widgets::CxGridDBBandedTableView *cxGrid
     build(cxGridBDTV, true, true);
 }
 
-void TF_Listagem5::build(const tavro::widgets::DataGrid *grid, bool visibleOnly,
-                         bool textRight)
+void TF_Listagem5::build(const tavro::widgets::DataGrid *grid, bool visibleOnly, bool textRight)
 {
     tavro::db::Query *dataSet = grid ? grid->dataSet() : nullptr;
     SetDataSet(dataSet);
@@ -69,7 +68,11 @@ void TF_Listagem5::build(const tavro::widgets::DataGrid *grid, bool visibleOnly,
                                             : Qt::AlignLeft;
         columns.append({column.title, column.fieldName, grid->shownWidth(i), alignment, alignment});
     }
-    addListingColumns({&report(), ColumnHeaderBand1, DetailBand1, TitleTop, ValueTop,
+    addListingColumns({&report(),
+                       ColumnHeaderBand1,
+                       DetailBand1,
+                       TitleTop,
+                       ValueTop,
                        {QRLabel5, QRSysData1, QRLabel6, QRSysData2}},
                       columns);
 }

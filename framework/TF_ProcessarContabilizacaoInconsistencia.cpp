@@ -35,8 +35,7 @@ constexpr qreal lineWidth = 202.1;
 
 } // namespace
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
-    QWidget *owner)
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *owner)
     : TF_Single_Form5(owner)
     , m_ui(std::make_unique<Ui::TF_ProcessarContabilizacaoInconsistencia>())
 {
@@ -45,8 +44,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     addToolDivider();
     addToolButton(m_ui->B_Imprime);
-    connect(m_ui->B_Imprime, &QToolButton::clicked, this,
-            guarded([this] { B_ImprimeClick(); }));
+    connect(m_ui->B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
@@ -98,7 +96,9 @@ void TF_ProcessarContabilizacaoInconsistencia::setUpGrid()
     empresa.footerKind = widgets::SummaryKind::Count;
     empresa.footerFormat = QStringLiteral("Total:,0");
     view->setDataSource(DS_Inconsistencia);
-    view->setColumns({empresa, column("DATA", "Data", 74), column("CHAVE", "Chave", 69),
+    view->setColumns({empresa,
+                      column("DATA", "Data", 74),
+                      column("CHAVE", "Chave", 69),
                       column("ESPECIE", "Espécie", 126),
                       column("DOCUMENTO", "Documento", 146),
                       column("DESCRICAO", "Descrição", 100)});
@@ -124,15 +124,17 @@ void TF_ProcessarContabilizacaoInconsistencia::setUpRelatorio()
     Relatorio.setBeforePrint([this](Report &) { RelatorioBeforePrint(); });
 
     Band &header = Relatorio.addBand(BandType::PageHeader, 38.1);
-    const auto caption = [&header](const QString &text, qreal left, qreal top,
-                                   const QFont &font) -> Label & {
+    const auto caption =
+        [&header](const QString &text, qreal left, qreal top, const QFont &font) -> Label & {
         Label &label = header.addLabel(text, left, top);
         label.setFont(font);
         label.setAutoSize(true);
         return label;
     };
-    Label &title = caption(QStringLiteral("Relação Inconsistências Contabilização"), 96.85,
-                           11.4, reportFont(14, true));
+    Label &title = caption(QStringLiteral("Relação Inconsistências Contabilização"),
+                           96.85,
+                           11.4,
+                           reportFont(14, true));
     title.setWidth(100.0); // its right edge stays at 196.85 whatever the text's width
     title.setAlignment(Qt::AlignRight);
     header.addShape(ShapeKind::HorizontalLine, 0, 18.3, lineWidth, 0);
@@ -160,7 +162,9 @@ void TF_ProcessarContabilizacaoInconsistencia::setUpRelatorio()
 
     Band &detail = Relatorio.addBand(BandType::Detail, 3.7);
     detail.setFont(small);
-    const auto field = [&detail](const char *name, qreal left, qreal width,
+    const auto field = [&detail](const char *name,
+                                 qreal left,
+                                 qreal width,
                                  Qt::Alignment alignment) -> DataField & {
         DataField &f = detail.addDataField(QLatin1String(name), left, 0, width);
         f.setName(QLatin1String(name));
@@ -188,7 +192,9 @@ void TF_ProcessarContabilizacaoInconsistencia::setUpRelatorio()
     issued.setAutoSize(true);
     footer.addLabel(QStringLiteral("Pag.:"), 178.9, footerTop).setAutoSize(true);
     // Right-aligned up to the right margin, so more digits grow to the left.
-    SystemData &page = footer.addSystemData(SystemDataKind::PageNumber, 195.0, footerTop,
+    SystemData &page = footer.addSystemData(SystemDataKind::PageNumber,
+                                            195.0,
+                                            footerTop,
                                             Relatorio.bandWidth() - 195.0);
     page.setName(QStringLiteral("ppSystemVariablePagina"));
     page.setAlignment(Qt::AlignRight);

@@ -1,6 +1,5 @@
 #include "framework/TF_Relatorio_Default.h"
 
-
 using namespace tavro::report;
 
 namespace {
@@ -33,8 +32,10 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject *owner)
     QRShape2 = &QRBand4->addShape(ShapeKind::HorizontalLine, 0, 0, 718, 5);
     QRShape2->setName(QStringLiteral("QRShape2"));
     QRShape2->setVisible(false);
-    QRLabel4 = &QRBand4->addLabel(QStringLiteral("TAVRO - Sistemas Corporativos"), -2,
-                                  FooterTextTop, 190);
+    QRLabel4 = &QRBand4->addLabel(QStringLiteral("TAVRO - Sistemas Corporativos"),
+                                  -2,
+                                  FooterTextTop,
+                                  190);
     QRLabel4->setName(QStringLiteral("QRLabel4"));
     QRLabel4->setAutoSize(true);
     QRLabel5 = &QRBand4->addLabel(QStringLiteral("Emissão:"), 435, FooterTextTop, 55);
@@ -70,4 +71,3 @@ void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint()
 {
     CarregaLogotipo();
 }
-

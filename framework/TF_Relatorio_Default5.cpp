@@ -33,8 +33,10 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject *owner)
     ShapeRodape = &QRBand4->addShape(ShapeKind::HorizontalLine, 0, 0, 718, 5);
     ShapeRodape->setName(QStringLiteral("ShapeRodape"));
     ShapeRodape->setVisible(false);
-    QRLabel4 = &QRBand4->addLabel(QStringLiteral(" TAVRO - Sistemas Corporativos"), 0,
-                                  FooterTextTop, 194);
+    QRLabel4 = &QRBand4->addLabel(QStringLiteral(" TAVRO - Sistemas Corporativos"),
+                                  0,
+                                  FooterTextTop,
+                                  194);
     QRLabel4->setName(QStringLiteral("QRLabel4"));
     QRLabel4->setAutoSize(true);
     QRLabel5 = &QRBand4->addLabel(QStringLiteral("Emissão:"), 393, FooterTextTop, 55);
@@ -75,4 +77,3 @@ void TF_Relatorio_Default5::QRBand2BeforePrint()
 {
     CarregaLogotipo();
 }
-

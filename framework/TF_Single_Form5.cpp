@@ -26,8 +26,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget *owner)
     addToolButton(m_ui->B_Sair);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            guarded([this](const QPoint &position) {
+    connect(this, &QWidget::customContextMenuRequested, this, guarded([this](const QPoint &position) {
                 m_ui->PopupMenu3->popup(mapToGlobal(position));
             }));
     connect(m_ui->B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));

@@ -32,8 +32,7 @@ TFilter::TFilter(QWidget *owner)
         button->setFixedHeight(kButtonHeight);
     }
     connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
-    connect(m_ui->B_Cancela, &QToolButton::clicked, this,
-            guarded([this] { B_CancelaClick(); }));
+    connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
     new tavro::ui::KeyPreview(this, [this](QKeyEvent *event) { return FormKeyPress(event); });
 }
 

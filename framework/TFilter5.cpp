@@ -22,10 +22,12 @@ TFilter5::TFilter5(QWidget *owner)
     resize(405, 187);
     addToolButton(m_ui->SpeedButton2);
     addToolButton(m_ui->SpeedButton1);
-    connect(m_ui->SpeedButton2, &QToolButton::clicked, this,
-            guarded([this] { SpeedButton2Click(); }));
-    connect(m_ui->SpeedButton1, &QToolButton::clicked, this,
-            guarded([this] { SpeedButton1Click(); }));
+    connect(m_ui->SpeedButton2, &QToolButton::clicked, this, guarded([this] {
+                SpeedButton2Click();
+            }));
+    connect(m_ui->SpeedButton1, &QToolButton::clicked, this, guarded([this] {
+                SpeedButton1Click();
+            }));
     new tavro::ui::KeyPreview(this, [this](QKeyEvent *event) { return FormKeyPress(event); });
 }
 

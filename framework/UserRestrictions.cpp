@@ -6,10 +6,9 @@ UserRestrictions LeRestricoesUsuario()
 {
     tavro::db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSqlText(QStringLiteral(
-        "SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, "
-        "NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    query.setSqlText(QStringLiteral("SELECT NVL(tavro.pkg_tavro.get_NO_INSERT,0) NO_INSERT, "
+                                    "NVL(tavro.pkg_tavro.get_NO_UPDATE,0) NO_UPDATE, "
+                                    "NVL(tavro.pkg_tavro.get_NO_DELETE,0) NO_DELETE from DUAL"));
     query.open();
     const auto restricts = [&query](const char *column) {
         return query.fieldByName(QString::fromLatin1(column)).asInteger() == 1;

@@ -14,9 +14,9 @@
 
 namespace {
 
-const char *const kUnits[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA",
-                              "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI", "RJ", "RN",
-                              "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+const char *const kUnits[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                              "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                              "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 constexpr std::size_t kUnitCount = std::size(kUnits);
 
 void require(bool condition)
@@ -74,8 +74,9 @@ void fuzzTaxpayer(const QString &text)
     bare.remove(u'/');
     require(tavro::checks::isValidCnpj(bare) == cnpj);
     // A number with digits is either 11 characters for a CPF or 14 for a CNPJ.
-    const bool hasDigit = std::any_of(bare.begin(), bare.end(),
-                                      [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool hasDigit = std::any_of(bare.begin(), bare.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
     if (hasDigit)
         require(!(cpf && cnpj) && (!cpf || bare.size() == 11) && (!cnpj || bare.size() == 14));
 }

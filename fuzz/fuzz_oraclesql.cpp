@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                            qsizetype(size - 1));
     QString sql = text;
     if (selector & 1)
-        sql = QStringLiteral("SELECT * FROM ( SELECT * FROM TAVRO_FIS.EMPRESA) X where (")
-              + text + QStringLiteral(") and 1 = 0");
+        sql = QStringLiteral("SELECT * FROM ( SELECT * FROM TAVRO_FIS.EMPRESA) X where (") + text
+              + QStringLiteral(") and 1 = 0");
 
     QStringList names;
     try {

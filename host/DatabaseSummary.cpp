@@ -14,7 +14,8 @@ QString describeDatabase(const QString &location)
     for (const QString &schema : connection->schemas()) {
         auto tables = connection->prepare(
             QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' "
-                           "AND name NOT LIKE 'sqlite_%' ORDER BY name").arg(schema));
+                           "AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                .arg(schema));
         while (tables->step()) {
             const QString table = tables->value(0).toString();
             auto count = connection->prepare(

@@ -9,8 +9,8 @@
 
 namespace {
 
-QJsonObject code(const char *codigo, const char *cst, const char *inicio, const char *fim,
-                 const char *operacao)
+QJsonObject code(
+    const char *codigo, const char *cst, const char *inicio, const char *fim, const char *operacao)
 {
     const auto text = [](const char *value) {
         return value ? QJsonValue(QString::fromLatin1(value)) : QJsonValue(QJsonValue::Null);
@@ -51,8 +51,8 @@ QByteArray FiscalServiceDemo::codesOf(const QString &uf)
     return QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson();
 }
 
-tavro::net::HttpServerAnswer
-FiscalServiceDemo::answer(const tavro::net::HttpServerRequest &request) const
+tavro::net::HttpServerAnswer FiscalServiceDemo::answer(
+    const tavro::net::HttpServerRequest &request) const
 {
     using tavro::net::HttpServerAnswer;
     if (request.headers.value("authorization") != m_authorization)
@@ -80,6 +80,5 @@ void ensureFiscalServiceCredentials()
         return;
     QByteArray password(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(password.data()), 4);
-    Settings::setValue(QStringLiteral("fiscal_ws/password"),
-                       QString::fromLatin1(password.toHex()));
+    Settings::setValue(QStringLiteral("fiscal_ws/password"), QString::fromLatin1(password.toHex()));
 }

@@ -9,21 +9,24 @@
 HostOptions parseHostOptions(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Abre a manutenção de empresas sobre um banco de dados do Tavro."));
+    parser.setApplicationDescription(
+        QStringLiteral("Abre a manutenção de empresas sobre um banco de dados do Tavro."));
     parser.addHelpOption();
     const QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
                                       QStringLiteral("Pasta do banco de dados."),
                                       QStringLiteral("pasta"));
     const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")},
-                                  QStringLiteral("Usuário da sessão."), QStringLiteral("nome"),
+                                  QStringLiteral("Usuário da sessão."),
+                                  QStringLiteral("nome"),
                                   QStringLiteral("DEMO"));
     const QCommandLineOption company({QStringLiteral("c"), QStringLiteral("company")},
                                      QStringLiteral("Empresa corrente da sessão."),
-                                     QStringLiteral("código"), QStringLiteral("1"));
+                                     QStringLiteral("código"),
+                                     QStringLiteral("1"));
     const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")},
                                       QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
-                                      QStringLiteral("número"), QStringLiteral("1"));
+                                      QStringLiteral("número"),
+                                      QStringLiteral("1"));
     const QCommandLineOption nonModal(QStringLiteral("non-modal"),
                                       QStringLiteral("Abre a janela sem modo exclusivo."));
     const QCommandLineOption module(QStringLiteral("module"),
@@ -31,16 +34,16 @@ HostOptions parseHostOptions(const QStringList &arguments)
                                     QStringLiteral("arquivo"));
     const QCommandLineOption list(QStringLiteral("list"),
                                   QStringLiteral("Mostra as tabelas do banco e sai."));
-    const QCommandLineOption largeDemo(
-        QStringLiteral("large-demo"),
-        QStringLiteral("Amplia o banco a 1.000.000 de CEPs, 200.000 contas contábeis e "
-                       "10.000 empresas (uma vez; leva alguns segundos)."));
+    const QCommandLineOption
+        largeDemo(QStringLiteral("large-demo"),
+                  QStringLiteral("Amplia o banco a 1.000.000 de CEPs, 200.000 contas contábeis e "
+                                 "10.000 empresas (uma vez; leva alguns segundos)."));
     const QCommandLineOption fiscalServiceDemo(
         QStringLiteral("fiscal-service-demo"),
         QStringLiteral("Atende como o serviço fiscal de demonstração em http://127.0.0.1:8089 "
                        "enquanto a janela estiver aberta."));
-    parser.addOptions({database, user, company, language, nonModal, module, list, largeDemo,
-                       fiscalServiceDemo});
+    parser.addOptions(
+        {database, user, company, language, nonModal, module, list, largeDemo, fiscalServiceDemo});
     if (!parser.parse(arguments))
         throw std::runtime_error((parser.errorText() + u'\n' + parser.helpText()).toStdString());
     if (parser.isSet(QStringLiteral("help")))
@@ -59,9 +62,8 @@ HostOptions parseHostOptions(const QStringList &arguments)
     options.modal = !parser.isSet(nonModal);
     options.largeDemo = parser.isSet(largeDemo);
     options.fiscalServiceDemo = parser.isSet(fiscalServiceDemo);
-    options.module = parser.isSet(module)
-                         ? parser.value(module)
-                         : QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral("libempresa.so"));
+    options.module = parser.isSet(module) ? parser.value(module)
+                                          : QDir(QCoreApplication::applicationDirPath())
+                                                .filePath(QStringLiteral("libempresa.so"));
     return options;
 }

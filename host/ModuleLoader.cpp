@@ -7,7 +7,7 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 T symbol(void *library, const char *name)
 {
     void *address = dlsym(library, name);

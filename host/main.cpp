@@ -7,11 +7,11 @@
 #include "host/HostOptions.h"
 #include "host/ModuleLoader.h"
 
+#include "hostapi/tavro_session.h"
 #include "platform/core/Settings.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/ui/LastWindowQuit.h"
 #include "platform/ui/MessageService.h"
-#include "platform/db/sqlite/SqliteConnection.h"
-#include "hostapi/tavro_session.h"
 #include "suite/DatabaseFolder.h"
 #include "suite/LargeDemo.h"
 #include "suite/SuiteDatabase.h"
@@ -60,8 +60,7 @@ bool hasDisplay()
 void ensureMailKey()
 {
     using tavro::Settings;
-    if (!Settings::value(QStringLiteral("TAVRO_MAIL_KEY"), QStringLiteral("sendmail/key"))
-             .isEmpty())
+    if (!Settings::value(QStringLiteral("TAVRO_MAIL_KEY"), QStringLiteral("sendmail/key")).isEmpty())
         return;
     QByteArray key(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(key.data()), 8);
@@ -89,7 +88,8 @@ void writeHandOverRows(TavroSession *session, const HostOptions &options, const 
     for (const auto &[name, value] : params) {
         execute(session,
                 "insert into tavro.tavro_session (name, c_value, n_value) values (:1, :2, :3)",
-                {(QStringLiteral("*BDE*") + name).toUtf8(), value.toUtf8(),
+                {(QStringLiteral("*BDE*") + name).toUtf8(),
+                 value.toUtf8(),
                  QByteArray::number(++order)});
     }
 }
@@ -106,17 +106,16 @@ void addLargeDemo(const QString &location)
     qlonglong added = 0;
     qint64 elapsed = 0;
     auto connection = tavro::suite::openDatabase(location);
-    tavro::suite::addLargeDemoData(
-        *connection, {}, [&](const tavro::suite::LargeDemoStep &step) {
-            added += step.after - step.before;
-            elapsed += step.milliseconds;
-            err() << "  " << step.table << ": " << brazil.toString(step.before) << " -> "
-                  << brazil.toString(step.after) << " linhas (+"
-                  << brazil.toString(step.after - step.before) << ") em "
-                  << seconds(step.milliseconds) << Qt::endl;
-        });
-    err() << "Banco de tamanho real: " << brazil.toString(added)
-          << " linhas acrescentadas em " << seconds(elapsed) << Qt::endl;
+    tavro::suite::addLargeDemoData(*connection, {}, [&](const tavro::suite::LargeDemoStep &step) {
+        added += step.after - step.before;
+        elapsed += step.milliseconds;
+        err() << "  " << step.table << ": " << brazil.toString(step.before) << " -> "
+              << brazil.toString(step.after) << " linhas (+"
+              << brazil.toString(step.after - step.before) << ") em " << seconds(step.milliseconds)
+              << Qt::endl;
+    });
+    err() << "Banco de tamanho real: " << brazil.toString(added) << " linhas acrescentadas em "
+          << seconds(elapsed) << Qt::endl;
 }
 
 // The database folder the options name, the demonstration database made there on first use.
@@ -126,8 +125,8 @@ QString databaseLocation(const HostOptions &options)
     QString location = options.database;
     if (location.isEmpty())
         location = tavro::Settings::value(QStringLiteral("TAVRO_DATABASE"),
-                                              QStringLiteral("database/location"),
-                                              tavro::suite::defaultDemoLocation());
+                                          QStringLiteral("database/location"),
+                                          tavro::suite::defaultDemoLocation());
     if (!tavro::suite::isCreated(location)) {
         tavro::suite::createDemoDatabase(location);
         err() << "Banco de demonstração criado em " << location << Qt::endl;
@@ -152,18 +151,18 @@ std::unique_ptr<FiscalServiceDemo> startFiscalServiceDemo()
     ensureFiscalServiceCredentials();
     // The module's own default path, when the installation names none.
     auto service = std::make_unique<FiscalServiceDemo>(
-        Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PATH"), QStringLiteral("fiscal_ws/path"),
+        Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PATH"),
+                        QStringLiteral("fiscal_ws/path"),
                         QStringLiteral("/datasnap/rest/TServicoFiscal/BeneficioICMS/")),
         Settings::value(QStringLiteral("TAVRO_FISCAL_WS_USER"), QStringLiteral("fiscal_ws/user")),
         Settings::value(QStringLiteral("TAVRO_FISCAL_WS_PASSWORD"),
                         QStringLiteral("fiscal_ws/password")));
     if (!service->listen())
-        throw std::runtime_error(("serviço fiscal de demonstração: "
-                                  + service->server().errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            ("serviço fiscal de demonstração: " + service->server().errorString()).toStdString());
     err() << "Serviço fiscal de demonstração em " << service->server().baseUrl()
-          << " (usuário e senha: fiscal_ws/user e fiscal_ws/password em "
-          << Settings::filePath() << ")" << Qt::endl;
+          << " (usuário e senha: fiscal_ws/user e fiscal_ws/password em " << Settings::filePath()
+          << ")" << Qt::endl;
     return service;
 }
 
@@ -184,7 +183,8 @@ int run(const HostOptions &options)
         ~Close() { tavro_session_close(session); }
     } close{session};
 
-    execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;",
+    execute(session,
+            "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;",
             {QByteArray::number(options.company)});
     execute(session, "BEGIN TAVRO.PKG_TAVRO.SET_USUARIO(:1); END;", {options.user.toUtf8()});
     if (tavro::suite::isWritable(location))
@@ -218,7 +218,7 @@ bool showsWindows()
            && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-template <typename Fn>
+template<typename Fn>
 int reportingErrors(Fn &&fn)
 {
     try {

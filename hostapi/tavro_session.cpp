@@ -30,7 +30,7 @@ thread_local std::string lastError;
 std::mutex liveMutex;
 std::unordered_set<const TavroSession *> liveSessions;
 
-template <typename Fn>
+template<typename Fn>
 int guarded(Fn &&fn)
 {
     lastError.clear();
@@ -102,8 +102,10 @@ void *tavro_session_handle(TavroSession *session)
     return handle;
 }
 
-int tavro_session_execute(TavroSession *session, const char *sql,
-                          const char *const *params, int param_count)
+int tavro_session_execute(TavroSession *session,
+                          const char *sql,
+                          const char *const *params,
+                          int param_count)
 {
     return guarded([&] {
         TavroSession &open = checked(session);

@@ -25,8 +25,10 @@ void *tavro_session_handle(TavroSession *session);
 
 /* Runs one Oracle statement or PL/SQL block with positional text parameters :1, :2, ...
  * (NULL or "" binds NULL). Returns 0, or -1 with the reason in tavro_last_error(). */
-int tavro_session_execute(TavroSession *session, const char *sql,
-                          const char *const *params, int param_count);
+int tavro_session_execute(TavroSession *session,
+                          const char *sql,
+                          const char *const *params,
+                          int param_count);
 
 /* Opens a transaction / commits / rolls back. Return 0 or -1 as above. */
 int tavro_session_begin(TavroSession *session);

@@ -14,7 +14,8 @@
 #include <QKeyEvent>
 
 CodeFieldLookup::CodeFieldLookup(tavro::widgets::detail::DataLineEdit *edit,
-                                 QAbstractButton *button, CodeLookup lookup,
+                                 QAbstractButton *button,
+                                 CodeLookup lookup,
                                  CodeDescription description)
     : QObject(edit)
     , m_edit(edit)
@@ -24,9 +25,7 @@ CodeFieldLookup::CodeFieldLookup(tavro::widgets::detail::DataLineEdit *edit,
 {
     edit->installEventFilter(this);
     edit->setExitHandler([this] { editExit(); });
-    connect(button, &QAbstractButton::clicked, this, tavro::ui::guarded([this] {
-        buttonClick();
-    }));
+    connect(button, &QAbstractButton::clicked, this, tavro::ui::guarded([this] { buttonClick(); }));
 }
 
 bool CodeFieldLookup::eventFilter(QObject *watched, QEvent *event)
@@ -49,7 +48,9 @@ void CodeFieldLookup::buttonClick()
         throw tavro::Error(QStringLiteral("O diálogo de pesquisa não foi criado."));
     const QVariant result = F_PesquisaGlobal2->Open(m_lookup.SQL ? m_lookup.SQL() : QString(),
                                                     m_lookup.ResultField,
-                                                    m_lookup.DefaultField, 1, pgWordSearch);
+                                                    m_lookup.DefaultField,
+                                                    1,
+                                                    pgWordSearch);
     if (result.isNull())
         return;
     tavro::db::DataSource *source = m_edit->dataSource();
@@ -85,7 +86,10 @@ void CodeFieldLookup::fillDescription()
     const QVariant value = m_description.numericCode ? QVariant(code->asFloat())
                                                      : QVariant(code->asString());
     const QString restricao = m_description.Restricao ? m_description.Restricao() : QString();
-    const QVariant description = GetValorCampo(m_description.Tabela, m_description.Campo,
-                                               m_description.CampoChave, restricao, value);
+    const QVariant description = GetValorCampo(m_description.Tabela,
+                                               m_description.Campo,
+                                               m_description.CampoChave,
+                                               restricao,
+                                               value);
     record->fieldByName(m_description.descriptionField).setValue(description);
 }

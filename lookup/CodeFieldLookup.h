@@ -49,8 +49,10 @@ class CodeFieldLookup : public QObject
     Q_OBJECT
 
 public:
-    CodeFieldLookup(tavro::widgets::detail::DataLineEdit *edit, QAbstractButton *button,
-                    CodeLookup lookup, CodeDescription description);
+    CodeFieldLookup(tavro::widgets::detail::DataLineEdit *edit,
+                    QAbstractButton *button,
+                    CodeLookup lookup,
+                    CodeDescription description);
 
     // F3 in the edit clicks the button (on unless a member says otherwise).
     bool f3Enabled() const { return m_f3; }

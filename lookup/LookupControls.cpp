@@ -14,8 +14,10 @@
 
 namespace lookup {
 
-void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
-                     tavro::widgets::DataGrid *grid, QMenu *popup)
+void setUpResultGrid(tavro::db::Query *query,
+                     tavro::db::DataSource *source,
+                     tavro::widgets::DataGrid *grid,
+                     QMenu *popup)
 {
     query->setObjectName(QStringLiteral("Query"));
     query->setDatabaseName(QStringLiteral("Data_Base"));

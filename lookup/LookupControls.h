@@ -24,8 +24,10 @@ namespace lookup {
 
 // The result of a dialog: its query on Data_Base, linked through the data source to the
 // read-only grid that selects whole rows, with bold titles and the dialog's context menu.
-void setUpResultGrid(tavro::db::Query *query, tavro::db::DataSource *source,
-                     tavro::widgets::DataGrid *grid, QMenu *popup);
+void setUpResultGrid(tavro::db::Query *query,
+                     tavro::db::DataSource *source,
+                     tavro::widgets::DataGrid *grid,
+                     QMenu *popup);
 
 // Puts a menu item's shortcut to work while the focus is inside scope (the window, or one
 // panel of it); an item on the Enter key answers the keypad's Enter too.

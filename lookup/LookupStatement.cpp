@@ -51,11 +51,16 @@ QString quotedName(const QString &name)
 
 QStringList wrappedStatement(const QString &select)
 {
-    return {QStringLiteral("SELECT * FROM ("), select, QStringLiteral(")"),
-            QString::fromLatin1(whereMarker), QString::fromLatin1(orderMarker)};
+    return {QStringLiteral("SELECT * FROM ("),
+            select,
+            QStringLiteral(")"),
+            QString::fromLatin1(whereMarker),
+            QString::fromLatin1(orderMarker)};
 }
 
-QString whereLine(const QString &fieldName, CaseMode mode, const QString &operador,
+QString whereLine(const QString &fieldName,
+                  CaseMode mode,
+                  const QString &operador,
                   const QString &valor)
 {
     QString column = quotedName(fieldName);

@@ -33,7 +33,9 @@ QStringList wrappedStatement(const QString &select);
 
 // The line a search puts after the WHERE marker: "WHERE ", the column in the case mode's
 // expression, a blank and the comparison.
-QString whereLine(const QString &fieldName, CaseMode mode, const QString &operador,
+QString whereLine(const QString &fieldName,
+                  CaseMode mode,
+                  const QString &operador,
                   const QString &valor);
 
 // Replaces whatever lies between the last WHERE marker and the last ORDER BY marker by

@@ -3,8 +3,7 @@
 ReportRowDelegate::ReportRowDelegate(InactiveRow inactive, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_inactive(std::move(inactive))
-{
-}
+{}
 
 QColor ReportRowDelegate::textColor(int row, bool selected) const
 {
@@ -13,8 +12,7 @@ QColor ReportRowDelegate::textColor(int row, bool selected) const
     return m_inactive && m_inactive(row) ? QColor(Qt::red) : QColor(Qt::black);
 }
 
-void ReportRowDelegate::initStyleOption(QStyleOptionViewItem *option,
-                                        const QModelIndex &index) const
+void ReportRowDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const bool selected = option->state & QStyle::State_Selected;

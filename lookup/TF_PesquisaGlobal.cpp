@@ -66,17 +66,21 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *owner)
 
     connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
     connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->B_Pesquisa, &QToolButton::clicked, this,
-            guarded([this] { B_PesquisaClick(); }));
+    connect(m_ui->B_Pesquisa, &QToolButton::clicked, this, guarded([this] { B_PesquisaClick(); }));
     connect(m_ui->Pesquisar1, &QAction::triggered, this, guarded([this] { B_PesquisaClick(); }));
     connect(m_ui->OK1, &QAction::triggered, this, guarded([this] { B_OKClick(); }));
     connect(m_ui->Cancela1, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
     connect(m_ui->Localizar1, &QAction::triggered, this, guarded([this] { Localizar1Click(); }));
-    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this,
-            guarded([this] { B_OKClick(); }));
-    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::titleClicked, this,
+    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this, guarded([this] {
+                B_OKClick();
+            }));
+    connect(m_ui->DBGrid1,
+            &tavro::widgets::DataGrid::titleClicked,
+            this,
             guarded([this](int column) { DBGrid1TitleClick(column); }));
-    connect(m_ui->Panel1, &QWidget::customContextMenuRequested, this,
+    connect(m_ui->Panel1,
+            &QWidget::customContextMenuRequested,
+            this,
             guarded([this](const QPoint &position) {
                 m_ui->PopupMenu2->popup(m_ui->Panel1->mapToGlobal(position));
             }));
@@ -165,7 +169,8 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
         tavro::ui::WaitCursor hourglass;
         setStatement({orderedBy(m_query->sqlText(), fieldName, m_descending)});
         m_query->open();
-        lookup::showOrder(m_ui->DBGrid1, column,
+        lookup::showOrder(m_ui->DBGrid1,
+                          column,
                           m_descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     } catch (...) {
         tavro::ui::MessageService::error(QStringLiteral("Erro no filtro!"));

@@ -29,8 +29,8 @@ public:
 
     // The value of column ResultField (from 1) of the confirmed row; Null on a cancel or
     // when the result has no rows. A statement the database rejects throws.
-    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style);
+    QVariant Open(
+        const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
 
     tavro::db::Query *Query() const { return m_query; }
 

@@ -41,19 +41,24 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
 
     connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
     connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->B_Localiza, &QToolButton::clicked, this,
-            guarded([this] { B_LocalizaClick(); }));
+    connect(m_ui->B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
     connect(m_ui->Pesquisar1, &QAction::triggered, this, guarded([this] { B_LocalizaClick(); }));
     connect(m_ui->OK1, &QAction::triggered, this, guarded([this] { B_OKClick(); }));
     connect(m_ui->Cancela1, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
     connect(m_ui->Localizar1, &QAction::triggered, this, guarded([this] { Localizar1Click(); }));
-    connect(m_ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded([this] { Word_SearchChange(); }));
-    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this,
-            guarded([this] { B_OKClick(); }));
-    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::titleClicked, this,
+    connect(m_ui->Word_Search, &QLineEdit::textChanged, this, guarded([this] {
+                Word_SearchChange();
+            }));
+    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this, guarded([this] {
+                B_OKClick();
+            }));
+    connect(m_ui->DBGrid1,
+            &tavro::widgets::DataGrid::titleClicked,
+            this,
             guarded([this](int column) { DBGrid1TitleClick(column); }));
-    connect(m_ui->Panel1, &QWidget::customContextMenuRequested, this,
+    connect(m_ui->Panel1,
+            &QWidget::customContextMenuRequested,
+            this,
             guarded([this](const QPoint &position) {
                 m_ui->PopupMenu2->popup(m_ui->Panel1->mapToGlobal(position));
             }));
@@ -61,8 +66,12 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
-QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField,
-                                  int DefaultOperator, pgStyle Style, const QString &OrderField)
+QVariant TF_PesquisaGlobal5::Open(const QString &SQL,
+                                  int ResultField,
+                                  int DefaultField,
+                                  int DefaultOperator,
+                                  pgStyle Style,
+                                  const QString &OrderField)
 {
     m_query->close();
     m_query->clearSql();
@@ -132,10 +141,12 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     {
         tavro::ui::WaitCursor hourglass;
         QStringList sql = m_query->sql();
-        lookup::setWhereLine(
-            sql, lookup::whereLine(m_ui->ComboBox1->currentText(),
-                                   lookup::caseMode(m_ui->RadioMaiuscula, m_ui->RadioMinuscula),
-                                   m_ui->ComboBox2->currentText(), m_ui->Word_Search->text()));
+        lookup::setWhereLine(sql,
+                             lookup::whereLine(m_ui->ComboBox1->currentText(),
+                                               lookup::caseMode(m_ui->RadioMaiuscula,
+                                                                m_ui->RadioMinuscula),
+                                               m_ui->ComboBox2->currentText(),
+                                               m_ui->Word_Search->text()));
         m_query->setSql(sql);
         abre();
     }

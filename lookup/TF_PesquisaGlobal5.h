@@ -30,8 +30,12 @@ public:
 
     // As TF_PesquisaGlobal2::Open; a non-empty OrderField orders the first result by that
     // column. DefaultOperator counts in this dialog's list, where 3 is "Contendo".
-    QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                  pgStyle Style, const QString &OrderField = {});
+    QVariant Open(const QString &SQL,
+                  int ResultField,
+                  int DefaultField,
+                  int DefaultOperator,
+                  pgStyle Style,
+                  const QString &OrderField = {});
 
     tavro::db::Query *Query() const { return m_query; }
 

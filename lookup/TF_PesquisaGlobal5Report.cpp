@@ -95,29 +95,34 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *owner)
 
     connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
     connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->B_Localiza, &QToolButton::clicked, this,
-            guarded([this] { B_LocalizaClick(); }));
+    connect(m_ui->B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
     connect(m_ui->Localizar1, &QAction::triggered, this, guarded([this] { B_LocalizaClick(); }));
     connect(m_ui->Localizar2, &QAction::triggered, this, guarded([this] { B_LocalizaClick(); }));
     connect(m_ui->OK1, &QAction::triggered, this, guarded([this] { B_OKClick(); }));
     connect(m_ui->Cancela1, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
     connect(m_ui->chkAtivos, &QCheckBox::clicked, this, guarded([this] { B_LocalizaClick(); }));
-    connect(m_ui->chkInativos, &QCheckBox::clicked, this,
-            guarded([this] { B_LocalizaClick(); }));
-    connect(m_ui->Word_Search, &QLineEdit::textChanged, this,
-            guarded([this] { Word_SearchChange(); }));
-    connect(m_ui->Word_Search, &QWidget::customContextMenuRequested, this,
+    connect(m_ui->chkInativos, &QCheckBox::clicked, this, guarded([this] { B_LocalizaClick(); }));
+    connect(m_ui->Word_Search, &QLineEdit::textChanged, this, guarded([this] {
+                Word_SearchChange();
+            }));
+    connect(m_ui->Word_Search,
+            &QWidget::customContextMenuRequested,
+            this,
             guarded([this](const QPoint &position) {
                 m_ui->PopupMenu2->popup(m_ui->Word_Search->mapToGlobal(position));
             }));
-    connect(view, &tavro::widgets::DataGrid::gridDoubleClicked, this,
-            guarded([this] { GridDblClick(); }));
-    connect(m_ui->btnSelecionarTodos, &QToolButton::clicked, this,
-            guarded([this] { marcaTodos([](qint64) { return 1; }); }));
-    connect(m_ui->btnDesmarcarTodos, &QToolButton::clicked, this,
-            guarded([this] { marcaTodos([](qint64) { return 0; }); }));
-    connect(m_ui->btnInverterSelecao, &QToolButton::clicked, this,
-            guarded([this] { marcaTodos([](qint64 current) { return current == 1 ? 0 : 1; }); }));
+    connect(view, &tavro::widgets::DataGrid::gridDoubleClicked, this, guarded([this] {
+                GridDblClick();
+            }));
+    connect(m_ui->btnSelecionarTodos, &QToolButton::clicked, this, guarded([this] {
+                marcaTodos([](qint64) { return 1; });
+            }));
+    connect(m_ui->btnDesmarcarTodos, &QToolButton::clicked, this, guarded([this] {
+                marcaTodos([](qint64) { return 0; });
+            }));
+    connect(m_ui->btnInverterSelecao, &QToolButton::clicked, this, guarded([this] {
+                marcaTodos([](qint64 current) { return current == 1 ? 0 : 1; });
+            }));
 
     InicializaParametros();
 }
@@ -131,8 +136,11 @@ void TF_PesquisaGlobal5Report::InicializaParametros()
 
 QStringList TF_PesquisaGlobal5Report::statementLines() const
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-            QString::fromLatin1(lookup::whereMarker), QString::fromLatin1(lookup::orderMarker)};
+    return {QStringLiteral("SELECT T.*  FROM ("),
+            parametrosPesquisa.Sql,
+            QStringLiteral(") T "),
+            QString::fromLatin1(lookup::whereMarker),
+            QString::fromLatin1(lookup::orderMarker)};
 }
 
 void TF_PesquisaGlobal5Report::MontaConsulta()
@@ -233,9 +241,9 @@ void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
     m_ui->chkAtivos->setChecked(true);
     // After the modal loop has started, so a search that confirms at once can close it.
     QTimer::singleShot(0, this, guarded([this] {
-        if (isVisible())
-            B_LocalizaClick();
-    }));
+                           if (isVisible())
+                               B_LocalizaClick();
+                       }));
 }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick()
@@ -251,10 +259,11 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     {
         tavro::ui::WaitCursor hourglass;
         QStringList sql = statementLines();
-        QString line = lookup::whereLine(
-            m_ui->ComboBox1->currentText(),
-            lookup::caseMode(m_ui->RadioMaiuscula, m_ui->RadioMinuscula),
-            m_ui->ComboBox2->currentText(), m_ui->Word_Search->text());
+        QString line = lookup::whereLine(m_ui->ComboBox1->currentText(),
+                                         lookup::caseMode(m_ui->RadioMaiuscula,
+                                                          m_ui->RadioMinuscula),
+                                         m_ui->ComboBox2->currentText(),
+                                         m_ui->Word_Search->text());
         lookup::setWhereLine(sql, line);
         if (filtroAtivo) {
             const QString &campo = parametrosPesquisa.nomeCampoAtivo;

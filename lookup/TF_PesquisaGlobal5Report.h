@@ -26,10 +26,10 @@ class ReportRowDelegate;
 struct TParametrosPesquisa
 {
     QString Sql;
-    QVariant ResultField;     // from 1 over the data columns
-    QVariant DefaultField;    // from 1
-    QVariant DefaultOperator; // from 1: "Iniciado", "Finalizado", "Contendo", ...
-    QString nomeCampoAtivo;   // the column telling active (1) from inactive (0) rows
+    QVariant ResultField;         // from 1 over the data columns
+    QVariant DefaultField;        // from 1
+    QVariant DefaultOperator;     // from 1: "Iniciado", "Finalizado", "Contendo", ...
+    QString nomeCampoAtivo;       // the column telling active (1) from inactive (0) rows
     pgStyle Style = pgWordSearch; // this dialog always searches
     bool utilizaMultiplasSelecao = false;
 };

@@ -73,8 +73,9 @@ QString GetNomeEmpresa(double Codigo)
 QImage GetLogotipoEmpresa()
 {
     try {
-        TemporaryQuery query({QStringLiteral("SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA"),
-                              QStringLiteral(" WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO.GET_EMPRESA")});
+        TemporaryQuery query(
+            {QStringLiteral("SELECT LOGOTIPO FROM TAVRO_FIS.EMPRESA"),
+             QStringLiteral(" WHERE CODIGO_EMPRESA = TAVRO.PKG_TAVRO.GET_EMPRESA")});
         query.open();
         if (query.isEmpty())
             return {};
@@ -90,8 +91,11 @@ QImage GetLogotipoEmpresa()
     }
 }
 
-QVariant GetValorCampo(const QString &Tabela, const QString &Campo, const QString &CampoChave,
-                       const QString &Restricao, const QVariant &Valor)
+QVariant GetValorCampo(const QString &Tabela,
+                       const QString &Campo,
+                       const QString &CampoChave,
+                       const QString &Restricao,
+                       const QVariant &Valor)
 {
     QStringList sql{QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela
                     + QStringLiteral(" WHERE ") + CampoChave + QStringLiteral(" = :1")};
@@ -107,8 +111,8 @@ QVariant GetValorCampo(const QString &Tabela, const QString &Campo, const QStrin
 
 QVariant GetConfiguracao(const QString &Coluna)
 {
-    TemporaryQuery query({QStringLiteral("SELECT ") + Coluna
-                          + QStringLiteral(" FROM TAVRO.CONFIG_TAVRO")});
+    TemporaryQuery query(
+        {QStringLiteral("SELECT ") + Coluna + QStringLiteral(" FROM TAVRO.CONFIG_TAVRO")});
     query.open();
     if (query.isEmpty())
         return {};
@@ -126,8 +130,8 @@ double GetProximoSequencial(const QString &Sequence)
 {
     const QString name = Sequence.trimmed();
     try {
-        TemporaryQuery query({QStringLiteral("SELECT ") + name
-                              + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
+        TemporaryQuery query(
+            {QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
         query.open();
         return query.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (...) {
@@ -205,7 +209,8 @@ int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF)
     const QString number = SubstituiTexto(Inscricao, QStringLiteral("."), QString());
     void *library = dlopen(libraryFileName().toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
-        throw tavro::Error(QStringLiteral("DllInscE32.Dll Checagem Inscrição Estadual não carregada"));
+        throw tavro::Error(
+            QStringLiteral("DllInscE32.Dll Checagem Inscrição Estadual não carregada"));
     using Check = int (*)(const char *, const char *);
     auto check = reinterpret_cast<Check>(dlsym(library, "ConsisteInscricaoEstadual"));
     if (!check) {

@@ -18,8 +18,11 @@ class Query;
 QString GetNomeEmpresa(double Codigo);
 // The current company's logo; a null image when there is none or it cannot be read.
 QImage GetLogotipoEmpresa();
-QVariant GetValorCampo(const QString &Tabela, const QString &Campo, const QString &CampoChave,
-                       const QString &Restricao, const QVariant &Valor);
+QVariant GetValorCampo(const QString &Tabela,
+                       const QString &Campo,
+                       const QString &CampoChave,
+                       const QString &Restricao,
+                       const QVariant &Valor);
 QVariant GetConfiguracao(const QString &Coluna);
 int GetEmpresaAtual();
 double GetProximoSequencial(const QString &Sequence);

@@ -9,7 +9,8 @@ namespace InstallationSettings {
 
 QString databaseLocation()
 {
-    return Settings::value(QStringLiteral("TAVRO_DATABASE"), QStringLiteral("database/location"),
+    return Settings::value(QStringLiteral("TAVRO_DATABASE"),
+                           QStringLiteral("database/location"),
                            tavro::suite::defaultDemoLocation());
 }
 
@@ -20,8 +21,7 @@ QString databaseUser()
 
 QString databasePassword()
 {
-    return Settings::value(QStringLiteral("TAVRO_DB_PASSWORD"),
-                           QStringLiteral("database/password"));
+    return Settings::value(QStringLiteral("TAVRO_DB_PASSWORD"), QStringLiteral("database/password"));
 }
 
 QString rolePassword()
@@ -39,8 +39,7 @@ QString fiscalWsPath()
 
 QString fiscalWsUser()
 {
-    return Settings::value(QStringLiteral("TAVRO_FISCAL_WS_USER"),
-                           QStringLiteral("fiscal_ws/user"));
+    return Settings::value(QStringLiteral("TAVRO_FISCAL_WS_USER"), QStringLiteral("fiscal_ws/user"));
 }
 
 QString fiscalWsPassword()

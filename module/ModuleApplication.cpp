@@ -26,9 +26,8 @@ void ModuleApplication::begin()
 {
     QCoreApplication *host = QCoreApplication::instance();
     if (host && !qobject_cast<QApplication *>(host)) {
-        const QString kind = host->inherits("QGuiApplication")
-                                 ? QStringLiteral("QGuiApplication")
-                                 : QStringLiteral("QCoreApplication");
+        const QString kind = host->inherits("QGuiApplication") ? QStringLiteral("QGuiApplication")
+                                                               : QStringLiteral("QCoreApplication");
         throw tavro::Error(QStringLiteral("A aplicação do host é uma %1, não uma QApplication: "
                                           "o módulo precisa de uma QApplication para abrir "
                                           "as suas janelas.")

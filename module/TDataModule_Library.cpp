@@ -15,7 +15,8 @@
 using tavro::db::Database;
 using tavro::db::Query;
 
-TDataModule_Library::TDataModule_Library(QObject *owner) : QObject(owner)
+TDataModule_Library::TDataModule_Library(QObject *owner)
+    : QObject(owner)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1 = new Database(this);

@@ -30,28 +30,29 @@ QHash<qlonglong, std::vector<Account>> usableAccounts(db::SqliteConnection &conn
 {
     QSet<qlonglong> parents;
     QSet<qlonglong> withCostObjects;
-    auto keys = connection.prepare(QStringLiteral(
-        "SELECT CODIGO_CONTA_CONTABIL_PAI FROM TAVRO_FIS.CONTA_CONTABIL"
-        " WHERE CODIGO_CONTA_CONTABIL_PAI IS NOT NULL"));
+    auto keys = connection.prepare(
+        QStringLiteral("SELECT CODIGO_CONTA_CONTABIL_PAI FROM TAVRO_FIS.CONTA_CONTABIL"
+                       " WHERE CODIGO_CONTA_CONTABIL_PAI IS NOT NULL"));
     while (keys->step())
         parents.insert(keys->value(0).toLongLong());
-    keys = connection.prepare(QStringLiteral(
-        "SELECT CODIGO_CONTA_CONTABIL FROM TAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO"));
+    keys = connection.prepare(
+        QStringLiteral("SELECT CODIGO_CONTA_CONTABIL FROM TAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO"));
     while (keys->step())
         withCostObjects.insert(keys->value(0).toLongLong());
 
     QHash<qlonglong, std::vector<Account>> charts;
-    auto accounts = connection.prepare(QStringLiteral(
-        "SELECT CODIGO_EMPRESA, CODIGO_CONTA_CONTABIL, CONTA, POSSUI_CENTRO_CUSTO"
-        " FROM TAVRO_FIS.CONTA_CONTABIL WHERE ATIVA = 1 AND VISIVEL_FINANCEIRO = 1"
-        " ORDER BY CODIGO_CONTA_CONTABIL"));
+    auto accounts = connection.prepare(
+        QStringLiteral("SELECT CODIGO_EMPRESA, CODIGO_CONTA_CONTABIL, CONTA, POSSUI_CENTRO_CUSTO"
+                       " FROM TAVRO_FIS.CONTA_CONTABIL WHERE ATIVA = 1 AND VISIVEL_FINANCEIRO = 1"
+                       " ORDER BY CODIGO_CONTA_CONTABIL"));
     while (accounts->step()) {
         const qlonglong key = accounts->value(1).toLongLong();
         if (parents.contains(key))
             continue;
-        charts[accounts->value(0).toLongLong()].push_back(
-            {key, accounts->value(2).toLongLong(),
-             accounts->value(3).toInt() == 1, withCostObjects.contains(key)});
+        charts[accounts->value(0).toLongLong()].push_back({key,
+                                                           accounts->value(2).toLongLong(),
+                                                           accounts->value(3).toInt() == 1,
+                                                           withCostObjects.contains(key)});
     }
     return charts;
 }
@@ -64,12 +65,27 @@ const T &pick(const std::vector<T> &rows, qlonglong code, int stride)
     return rows[std::size_t((code * (2 * stride + 1) + stride) % qlonglong(rows.size()))];
 }
 
-const QStringList kAccountColumns = {
-    "CODIGO_MULTA", "CODIGO_MORA_DIARIA", "CODIGO_DESCONTO", "CODIGO_ABATIMENTO",
-    "CODIGO_DESPESA", "PAGAMENTO_ACRESCIMO1", "PAGAMENTO_ACRESCIMO2", "PAGAMENTO_DESCONTO1",
-    "PAGAMENTO_DESCONTO2", "RECEBIMENTO_ACRESCIMO1", "RECEBIMENTO_ACRESCIMO2",
-    "RECEBIMENTO_DESCONTO1", "RECEBIMENTO_DESCONTO2", "INSS", "PIS", "IRRF", "CONFINS", "ICMS",
-    "FUNRURAL", "CONTA_CONTABIL_FUNDERSUL", "OBJETO_CUSTO_FUNDERSUL"};
+const QStringList kAccountColumns = {"CODIGO_MULTA",
+                                     "CODIGO_MORA_DIARIA",
+                                     "CODIGO_DESCONTO",
+                                     "CODIGO_ABATIMENTO",
+                                     "CODIGO_DESPESA",
+                                     "PAGAMENTO_ACRESCIMO1",
+                                     "PAGAMENTO_ACRESCIMO2",
+                                     "PAGAMENTO_DESCONTO1",
+                                     "PAGAMENTO_DESCONTO2",
+                                     "RECEBIMENTO_ACRESCIMO1",
+                                     "RECEBIMENTO_ACRESCIMO2",
+                                     "RECEBIMENTO_DESCONTO1",
+                                     "RECEBIMENTO_DESCONTO2",
+                                     "INSS",
+                                     "PIS",
+                                     "IRRF",
+                                     "CONFINS",
+                                     "ICMS",
+                                     "FUNRURAL",
+                                     "CONTA_CONTABIL_FUNDERSUL",
+                                     "OBJETO_CUSTO_FUNDERSUL"};
 // The payment and receipt columns hold account numbers, not keys.
 constexpr int kFirstNumberColumn = 5;
 constexpr int kNumberColumnEnd = 13;

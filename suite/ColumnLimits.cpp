@@ -37,7 +37,8 @@ QStringList tablesOf(db::SqliteConnection &connection, const QString &schema)
     return tables;
 }
 
-std::vector<Column> columnsOf(db::SqliteConnection &connection, const QString &schema,
+std::vector<Column> columnsOf(db::SqliteConnection &connection,
+                              const QString &schema,
                               const QString &table)
 {
     auto query = connection.prepare(
@@ -51,19 +52,20 @@ std::vector<Column> columnsOf(db::SqliteConnection &connection, const QString &s
 // The WHEN branches that refuse a value of one column.
 QStringList checksOf(const QString &schema, const QString &table, const Column &column)
 {
-    static const QRegularExpression text(
-        QStringLiteral("^\\s*N?VARCHAR2?\\s*\\(\\s*(\\d+)(?:\\s+(?:CHAR|BYTE))?\\s*\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*NUMBER\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+        text(QStringLiteral("^\\s*N?VARCHAR2?\\s*\\(\\s*(\\d+)(?:\\s+(?:CHAR|BYTE))?\\s*\\)\\s*$"),
+             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+        number(QStringLiteral("^\\s*NUMBER\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"),
+               QRegularExpression::CaseInsensitiveOption);
 
     const QString value = QStringLiteral("NEW.") + quoted(column.name);
     const QString where = QStringLiteral("\"%1\".\"%2\".\"%3\"").arg(schema, table, column.name);
     QStringList checks;
     if (const auto match = text.match(column.type); match.hasMatch()) {
         checks << QStringLiteral("WHEN length(%1) > %2 THEN RAISE(ABORT, %3)")
-                      .arg(value, match.captured(1),
+                      .arg(value,
+                           match.captured(1),
                            literal(QStringLiteral("ORA-12899: value too large for column %1 "
                                                   "(maximum: %2)")
                                        .arg(where, match.captured(1))));
@@ -100,7 +102,9 @@ void addColumnLimits(db::SqliteConnection &connection)
                     QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 %5")
                         .arg(quoted(schema),
                              quoted(QStringLiteral("TG_%1_LIMITES_%2").arg(table, event)),
-                             QLatin1String(event), quoted(table), body));
+                             QLatin1String(event),
+                             quoted(table),
+                             body));
             }
         }
     }

@@ -27,7 +27,7 @@ void append32(QByteArray &bytes, quint32 value)
 
 unsigned colourAt(int x, int y, const LogoColours &colours)
 {
-    const int dx = std::abs(2 * x + 1 - kWidth);   // distances from the centre, doubled
+    const int dx = std::abs(2 * x + 1 - kWidth); // distances from the centre, doubled
     const int dy = std::abs(2 * y + 1 - kHeight);
     if (dx * dx + dy * dy <= 22 * 22 * 4)
         return colours.centre;
@@ -55,7 +55,7 @@ QByteArray demoLogo(const LogoColours &colours)
     append32(bytes, kHeight);
     append16(bytes, 1);
     append16(bytes, 24);
-    append32(bytes, 0);  // no compression
+    append32(bytes, 0); // no compression
     append32(bytes, pixelBytes);
     append32(bytes, 3780); // 96 dots per inch
     append32(bytes, 3780);

@@ -23,7 +23,8 @@ constexpr EngineText kEngineTexts[] = {
     {111, "database is locked|database schema is locked", DatabaseFailure::Busy},
     {112, "database table is locked", DatabaseFailure::Locked},
     {113, "database or disk is full", DatabaseFailure::Full},
-    {114, "attempt to write a readonly database|unable to open database file",
+    {114,
+     "attempt to write a readonly database|unable to open database file",
      DatabaseFailure::ReadOnly},
     {115, "file is not a database", DatabaseFailure::NotADatabase},
     {116, "database disk image is malformed", DatabaseFailure::Corrupt},
@@ -38,9 +39,9 @@ constexpr EngineText kEngineTexts[] = {
 
 void addEngineWordings(db::SqliteConnection &connection)
 {
-    auto insert = connection.prepare(QStringLiteral(
-        "INSERT OR REPLACE INTO TAVRO.MENSAGEM_ERRO (ORDEM, PADRAO, MENSAGEM)"
-        " VALUES (?1, ?2, ?3)"));
+    auto insert = connection.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO TAVRO.MENSAGEM_ERRO (ORDEM, PADRAO, MENSAGEM)"
+                       " VALUES (?1, ?2, ?3)"));
     for (const EngineText &text : kEngineTexts) {
         insert->reset();
         insert->bind(1, text.order);

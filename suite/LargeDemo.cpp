@@ -51,24 +51,37 @@ void addPostalCodes(db::SqliteConnection &connection, qlonglong existing, qlongl
     if (cities.isEmpty())
         throw Error(QStringLiteral("Sem cidades para gerar CEPs; carregue antes os dados de "
                                    "demonstração."));
-    const QStringList kinds = {QStringLiteral("Rua"), QStringLiteral("Avenida"),
-                               QStringLiteral("Travessa"), QStringLiteral("Alameda"),
-                               QStringLiteral("Rua"), QStringLiteral("Praça"),
+    const QStringList kinds = {QStringLiteral("Rua"),
+                               QStringLiteral("Avenida"),
+                               QStringLiteral("Travessa"),
+                               QStringLiteral("Alameda"),
+                               QStringLiteral("Rua"),
+                               QStringLiteral("Praça"),
                                QStringLiteral("Rua")};
-    const QStringList names = {
-        QStringLiteral("das Flores"), QStringLiteral("Sete de Setembro"),
-        QStringLiteral("Dom Pedro II"), QStringLiteral("Marechal Rondon"),
-        QStringLiteral("dos Ipês"), QStringLiteral("Tiradentes"), QStringLiteral("São Benedito"),
-        QStringLiteral("Barão do Rio Branco"), QStringLiteral("Santos Dumont"),
-        QStringLiteral("das Palmeiras"), QStringLiteral("Quinze de Novembro"),
-        QStringLiteral("Castro Alves"), QStringLiteral("Rui Barbosa")};
-    const QStringList districts = {
-        QStringLiteral("Centro"), QStringLiteral("Vila Nova"), QStringLiteral("Jardim América"),
-        QStringLiteral("Santa Fé"), QStringLiteral("Bela Vista"),
-        QStringLiteral("São Francisco"),
-        QStringLiteral("Jardim dos Estados"), QStringLiteral("Parque Industrial"),
-        QStringLiteral("Monte Castelo"), QStringLiteral("Vila Operária"),
-        QStringLiteral("Cruzeiro")};
+    const QStringList names = {QStringLiteral("das Flores"),
+                               QStringLiteral("Sete de Setembro"),
+                               QStringLiteral("Dom Pedro II"),
+                               QStringLiteral("Marechal Rondon"),
+                               QStringLiteral("dos Ipês"),
+                               QStringLiteral("Tiradentes"),
+                               QStringLiteral("São Benedito"),
+                               QStringLiteral("Barão do Rio Branco"),
+                               QStringLiteral("Santos Dumont"),
+                               QStringLiteral("das Palmeiras"),
+                               QStringLiteral("Quinze de Novembro"),
+                               QStringLiteral("Castro Alves"),
+                               QStringLiteral("Rui Barbosa")};
+    const QStringList districts = {QStringLiteral("Centro"),
+                                   QStringLiteral("Vila Nova"),
+                                   QStringLiteral("Jardim América"),
+                                   QStringLiteral("Santa Fé"),
+                                   QStringLiteral("Bela Vista"),
+                                   QStringLiteral("São Francisco"),
+                                   QStringLiteral("Jardim dos Estados"),
+                                   QStringLiteral("Parque Industrial"),
+                                   QStringLiteral("Monte Castelo"),
+                                   QStringLiteral("Vila Operária"),
+                                   QStringLiteral("Cruzeiro")};
     QString city = QStringLiteral("CASE (v / 1000) % %1").arg(cities.size());
     for (int i = 0; i < cities.size(); ++i)
         city += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(cities.at(i));
@@ -110,8 +123,16 @@ struct ChartAccount
 const std::array kGroups = {"ATIVO", "PASSIVO", "RECEITAS", "CUSTOS E DESPESAS"};
 const std::array kSubgroups = {"CIRCULANTE", "NÃO CIRCULANTE"};
 const std::array kSynthetic = {"DISPONÍVEL", "DIREITOS E OBRIGAÇÕES"};
-const std::array kAnalytic = {"Caixa", "Banco", "Clientes", "Fornecedores", "Impostos",
-                              "Juros", "Multas", "Descontos", "Tarifas", "Adiantamentos"};
+const std::array kAnalytic = {"Caixa",
+                              "Banco",
+                              "Clientes",
+                              "Fornecedores",
+                              "Impostos",
+                              "Juros",
+                              "Multas",
+                              "Descontos",
+                              "Tarifas",
+                              "Adiantamentos"};
 
 constexpr int kGroupCount = 4;
 constexpr int kSubgroupEnd = kGroupCount + 8;
@@ -123,34 +144,50 @@ constexpr int kClosedSynthetic = 15;
 ChartAccount chartAccount(int position)
 {
     if (position < kGroupCount)
-        return {1, QString::number(position + 1), -1, QString::fromUtf8(kGroups[position]),
-                true, false, false};
+        return {1,
+                QString::number(position + 1),
+                -1,
+                QString::fromUtf8(kGroups[position]),
+                true,
+                false,
+                false};
     if (position < kSubgroupEnd) {
         const int index = position - kGroupCount;
-        return {2, QStringLiteral("%1.%2").arg(index / 2 + 1).arg(index % 2 + 1), index / 2,
+        return {2,
+                QStringLiteral("%1.%2").arg(index / 2 + 1).arg(index % 2 + 1),
+                index / 2,
                 QStringLiteral("%1 %2").arg(QString::fromUtf8(kGroups[index / 2]),
                                             QString::fromUtf8(kSubgroups[index % 2])),
-                true, false, false};
+                true,
+                false,
+                false};
     }
     if (position < kSyntheticEnd) {
         const int index = position - kSubgroupEnd;
         const int subgroup = index % 8;
         const ChartAccount parent = chartAccount(kGroupCount + subgroup);
-        return {3, QStringLiteral("%1.%2").arg(parent.classification)
-                       .arg(index / 8 + 1, 2, 10, QLatin1Char('0')),
-                kGroupCount + subgroup, QString::fromUtf8(kSynthetic[index / 8]),
-                index != kClosedSynthetic, false, false};
+        return {3,
+                QStringLiteral("%1.%2")
+                    .arg(parent.classification)
+                    .arg(index / 8 + 1, 2, 10, QLatin1Char('0')),
+                kGroupCount + subgroup,
+                QString::fromUtf8(kSynthetic[index / 8]),
+                index != kClosedSynthetic,
+                false,
+                false};
     }
     const int index = position - kSyntheticEnd;
     const int number = index / 16 + 1;
     const ChartAccount parent = chartAccount(kSubgroupEnd + index % 16);
     return {4,
-            QStringLiteral("%1.%2").arg(parent.classification)
-                .arg(number, 3, 10, QLatin1Char('0')),
+            QStringLiteral("%1.%2").arg(parent.classification).arg(number, 3, 10, QLatin1Char('0')),
             kSubgroupEnd + index % 16,
-            QStringLiteral("%1 %2").arg(QString::fromUtf8(kAnalytic[index % kAnalytic.size()]))
+            QStringLiteral("%1 %2")
+                .arg(QString::fromUtf8(kAnalytic[index % kAnalytic.size()]))
                 .arg(number),
-            index % 16 != kClosedSynthetic && number % 9 != 0, true, number % 5 == 0};
+            index % 16 != kClosedSynthetic && number % 9 != 0,
+            true,
+            number % 5 == 0};
 }
 
 // Charts for the companies that have none, in order of code, each of the same shape so
@@ -177,8 +214,10 @@ void addAccounts(db::SqliteConnection &connection, qlonglong missing)
     for (int position = 0; position < size; ++position)
         chart.push_back(chartAccount(position));
 
-    const qlonglong first = count(connection, QStringLiteral(
-        "SELECT COALESCE(MAX(CODIGO_CONTA_CONTABIL), 0) + 1 FROM TAVRO_FIS.CONTA_CONTABIL"));
+    const qlonglong first = count(
+        connection,
+        QStringLiteral(
+            "SELECT COALESCE(MAX(CODIGO_CONTA_CONTABIL), 0) + 1 FROM TAVRO_FIS.CONTA_CONTABIL"));
     auto insert = connection.prepare(QStringLiteral(
         "INSERT INTO TAVRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, "
         "CLASSIFICACAO, DESCRICAO, NIVEL, CODIGO_CONTA_CONTABIL_PAI, ATIVA, VISIVEL_FINANCEIRO,"
@@ -193,8 +232,9 @@ void addAccounts(db::SqliteConnection &connection, qlonglong missing)
         insert->bind(4, account.classification);
         insert->bind(5, account.description);
         insert->bind(6, account.level);
-        insert->bind(7, account.parent < 0 ? QVariant() : QVariant(first + chartStart
-                                                                   + account.parent));
+        insert->bind(7,
+                     account.parent < 0 ? QVariant()
+                                        : QVariant(first + chartStart + account.parent));
         insert->bind(8, account.active ? 1 : 0);
         insert->bind(9, account.visibleToFinance ? 1 : 0);
         insert->bind(10, account.costCentre ? 1 : 0);
@@ -209,7 +249,8 @@ void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &si
     addLargeDemoData(connection, sizes, {});
 }
 
-void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &sizes,
+void addLargeDemoData(db::SqliteConnection &connection,
+                      const LargeDemoSizes &sizes,
                       const LargeDemoProgress &progress)
 {
     db::SavepointGuard savepoint(connection, QStringLiteral("suite_large_demo"));
@@ -229,8 +270,10 @@ void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &si
     };
     // Companies first: they take their addresses from the postal codes, and the charts
     // go to the companies without one.
-    const qlonglong firstSynthetic = count(connection, QStringLiteral(
-        "SELECT COALESCE(MAX(CODIGO_EMPRESA), 0) + 1 FROM TAVRO_FIS.EMPRESA"));
+    const qlonglong firstSynthetic
+        = count(connection,
+                QStringLiteral(
+                    "SELECT COALESCE(MAX(CODIGO_EMPRESA), 0) + 1 FROM TAVRO_FIS.EMPRESA"));
     grow(QStringLiteral("TAVRO_FIS.EMPRESA"), [&](qlonglong existing) {
         addSyntheticCompanies(connection, int(sizes.companies - existing));
     });

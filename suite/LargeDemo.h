@@ -20,7 +20,8 @@ using LargeDemoProgress = std::function<void(const LargeDemoStep &)>;
 
 // addLargeDemoData telling its progress, each table in turn (companies, accounts, postal
 // codes).
-void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &sizes,
+void addLargeDemoData(db::SqliteConnection &connection,
+                      const LargeDemoSizes &sizes,
                       const LargeDemoProgress &progress);
 
 } // namespace tavro::suite

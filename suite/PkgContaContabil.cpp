@@ -33,8 +33,11 @@ void possuiFilhos(sqlite3_context *context, int, sqlite3_value **argv)
 void registerPkgContaContabil(db::SqliteConnection &connection)
 {
     using Effect = db::SqliteConnection::RoutineEffect;
-    connection.createRoutine(QStringLiteral("TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS"), 1,
-                             &possuiFilhos, nullptr, Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS"),
+                             1,
+                             &possuiFilhos,
+                             nullptr,
+                             Effect::PureRead);
 }
 
 } // namespace tavro::suite::detail

@@ -35,17 +35,18 @@ QString withGroups(const QString &message, const QRegularExpressionMatch &match)
 // ORA-20999), without the error code and the lines of the call stack under it.
 QString applicationMessage(const QString &raw)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("ORA-20\\d{3}: *(.*?)(?:\\s*ORA-\\d{5}|$)"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pattern(QStringLiteral(
+                                                "ORA-20\\d{3}: *(.*?)(?:\\s*ORA-\\d{5}|$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = pattern.match(raw);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 
 QString wording(sqlite3 *db, const QString &raw)
 {
-    InnerStatement patterns(db, "SELECT PADRAO, MENSAGEM FROM TAVRO.MENSAGEM_ERRO"
-                                " ORDER BY ORDEM");
+    InnerStatement patterns(db,
+                            "SELECT PADRAO, MENSAGEM FROM TAVRO.MENSAGEM_ERRO"
+                            " ORDER BY ORDEM");
     while (patterns.next()) {
         const QRegularExpression pattern(patterns.value(0).toString());
         if (!pattern.isValid())
@@ -73,8 +74,11 @@ void mensagemErro(sqlite3_context *context, int, sqlite3_value **argv)
 void registerPkgErro(db::SqliteConnection &connection)
 {
     using Effect = db::SqliteConnection::RoutineEffect;
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_ERRO.MENSAGEM_ERRO"), 1, &mensagemErro,
-                             nullptr, Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_ERRO.MENSAGEM_ERRO"),
+                             1,
+                             &mensagemErro,
+                             nullptr,
+                             Effect::PureRead);
 }
 
 } // namespace tavro::suite::detail

@@ -24,8 +24,12 @@ SessionState *state(sqlite3_context *context)
 void adiciona(sqlite3_context *context, int, sqlite3_value **argv)
 {
     runRoutine(context, [&] {
-        PendingInconsistency item{argument(argv[0]), argument(argv[1]), argument(argv[2]),
-                                  argument(argv[3]), argument(argv[4]), argument(argv[5])};
+        PendingInconsistency item{argument(argv[0]),
+                                  argument(argv[1]),
+                                  argument(argv[2]),
+                                  argument(argv[3]),
+                                  argument(argv[4]),
+                                  argument(argv[5])};
         if (item.data.isNull())
             item.data = db::serverNow().toString(u"yyyy-MM-dd hh:mm:ss");
         state(context)->pendentes.push_back(std::move(item));
@@ -40,9 +44,10 @@ void gravaInconsistencia(sqlite3_context *context, int, sqlite3_value **)
     runRoutine(context, [&] {
         sqlite3 *db = connectionOf(context);
         for (const PendingInconsistency &item : state(context)->pendentes) {
-            InnerStatement insert(db, "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"
-                                      " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO,"
-                                      " DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            InnerStatement insert(db,
+                                  "INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"
+                                  " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO,"
+                                  " DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
             insert.bind(1, item.codigoEmpresa);
             insert.bind(2, item.data);
             insert.bind(3, item.chave);
@@ -71,8 +76,8 @@ void verificaInconsistencia(sqlite3_context *context, int, sqlite3_value **)
         const auto count = state(context)->pendentes.size();
         if (count > 0)
             throw DatabaseError{QStringLiteral("ORA-20100: CTB_ONLINE - Contabilização com %1 "
-                                              "inconsistência(s). Verifique o relatório.")
-                                   .arg(count)};
+                                               "inconsistência(s). Verifique o relatório.")
+                                    .arg(count)};
         return QVariant(qlonglong(0));
     });
 }
@@ -83,14 +88,26 @@ void registerPkgInconsistenciaContabil(db::SqliteConnection &connection, Session
 {
     using Effect = db::SqliteConnection::RoutineEffect;
     const QString package = QStringLiteral("TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.");
-    connection.createRoutine(package + QStringLiteral("ADICIONA"), 6, &adiciona, session,
+    connection.createRoutine(package + QStringLiteral("ADICIONA"),
+                             6,
+                             &adiciona,
+                             session,
                              Effect::Changes);
-    connection.createRoutine(package + QStringLiteral("GRAVA_INCONSISTENCIA"), 0,
-                             &gravaInconsistencia, session, Effect::Changes);
-    connection.createRoutine(package + QStringLiteral("ZERA_INCONSISTENCIA"), 0,
-                             &zeraInconsistencia, session, Effect::Changes);
-    connection.createRoutine(package + QStringLiteral("VERIFICA_INCONSISTENCIA"), 0,
-                             &verificaInconsistencia, session, Effect::PureRead);
+    connection.createRoutine(package + QStringLiteral("GRAVA_INCONSISTENCIA"),
+                             0,
+                             &gravaInconsistencia,
+                             session,
+                             Effect::Changes);
+    connection.createRoutine(package + QStringLiteral("ZERA_INCONSISTENCIA"),
+                             0,
+                             &zeraInconsistencia,
+                             session,
+                             Effect::Changes);
+    connection.createRoutine(package + QStringLiteral("VERIFICA_INCONSISTENCIA"),
+                             0,
+                             &verificaInconsistencia,
+                             session,
+                             Effect::PureRead);
 }
 
 } // namespace tavro::suite::detail

@@ -79,24 +79,27 @@ QVariant restriction(sqlite3_context *context, const char *sql)
 void getNoInsert(sqlite3_context *context, int, sqlite3_value **)
 {
     runRoutine(context, [&] {
-        return restriction(context, "SELECT NO_INSERT FROM TAVRO.RESTRICAO_USUARIO"
-                                    " WHERE USUARIO = ?1 COLLATE NOCASE");
+        return restriction(context,
+                           "SELECT NO_INSERT FROM TAVRO.RESTRICAO_USUARIO"
+                           " WHERE USUARIO = ?1 COLLATE NOCASE");
     });
 }
 
 void getNoUpdate(sqlite3_context *context, int, sqlite3_value **)
 {
     runRoutine(context, [&] {
-        return restriction(context, "SELECT NO_UPDATE FROM TAVRO.RESTRICAO_USUARIO"
-                                    " WHERE USUARIO = ?1 COLLATE NOCASE");
+        return restriction(context,
+                           "SELECT NO_UPDATE FROM TAVRO.RESTRICAO_USUARIO"
+                           " WHERE USUARIO = ?1 COLLATE NOCASE");
     });
 }
 
 void getNoDelete(sqlite3_context *context, int, sqlite3_value **)
 {
     runRoutine(context, [&] {
-        return restriction(context, "SELECT NO_DELETE FROM TAVRO.RESTRICAO_USUARIO"
-                                    " WHERE USUARIO = ?1 COLLATE NOCASE");
+        return restriction(context,
+                           "SELECT NO_DELETE FROM TAVRO.RESTRICAO_USUARIO"
+                           " WHERE USUARIO = ?1 COLLATE NOCASE");
     });
 }
 
@@ -112,22 +115,46 @@ void setNlsParameters(sqlite3_context *context, int, sqlite3_value **)
 void registerPkgTavro(db::SqliteConnection &connection, SessionState *session)
 {
     using Effect = db::SqliteConnection::RoutineEffect;
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_EMPRESA"), 1, &setEmpresa,
-                             session, Effect::Changes);
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_EMPRESA"), 0, &getEmpresa,
-                             session, Effect::PureRead);
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_USUARIO"), 1, &setUsuario,
-                             session, Effect::Changes);
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_USUARIO"), 0, &getUsuario,
-                             session, Effect::PureRead);
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_INSERT"), 0, &getNoInsert,
-                             session, Effect::PureRead);
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_UPDATE"), 0, &getNoUpdate,
-                             session, Effect::PureRead);
-    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_DELETE"), 0, &getNoDelete,
-                             session, Effect::PureRead);
-    connection.createRoutine(QStringLiteral("TAVRO.SET_NLS_PARAMETERS"), 0, &setNlsParameters,
-                             nullptr, Effect::Changes);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_EMPRESA"),
+                             1,
+                             &setEmpresa,
+                             session,
+                             Effect::Changes);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_EMPRESA"),
+                             0,
+                             &getEmpresa,
+                             session,
+                             Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.SET_USUARIO"),
+                             1,
+                             &setUsuario,
+                             session,
+                             Effect::Changes);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_USUARIO"),
+                             0,
+                             &getUsuario,
+                             session,
+                             Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_INSERT"),
+                             0,
+                             &getNoInsert,
+                             session,
+                             Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_UPDATE"),
+                             0,
+                             &getNoUpdate,
+                             session,
+                             Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO.PKG_TAVRO.GET_NO_DELETE"),
+                             0,
+                             &getNoDelete,
+                             session,
+                             Effect::PureRead);
+    connection.createRoutine(QStringLiteral("TAVRO.SET_NLS_PARAMETERS"),
+                             0,
+                             &setNlsParameters,
+                             nullptr,
+                             Effect::Changes);
 }
 
 } // namespace tavro::suite::detail

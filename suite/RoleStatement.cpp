@@ -35,15 +35,15 @@ void setRole(sqlite3_context *context, int, sqlite3_value **argv)
     runRoutine(context, [&] {
         const QString role = argument(argv[0]).toString().trimmed();
         if (role.compare(QLatin1String(kRole), Qt::CaseInsensitive) != 0)
-            throw DatabaseError{QStringLiteral("ORA-01919: role '%1' does not exist")
-                                   .arg(role.toUpper())};
+            throw DatabaseError{
+                QStringLiteral("ORA-01919: role '%1' does not exist").arg(role.toUpper())};
         const QByteArray expected = qgetenv("TAVRO_ROLE_PASSWORD");
         if (!expected.isEmpty()) {
             const QByteArray given = argument(argv[1]).toString().toUtf8();
             if (!sameSecret(given, expected))
                 throw DatabaseError{QStringLiteral("ORA-01979: missing or invalid password "
-                                                  "for role '%1'")
-                                       .arg(QLatin1String(kRole))};
+                                                   "for role '%1'")
+                                        .arg(QLatin1String(kRole))};
         }
         return QVariant();
     });

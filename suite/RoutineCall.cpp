@@ -27,14 +27,19 @@ void setResult(sqlite3_context *context, const QVariant &value)
         break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        sqlite3_result_blob64(context, bytes.constData(), sqlite3_uint64(bytes.size()),
+        sqlite3_result_blob64(context,
+                              bytes.constData(),
+                              sqlite3_uint64(bytes.size()),
                               SQLITE_TRANSIENT);
         break;
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        sqlite3_result_text64(context, text.constData(), sqlite3_uint64(text.size()),
-                              SQLITE_TRANSIENT, SQLITE_UTF8);
+        sqlite3_result_text64(context,
+                              text.constData(),
+                              sqlite3_uint64(text.size()),
+                              SQLITE_TRANSIENT,
+                              SQLITE_UTF8);
     }
     }
 }
@@ -79,8 +84,7 @@ void *userDataOf(sqlite3_context *context)
 // The engine's statement; its errors, DatabaseError, become the routine's.
 InnerStatement::InnerStatement(sqlite3 *db, const char *sql)
     : m_statement(db::SqliteConnection::prepareOn(db, QString::fromUtf8(sql)))
-{
-}
+{}
 
 InnerStatement::~InnerStatement() = default;
 

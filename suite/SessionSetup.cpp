@@ -28,9 +28,15 @@ void registerSessionId(db::SqliteConnection &connection)
     auto id = std::make_shared<qint64>(
         qint64(QRandomGenerator::system()->generate64() & 0x7fffffffffffffffULL));
     connection.keepAlive(id);
-    if (sqlite3_create_function_v2(connection.handle(), "TAVRO_SESSION_ID", 0,
-                                   SQLITE_UTF8 | SQLITE_INNOCUOUS, id.get(), &sessionId,
-                                   nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(connection.handle(),
+                                   "TAVRO_SESSION_ID",
+                                   0,
+                                   SQLITE_UTF8 | SQLITE_INNOCUOUS,
+                                   id.get(),
+                                   &sessionId,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr)
         != SQLITE_OK)
         throw db::sqliteError(connection.handle());
 }

@@ -22,8 +22,8 @@ struct PendingInconsistency
 // PKG_INCONSISTENCIA_CONTABIL keep between calls. One per connection.
 struct SessionState
 {
-    QVariant empresa;  // current company: null, qlonglong or double
-    QString usuario;   // session user, as the host set it
+    QVariant empresa; // current company: null, qlonglong or double
+    QString usuario;  // session user, as the host set it
     std::vector<PendingInconsistency> pendentes;
 };
 

@@ -1,8 +1,8 @@
 #include "suite/SuiteDatabase.h"
 
-#include "suite/DatabaseFolder.h"
 #include "suite/ColumnLimits.h"
 #include "suite/CrossReferences.h"
+#include "suite/DatabaseFolder.h"
 #include "suite/DemoLogo.h"
 #include "suite/EngineWordings.h"
 #include "suite/Routines.h"
@@ -50,12 +50,10 @@ int schemaVersion(const QString &sessionFile)
 {
     sqlite3 *handle = nullptr;
     int version = 0;
-    if (sqlite3_open_v2(sessionFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY,
-                        nullptr)
+    if (sqlite3_open_v2(sessionFile.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK) {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &statement, nullptr)
-                == SQLITE_OK
+        if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW)
             version = sqlite3_column_int(statement, 0);
         sqlite3_finalize(statement);
@@ -77,7 +75,8 @@ void moveDatabase(const QString &from, const QString &to)
         throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(to));
     for (const QString &file : databaseFiles()) {
         fs::rename(fs::path(QDir(from).filePath(file).toStdString()),
-                   fs::path(QDir(to).filePath(file).toStdString()), error);
+                   fs::path(QDir(to).filePath(file).toStdString()),
+                   error);
         if (error)
             throw Error(QStringLiteral("Não foi possível mover a base criada para %1: %2")
                             .arg(to, QString::fromStdString(error.message())));
@@ -113,8 +112,12 @@ QString detail::script(const QString &name)
 
 QStringList schemas()
 {
-    return {QStringLiteral("TAVRO"), QStringLiteral("TAVRO_FIS"), QStringLiteral("TAVRO_FIN"),
-            QStringLiteral("TAVRO_MAT"), QStringLiteral("TAVRO_GER"), QStringLiteral("TAVRO_PDV")};
+    return {QStringLiteral("TAVRO"),
+            QStringLiteral("TAVRO_FIS"),
+            QStringLiteral("TAVRO_FIN"),
+            QStringLiteral("TAVRO_MAT"),
+            QStringLiteral("TAVRO_GER"),
+            QStringLiteral("TAVRO_PDV")};
 }
 
 namespace {
@@ -178,8 +181,7 @@ void registerEngine()
 
 void install()
 {
-    db::SqliteConnection::addInitializer(QStringLiteral("tavro.suite"),
-                                         &detail::initializeSession);
+    db::SqliteConnection::addInitializer(QStringLiteral("tavro.suite"), &detail::initializeSession);
     registerEngine();
 }
 
@@ -210,9 +212,9 @@ void loadDemoData(db::SqliteConnection &connection)
     auto logo = connection.prepare(
         QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = ?1 WHERE CODIGO_EMPRESA = ?2"));
     const std::pair<int, detail::LogoColours> logos[] = {
-        {1, {0x7a1f1f, 0xf2e6d0, 0x2f5d34}},   // the meat packer: red, cream, green
-        {10, {0x2e6b30, 0xe8c547, 0x23518c}},  // the farm group: green, gold, blue
-        {20, {0xf5f0e6, 0xd9a21b, 0x6b3f1d}},  // the retailer
+        {1, {0x7a1f1f, 0xf2e6d0, 0x2f5d34}},  // the meat packer: red, cream, green
+        {10, {0x2e6b30, 0xe8c547, 0x23518c}}, // the farm group: green, gold, blue
+        {20, {0xf5f0e6, 0xd9a21b, 0x6b3f1d}}, // the retailer
     };
     for (const auto &[company, colours] : logos) {
         logo->reset();
@@ -270,8 +272,8 @@ void createDemoDatabase(const QString &folder)
         throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(info.absolutePath()));
     QTemporaryDir building(info.absoluteFilePath() + QStringLiteral(".criando-XXXXXX"));
     if (!building.isValid())
-        throw Error(QStringLiteral("Não foi possível criar a pasta de trabalho ao lado de %1")
-                        .arg(folder));
+        throw Error(
+            QStringLiteral("Não foi possível criar a pasta de trabalho ao lado de %1").arg(folder));
     {
         auto connection = openDatabase(building.path());
         createSchema(*connection);

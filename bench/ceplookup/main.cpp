@@ -27,13 +27,13 @@ constexpr int kRounds = 11;
 // The lookup's statement: the caller's SELECT between the search and order anchors.
 QStringList lookupSql(const QString &where, const QString &orderBy)
 {
-    QStringList lines = {
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("Select CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", "
-                       "C.DESCRICAO \"Cidade\", C.UF \"Estado\" from TAVRO_FIN.CEP CEP, "
-                       "TAVRO_FIN.CIDADE C where CEP.CODIGO_CIDADE = C.ID_CIDADE"),
-        QStringLiteral(")"),
-        QStringLiteral("/* Clausula WHERE */")};
+    QStringList lines = {QStringLiteral("SELECT * FROM ("),
+                         QStringLiteral(
+                             "Select CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", "
+                             "C.DESCRICAO \"Cidade\", C.UF \"Estado\" from TAVRO_FIN.CEP CEP, "
+                             "TAVRO_FIN.CIDADE C where CEP.CODIGO_CIDADE = C.ID_CIDADE"),
+                         QStringLiteral(")"),
+                         QStringLiteral("/* Clausula WHERE */")};
     if (!where.isEmpty())
         lines << where;
     lines << QStringLiteral("/* Clausula ORDER BY */");
@@ -46,8 +46,14 @@ QStringList lookupSql(const QString &where, const QString &orderBy)
 // side's text one the engine has not prepared, as when a user types.
 QString searchLine(int round, const char *side)
 {
-    static const char *const words[] = {"TIRADENTES", "FLORES", "PALMEIRAS", "RONDON",
-                                        "SETEMBRO", "BARBOSA", "DUMONT", "NOVEMBRO"};
+    static const char *const words[] = {"TIRADENTES",
+                                        "FLORES",
+                                        "PALMEIRAS",
+                                        "RONDON",
+                                        "SETEMBRO",
+                                        "BARBOSA",
+                                        "DUMONT",
+                                        "NOVEMBRO"};
     return QStringLiteral("WHERE UPPER(\"Logradouro\") LIKE '%%1%' /* %2 %3 */")
         .arg(QString::fromLatin1(words[round % 8]), QLatin1String(side))
         .arg(round);
@@ -85,7 +91,9 @@ int main(int argc, char *argv[])
     query.close();
     bench::PreparedStatement plainDirect(raw, bench::engineSql(conn, plain));
     const bench::PairedTimes open = bench::pairedRounds(
-        kRounds, [&](int) { plainDirect.step(kFirstRows); }, [&](int) { openWith(plain); },
+        kRounds,
+        [&](int) { plainDirect.step(kFirstRows); },
+        [&](int) { openWith(plain); },
         [&] { query.close(); });
 
     // A search is a statement neither side has seen: the same word on both sides in a
@@ -104,29 +112,41 @@ int main(int argc, char *argv[])
     query.close();
     bench::PreparedStatement orderedDirect(raw, bench::engineSql(conn, ordered));
     const bench::PairedTimes order = bench::pairedRounds(
-        kRounds, [&](int) { orderedDirect.step(kFirstRows); }, [&](int) { openWith(ordered); },
+        kRounds,
+        [&](int) { orderedDirect.step(kFirstRows); },
+        [&](int) { openWith(ordered); },
         [&] { query.close(); });
 
     // Scrolling to the end: every row read into the open lookup.
     openWith(plain);
     const bench::MemoryPeak memory;
     bench::DirectRun all;
-    const double directAll =
-        bench::bestOf(1, [&] { all = bench::stepDirectly(raw, bench::engineSql(conn, plain)); });
+    const double directAll = bench::bestOf(1, [&] {
+        all = bench::stepDirectly(raw, bench::engineSql(conn, plain));
+    });
     const double oursAll = bench::bestOf(1, [&] { query.fetchAll(); });
     const qint64 grown = memory.growth();
     const int rows = query.recordCount();
 
     std::printf("postal-code lookup: %d rows (made in %.1f s), %d cores, %d alternating "
                 "rounds, ours / sqlite3\n",
-                rows, makeSeconds, QThread::idealThreadCount(), kRounds);
+                rows,
+                makeSeconds,
+                QThread::idealThreadCount(),
+                kRounds);
     bool ok = true;
     ok &= bench::reportRatio("open (first 50 rows)", open, 1.20);
     ok &= bench::reportRatio("search \"Contendo\" on the street", search, 1.20);
     ok &= bench::reportRatio("title-click order", order, 1.20);
-    std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx\n", "scrolled to the end (all rows)",
-                oursAll, directAll, oursAll / directAll);
-    std::printf("%-44s %9.1f MB for %9.1f MB of values = %5.2fx\n", "memory of every row read",
-                grown / 1e6, all.valueBytes / 1e6, double(grown) / double(all.valueBytes));
+    std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx\n",
+                "scrolled to the end (all rows)",
+                oursAll,
+                directAll,
+                oursAll / directAll);
+    std::printf("%-44s %9.1f MB for %9.1f MB of values = %5.2fx\n",
+                "memory of every row read",
+                grown / 1e6,
+                all.valueBytes / 1e6,
+                double(grown) / double(all.valueBytes));
     return rows >= 1000000 && ok ? 0 : 1;
 }

@@ -23,23 +23,54 @@ struct Entry
 
 // Valid and invalid numbers of every unit, formatted and bare, as users type them.
 const Entry kCorpus[] = {
-    {"AC", "01.004.823/001-12"}, {"AL", "240000048"}, {"AP", "03.017.001-1"},
-    {"AM", "04.341.014-6"}, {"BA", "1000003-06"}, {"BA", "612345-57"},
-    {"CE", "06000001-5"}, {"DF", "0830000100172"}, {"ES", "99999999-0"},
-    {"GO", "20.123.450-5"}, {"MA", "120000385"}, {"MT", "130000108"},
-    {"MS", "50.123.450-0"}, {"MG", "062.307.904/0081"}, {"MG", "12345678984"},
-    {"PA", "15-999999-5"}, {"PB", "160040175"}, {"PR", "123.45678-50"},
-    {"PE", "18.1.001.0000004-9"}, {"PE", "0321418-40"}, {"PI", "193011565"},
-    {"RJ", "99.999.99-3"}, {"RN", "20.0.040.040-0"}, {"RS", "224/3658792"},
-    {"RO", "0000000062521-3"}, {"RR", "24006628-1"}, {"SC", "251.040.852"},
-    {"SP", "110.042.490.114"}, {"SP", "P-01100424.3/002"}, {"SE", "27123456-3"},
-    {"TO", "29.01.022783-6"}, {"SP", "110.042.490.115"}, {"MG", "0623079040082"},
-    {"GO", "129876542"}, {"XX", "123456789"}, {"SP", "isento"}, {"RJ", ""},
+    {"AC", "01.004.823/001-12"},
+    {"AL", "240000048"},
+    {"AP", "03.017.001-1"},
+    {"AM", "04.341.014-6"},
+    {"BA", "1000003-06"},
+    {"BA", "612345-57"},
+    {"CE", "06000001-5"},
+    {"DF", "0830000100172"},
+    {"ES", "99999999-0"},
+    {"GO", "20.123.450-5"},
+    {"MA", "120000385"},
+    {"MT", "130000108"},
+    {"MS", "50.123.450-0"},
+    {"MG", "062.307.904/0081"},
+    {"MG", "12345678984"},
+    {"PA", "15-999999-5"},
+    {"PB", "160040175"},
+    {"PR", "123.45678-50"},
+    {"PE", "18.1.001.0000004-9"},
+    {"PE", "0321418-40"},
+    {"PI", "193011565"},
+    {"RJ", "99.999.99-3"},
+    {"RN", "20.0.040.040-0"},
+    {"RS", "224/3658792"},
+    {"RO", "0000000062521-3"},
+    {"RR", "24006628-1"},
+    {"SC", "251.040.852"},
+    {"SP", "110.042.490.114"},
+    {"SP", "P-01100424.3/002"},
+    {"SE", "27123456-3"},
+    {"TO", "29.01.022783-6"},
+    {"SP", "110.042.490.115"},
+    {"MG", "0623079040082"},
+    {"GO", "129876542"},
+    {"XX", "123456789"},
+    {"SP", "isento"},
+    {"RJ", ""},
 };
 
 const char *const kTaxpayers[] = {
-    "529.982.247-25", "52998224725", "111.111.111-11", "11.222.333/0001-81",
-    "12.ABC.345/01DE-35", "11222333000182", "", "529.982.247-26",
+    "529.982.247-25",
+    "52998224725",
+    "111.111.111-11",
+    "11.222.333/0001-81",
+    "12.ABC.345/01DE-35",
+    "11222333000182",
+    "",
+    "529.982.247-26",
 };
 
 using Clock = std::chrono::steady_clock;
@@ -82,39 +113,52 @@ int main()
     long sink = 0;
     const std::size_t corpusSize = std::size(kCorpus);
 
-    const double baseline = perSecond(corpusSize, [] {
-        long s = 0;
-        for (const Entry &e : kCorpus)
-            s += digitSum(e.number) + e.uf[0];
-        return s;
-    }, sink);
-    const double registrations = perSecond(corpusSize, [] {
-        long s = 0;
-        for (const Entry &e : kCorpus)
-            s += ConsisteInscricaoEstadual(e.number, e.uf);
-        return s;
-    }, sink);
+    const double baseline = perSecond(
+        corpusSize,
+        [] {
+            long s = 0;
+            for (const Entry &e : kCorpus)
+                s += digitSum(e.number) + e.uf[0];
+            return s;
+        },
+        sink);
+    const double registrations = perSecond(
+        corpusSize,
+        [] {
+            long s = 0;
+            for (const Entry &e : kCorpus)
+                s += ConsisteInscricaoEstadual(e.number, e.uf);
+            return s;
+        },
+        sink);
 
     std::vector<QString> taxpayers;
     for (const char *t : kTaxpayers)
         taxpayers.push_back(QString::fromLatin1(t));
-    const double taxpayerBaseline = perSecond(taxpayers.size(), [&] {
-        long s = 0;
-        for (const QString &t : taxpayers) {
-            for (const QChar c : t)
-                s += c.isDigit() ? c.digitValue() : 0;
-        }
-        return s;
-    }, sink);
-    const double taxpayerChecks = perSecond(taxpayers.size(), [&] {
-        long s = 0;
-        for (const QString &t : taxpayers)
-            s += tavro::checks::isValidCpf(t) + tavro::checks::isValidCnpj(t);
-        return s;
-    }, sink);
+    const double taxpayerBaseline = perSecond(
+        taxpayers.size(),
+        [&] {
+            long s = 0;
+            for (const QString &t : taxpayers) {
+                for (const QChar c : t)
+                    s += c.isDigit() ? c.digitValue() : 0;
+            }
+            return s;
+        },
+        sink);
+    const double taxpayerChecks = perSecond(
+        taxpayers.size(),
+        [&] {
+            long s = 0;
+            for (const QString &t : taxpayers)
+                s += tavro::checks::isValidCpf(t) + tavro::checks::isValidCnpj(t);
+            return s;
+        },
+        sink);
 
     std::printf("Corpus: %zu state registrations of every unit, %zu CPF/CNPJ texts\n",
-                corpusSize, taxpayers.size());
+                corpusSize,
+                taxpayers.size());
     report("baseline: digit sum (registrations)", baseline, baseline);
     report("ConsisteInscricaoEstadual", registrations, baseline);
     report("baseline: digit sum (taxpayers)", taxpayerBaseline, taxpayerBaseline);

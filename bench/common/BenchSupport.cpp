@@ -96,8 +96,7 @@ DirectRun stepDirectly(sqlite3 *db, const QByteArray &sql, qint64 maxRows)
 
 PreparedStatement::PreparedStatement(sqlite3 *db, const QByteArray &sql)
     : m_stmt(prepareOrExit(db, sql))
-{
-}
+{}
 
 PreparedStatement::~PreparedStatement()
 {
@@ -134,7 +133,8 @@ double bestOf(int rounds, const std::function<void()> &fn)
     return best;
 }
 
-PairedTimes pairedRounds(int rounds, const std::function<void(int round)> &direct,
+PairedTimes pairedRounds(int rounds,
+                         const std::function<void(int round)> &direct,
                          const std::function<void(int round)> &ours,
                          const std::function<void()> &tidy)
 {
@@ -191,7 +191,8 @@ void resetPeak()
         clear.write("5");
 }
 
-MemoryPeak::MemoryPeak() : m_start(residentBytes())
+MemoryPeak::MemoryPeak()
+    : m_start(residentBytes())
 {
     resetPeak();
 }
@@ -206,9 +207,13 @@ bool reportRatio(const char *label, const PairedTimes &times, double limit)
     const double ratio = times.ours.median / times.direct.median;
     const bool within = limit <= 0 || ratio <= limit;
     std::printf("%-46s min %9.2f / %9.2f ms = %5.2fx, median %9.2f / %9.2f ms = %5.2fx",
-                label, times.ours.minimum, times.direct.minimum,
-                times.ours.minimum / times.direct.minimum, times.ours.median,
-                times.direct.median, ratio);
+                label,
+                times.ours.minimum,
+                times.direct.minimum,
+                times.ours.minimum / times.direct.minimum,
+                times.ours.median,
+                times.direct.median,
+                ratio);
     if (limit > 0)
         std::printf(" (goal %.2fx)%s", limit, within ? "" : "  OVER");
     std::printf("\n");

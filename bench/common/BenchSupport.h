@@ -79,7 +79,8 @@ struct PairedTimes
     Timing direct;
     Timing ours;
 };
-PairedTimes pairedRounds(int rounds, const std::function<void(int round)> &direct,
+PairedTimes pairedRounds(int rounds,
+                         const std::function<void(int round)> &direct,
                          const std::function<void(int round)> &ours,
                          const std::function<void()> &tidy = {});
 

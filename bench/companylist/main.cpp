@@ -39,8 +39,16 @@ void showFirstScreen(db::Query &query)
     source.setDataSet(&query);
     widgets::GridModel model;
     QList<widgets::GridColumn> columns;
-    for (const char *name : {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "ENDERECO", "NUMERO", "BAIRRO",
-                             "CIDADE", "UF", "CEP", "FONE", "FAX"}) {
+    for (const char *name : {"CODIGO_EMPRESA",
+                             "RAZAO_SOCIAL",
+                             "ENDERECO",
+                             "NUMERO",
+                             "BAIRRO",
+                             "CIDADE",
+                             "UF",
+                             "CEP",
+                             "FONE",
+                             "FAX"}) {
         widgets::GridColumn column;
         column.fieldName = QString::fromLatin1(name);
         column.title = column.fieldName;
@@ -73,11 +81,14 @@ int measureMemory(const QString &folder)
         query.fetchAll();
         peak = memory.growth();
     }
-    const bench::DirectRun values = bench::stepDirectly(
-        raw, bench::engineSql(*base.session.connection, company::empresaListSql()));
-    std::printf("%lld %lld %lld %d\n", static_cast<long long>(peak),
+    const bench::DirectRun values = bench::stepDirectly(raw,
+                                                        bench::engineSql(*base.session.connection,
+                                                                         company::empresaListSql()));
+    std::printf("%lld %lld %lld %d\n",
+                static_cast<long long>(peak),
                 static_cast<long long>(values.valueBytes),
-                static_cast<long long>(query.rowBytes()), query.recordCount());
+                static_cast<long long>(query.rowBytes()),
+                query.recordCount());
     return 0;
 }
 
@@ -112,21 +123,21 @@ int main(int argc, char *argv[])
     // The list opened again (refreshed, reloaded): both sides hold the prepared statement.
     bench::PreparedStatement prepared(raw, sql);
     const bench::PairedTimes screen = bench::pairedRounds(
-        kRounds, [&](int) { prepared.step(kScreenRows); }, [&](int) { showFirstScreen(query); },
+        kRounds,
+        [&](int) { prepared.step(kScreenRows); },
+        [&](int) { showFirstScreen(query); },
         [&] { query.close(); });
 
     // The first open of a statement: a text never seen on either side. Ours translates and
     // prepares it; the direct side prepares its own new text, translated before the timing.
     auto newText = [&](const char *side, int round) {
         QStringList lines = oracleSql;
-        lines << QStringLiteral("/* primeira abertura %1 %2 */").arg(QLatin1String(side))
-                     .arg(round);
+        lines << QStringLiteral("/* primeira abertura %1 %2 */").arg(QLatin1String(side)).arg(round);
         return lines;
     };
     std::vector<QByteArray> directTexts;
     for (int round = 0; round < kRounds; ++round)
-        directTexts.push_back(
-            bench::engineSql(*base.session.connection, newText("direct", round)));
+        directTexts.push_back(bench::engineSql(*base.session.connection, newText("direct", round)));
     const bench::PairedTimes coldScreen = bench::pairedRounds(
         kRounds,
         [&](int round) { bench::stepDirectly(raw, directTexts[std::size_t(round)], kScreenRows); },
@@ -138,7 +149,8 @@ int main(int argc, char *argv[])
         });
 
     const bench::PairedTimes fullRead = bench::pairedRounds(
-        kFullRounds, [&](int) { prepared.step(); },
+        kFullRounds,
+        [&](int) { prepared.step(); },
         [&](int) {
             query.open();
             query.fetchAll();
@@ -160,14 +172,20 @@ int main(int argc, char *argv[])
 
     std::printf("company list: %d rows, %d cores, %d rounds (full read %d), minimum and "
                 "median of alternating rounds, ours / sqlite3\n",
-                rows, QThread::idealThreadCount(), kRounds, kFullRounds);
+                rows,
+                QThread::idealThreadCount(),
+                kRounds,
+                kFullRounds);
     bool ok = true;
     ok &= bench::reportRatio("first screen, re-open (prepared on both sides)", screen, 1.10);
     bench::reportRatio("first screen, first open (never seen)", coldScreen);
     ok &= bench::reportRatio("full read (prepared on both sides)", fullRead, 1.25);
     const double memoryRatio = peak / valueBytes;
     std::printf("%-46s %9.1f MB for %9.1f MB of values = %5.2fx (goal 2.00x)%s\n",
-                "memory of a full read, own process", peak / 1e6, valueBytes / 1e6, memoryRatio,
+                "memory of a full read, own process",
+                peak / 1e6,
+                valueBytes / 1e6,
+                memoryRatio,
                 memoryRatio <= 2.0 ? "" : "  OVER");
     std::printf("%-46s %9.1f MB\n", "packed rows held", held / 1e6);
     ok &= memoryRatio <= 2.0;

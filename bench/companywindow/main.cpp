@@ -76,7 +76,9 @@ void painted(widgets::DataGrid *grid)
 class DirectSide
 {
 public:
-    explicit DirectSide(db::Connection &connection) : m_connection(connection) {}
+    explicit DirectSide(db::Connection &connection)
+        : m_connection(connection)
+    {}
 
     double run(const db::Query &query, int rows)
     {
@@ -124,7 +126,9 @@ int runPath(const QString &folder, int rounds)
         painted(grid);
         double ours = elapsedMs(timer);
         db::Query &list = *window->MainTable;
-        record(index++, u"ex_empresa to the first painted rows"_s, ours,
+        record(index++,
+               u"ex_empresa to the first painted rows"_s,
+               ours,
                direct.run(list, list.fetchedCount()));
 
         QHeaderView *header = grid->horizontalHeader();
@@ -136,7 +140,9 @@ int runPath(const QString &folder, int rounds)
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
             painted(grid);
             ours = elapsedMs(timer);
-            record(index++, u"title click on "_s + grid->column(column).fieldName, ours,
+            record(index++,
+                   u"title click on "_s + grid->column(column).fieldName,
+                   ours,
                    direct.run(list, list.fetchedCount()));
         }
 
@@ -241,9 +247,16 @@ int main(int argc, char *argv[])
 
     std::printf("company window through the module, %d cores, %d rounds in %d alternating "
                 "processes per database; medians in ms\n",
-                QThread::idealThreadCount(), kRoundsPerProcess * kProcesses, kProcesses);
-    std::printf("%-40s %10s %10s %7s %10s %7s\n", "step", "large", "small", "ratio",
-                "sqlite3", "ratio");
+                QThread::idealThreadCount(),
+                kRoundsPerProcess * kProcesses,
+                kProcesses);
+    std::printf("%-40s %10s %10s %7s %10s %7s\n",
+                "step",
+                "large",
+                "small",
+                "ratio",
+                "sqlite3",
+                "ratio");
     bool ok = true;
     for (const QString &name : largeRuns.names) {
         const double largeMs = bench::median(largeRuns.ours[name]);

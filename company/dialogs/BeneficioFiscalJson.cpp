@@ -9,7 +9,9 @@ namespace {
 
 // A fault in one object: the member, the object and the element are named, counted
 // from 1 as a person reading the answer counts them.
-[[noreturn]] void defeito(const QString &membro, qsizetype objeto, qsizetype elemento,
+[[noreturn]] void defeito(const QString &membro,
+                          qsizetype objeto,
+                          qsizetype elemento,
                           const QString &motivo)
 {
     throw BeneficioJsonError(QStringLiteral("Resposta do serviço fiscal: o membro \"%1\" do "
@@ -61,8 +63,7 @@ struct Leitor
         if (!ascii(text))
             defeito(membro, indice, elemento, QStringLiteral("tem caracteres fora do ASCII"));
         if (text.size() > tamanho)
-            defeito(membro, indice, elemento,
-                    QStringLiteral("passa de %1 caracteres").arg(tamanho));
+            defeito(membro, indice, elemento, QStringLiteral("passa de %1 caracteres").arg(tamanho));
         return text;
     }
 
@@ -139,11 +140,12 @@ BeneficiosFiscaisWS lerBeneficiosJson(const QByteArray &corpo, const QString &uf
             const QJsonObject objeto = objetos.at(o).toObject();
             const Leitor leitor{objeto, o, e};
             BeneficioFiscalWS codigo;
-            codigo.codigo_beneficio =
-                leitor.codigo(QStringLiteral("codigo_beneficio"), 30, false);
+            codigo.codigo_beneficio = leitor.codigo(QStringLiteral("codigo_beneficio"), 30, false);
             codigo.uf = leitor.codigo(QStringLiteral("uf"), 2, false).toUpper();
             if (codigo.uf != ufEmpresa.toUpper())
-                defeito(QStringLiteral("uf"), o, e,
+                defeito(QStringLiteral("uf"),
+                        o,
+                        e,
                         QStringLiteral("não é a UF da empresa (%1)").arg(ufEmpresa.toUpper()));
             codigo.cst = leitor.codigo(QStringLiteral("cst"), 3, false);
             codigo.operacao = leitor.codigo(QStringLiteral("operacao"), 1, true);
@@ -152,8 +154,7 @@ BeneficiosFiscaisWS lerBeneficiosJson(const QByteArray &corpo, const QString &uf
             // Not later than the zero date: no end of validity.
             if (codigo.fim_vigencia <= dataZeroJson())
                 codigo.fim_vigencia = QDateTime();
-            codigo.data_ultima_atualizacao =
-                leitor.data(QStringLiteral("data_ultima_atualizacao"));
+            codigo.data_ultima_atualizacao = leitor.data(QStringLiteral("data_ultima_atualizacao"));
             lidos.codigos.append(codigo);
         }
     }

@@ -14,11 +14,11 @@
 struct BeneficioFiscalWS
 {
     QString codigo_beneficio;
-    QString uf;               // upper case
+    QString uf; // upper case
     QString cst;
-    QString operacao;         // "I", "F", anything else both; empty for null
+    QString operacao; // "I", "F", anything else both; empty for null
     QDateTime inicio_vigencia;
-    QDateTime fim_vigencia;   // null: no end of validity
+    QDateTime fim_vigencia; // null: no end of validity
     QDateTime data_ultima_atualizacao;
 };
 

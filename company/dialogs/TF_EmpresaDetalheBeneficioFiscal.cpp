@@ -37,8 +37,8 @@
 
 using tavro::db::Field;
 using tavro::db::Query;
-using tavro::ui::MessageService;
 using tavro::ui::guarded;
+using tavro::ui::MessageService;
 
 namespace {
 
@@ -84,7 +84,9 @@ std::unique_ptr<Query> consulta(const QStringList &sql)
 
 // The checks of a suggested code: the rows of the cache for the state, the CST and the
 // code; only the expired ones when expirados.
-std::unique_ptr<Query> codigoNoCache(bool expirados, const QString &uf, const QString &cst,
+std::unique_ptr<Query> codigoNoCache(bool expirados,
+                                     const QString &uf,
+                                     const QString &cst,
                                      const QString &codigo)
 {
     QStringList sql{QStringLiteral(" SELECT S.CODIGO_SITUACAO_TRIBUTARIA,            "),
@@ -115,7 +117,8 @@ std::unique_ptr<Query> codigoNoCache(bool expirados, const QString &uf, const QS
 class DivergenciaDelegate : public QStyledItemDelegate
 {
 public:
-    DivergenciaDelegate(TF_EmpresaDetalheBeneficioFiscal *dialog, QList<int> editaveis,
+    DivergenciaDelegate(TF_EmpresaDetalheBeneficioFiscal *dialog,
+                        QList<int> editaveis,
                         int colunaCodigo)
         : QStyledItemDelegate(dialog)
         , m_dialog(dialog)
@@ -123,7 +126,8 @@ public:
         , m_colunaCodigo(colunaCodigo)
     {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+    QWidget *createEditor(QWidget *parent,
+                          const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -134,10 +138,11 @@ public:
             botao->setText(QStringLiteral("..."));
             botao->setToolTip(QStringLiteral("Pesquisar Código Benefício"));
             auto *dialog = m_dialog;
-            QObject::connect(botao, &QAction::triggered, dialog, guarded([dialog] {
-                dialog
-                    ->grdBeneficioFiscalDivergenteDBBandedTBCodigoSugeridoPropertiesButtonClick();
-            }));
+            QObject::connect(
+                botao, &QAction::triggered, dialog, guarded([dialog] {
+                    dialog
+                        ->grdBeneficioFiscalDivergenteDBBandedTBCodigoSugeridoPropertiesButtonClick();
+                }));
             // The button must show even without an icon theme.
             for (QToolButton *button : edit->findChildren<QToolButton *>()) {
                 button->setText(QStringLiteral("..."));
@@ -155,9 +160,9 @@ protected:
             return;
         if (m_editaveis.contains(index.column()))
             option->backgroundBrush = QColor(255, 255, 202);
-        option->palette.setColor(
-            QPalette::Text,
-            m_dialog->grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(index.row()));
+        option->palette.setColor(QPalette::Text,
+                                 m_dialog->grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(
+                                     index.row()));
     }
 
 private:
@@ -183,14 +188,18 @@ TF_EmpresaDetalheBeneficioFiscal::TF_EmpresaDetalheBeneficioFiscal(QWidget *owne
     clientArea()->layout()->addWidget(m_ui->pnlConteudo);
     m_ui->pnlAguarde->hide();
 
-    connect(m_ui->btnAtualizar, &QToolButton::clicked, this,
-            guarded([this] { btnAtualizarClick(); }));
-    connect(m_ui->b_SelecionarTodosEtqOV, &QToolButton::clicked, this,
-            guarded([this] { MarcaDivergencias(u'M'); }));
-    connect(m_ui->b_DesmarcarTodosEtqOv, &QToolButton::clicked, this,
-            guarded([this] { MarcaDivergencias(u'D'); }));
-    connect(m_ui->b_InverterSelecaoEtqOV, &QToolButton::clicked, this,
-            guarded([this] { MarcaDivergencias(u'I'); }));
+    connect(m_ui->btnAtualizar, &QToolButton::clicked, this, guarded([this] {
+                btnAtualizarClick();
+            }));
+    connect(m_ui->b_SelecionarTodosEtqOV, &QToolButton::clicked, this, guarded([this] {
+                MarcaDivergencias(u'M');
+            }));
+    connect(m_ui->b_DesmarcarTodosEtqOv, &QToolButton::clicked, this, guarded([this] {
+                MarcaDivergencias(u'D');
+            }));
+    connect(m_ui->b_InverterSelecaoEtqOV, &QToolButton::clicked, this, guarded([this] {
+                MarcaDivergencias(u'I');
+            }));
 
     setUpQueries();
     setUpGrid();
@@ -232,8 +241,7 @@ void TF_EmpresaDetalheBeneficioFiscal::setUpQueries()
                        QStringLiteral("      ,e.codigo_empresa"),
                        QStringLiteral("  from tavro_fis.empresa e"),
                        QStringLiteral(" where e.codigo_empresa = :codigo_empresa")});
-    q_Empresa->paramByName(QStringLiteral("codigo_empresa")).dataType =
-        tavro::db::FieldType::Float;
+    q_Empresa->paramByName(QStringLiteral("codigo_empresa")).dataType = tavro::db::FieldType::Float;
     ds_Empresa = new tavro::db::DataSource(this);
     ds_Empresa->setObjectName(QStringLiteral("ds_Empresa"));
     ds_Empresa->setDataSet(q_Empresa);
@@ -244,49 +252,41 @@ void TF_EmpresaDetalheBeneficioFiscal::setUpQueries()
     // state's codes from another user's refresh.
     const QString blanks30(30, u' ');
     const QString blanks20(20, u' ');
-    QStringList sql{
-        QStringLiteral("SELECT X.*, DECODE(NVL(X.EXPIRADO,0),0,'Não','Sim') DESC_EXPIRADO"),
-        QStringLiteral("  FROM ("),
-        QStringLiteral("--INCLUSÃO OS QUE AINDA NÃO ESTÃO"),
-        QStringLiteral("SELECT S.CODIGO_SITUACAO_TRIBUTARIA CST,"),
-        QStringLiteral("       S.DESCRICAO DESC_CST,"),
-        QStringLiteral("       NULL CODIGO_BENEFICIO_ATUAL,"),
-        QStringLiteral("       NULL OPERACAO_BENEFICIO_ATUAL,"),
-        QStringLiteral("       NULL DESC_OPERACAO_BENEFICIO_ATUAL,"),
-        QStringLiteral("       NULL INICIO_VIGENCIA,"),
-        QStringLiteral("       NULL FIM_VIGENCIA,"),
-        QStringLiteral("       0 EXPIRADO,"),
-        QStringLiteral("       'Incluir' OPERACAO,"),
-        QStringLiteral("       '%1' CODIGO_BENEFICIO_SUGERIDO,").arg(blanks30),
-        QStringLiteral("       ' ' OPERACAO_BENEFICIO_SUGERIDO,"),
-        QStringLiteral("       '%1' DESC_OPERACAO_BENEF_SUGERIDO,").arg(blanks20),
-        QStringLiteral("       0 APLICAR"),
-        QStringLiteral("  FROM TAVRO_FIS.SITUACAO_TRIBUTARIA S,"),
-        QStringLiteral("       TAVRO_FIS.Beneficio_ICMS_WS   WS"),
-        QStringLiteral(" WHERE S.CODIGO_SITUACAO_TRIBUTARIA = WS.CST"),
-        QStringLiteral("   AND WS.UF = :UF")};
-    sql << kVigenteHoje
-        << QStringLiteral("   AND NOT EXISTS (SELECT 1")
+    QStringList sql{QStringLiteral(
+                        "SELECT X.*, DECODE(NVL(X.EXPIRADO,0),0,'Não','Sim') DESC_EXPIRADO"),
+                    QStringLiteral("  FROM ("),
+                    QStringLiteral("--INCLUSÃO OS QUE AINDA NÃO ESTÃO"),
+                    QStringLiteral("SELECT S.CODIGO_SITUACAO_TRIBUTARIA CST,"),
+                    QStringLiteral("       S.DESCRICAO DESC_CST,"),
+                    QStringLiteral("       NULL CODIGO_BENEFICIO_ATUAL,"),
+                    QStringLiteral("       NULL OPERACAO_BENEFICIO_ATUAL,"),
+                    QStringLiteral("       NULL DESC_OPERACAO_BENEFICIO_ATUAL,"),
+                    QStringLiteral("       NULL INICIO_VIGENCIA,"),
+                    QStringLiteral("       NULL FIM_VIGENCIA,"),
+                    QStringLiteral("       0 EXPIRADO,"),
+                    QStringLiteral("       'Incluir' OPERACAO,"),
+                    QStringLiteral("       '%1' CODIGO_BENEFICIO_SUGERIDO,").arg(blanks30),
+                    QStringLiteral("       ' ' OPERACAO_BENEFICIO_SUGERIDO,"),
+                    QStringLiteral("       '%1' DESC_OPERACAO_BENEF_SUGERIDO,").arg(blanks20),
+                    QStringLiteral("       0 APLICAR"),
+                    QStringLiteral("  FROM TAVRO_FIS.SITUACAO_TRIBUTARIA S,"),
+                    QStringLiteral("       TAVRO_FIS.Beneficio_ICMS_WS   WS"),
+                    QStringLiteral(" WHERE S.CODIGO_SITUACAO_TRIBUTARIA = WS.CST"),
+                    QStringLiteral("   AND WS.UF = :UF")};
+    sql << kVigenteHoje << QStringLiteral("   AND NOT EXISTS (SELECT 1")
         << QStringLiteral("                     FROM TAVRO_FIS.EMPRESA_BENEFICIO_ICMS E")
         << QStringLiteral("                    WHERE E.CODIGO_SITUACAO_TRIBUTARIA = WS.CST")
         << QStringLiteral("                      AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA)")
         << QStringLiteral(" GROUP BY S.CODIGO_SITUACAO_TRIBUTARIA, S.DESCRICAO")
-        << QStringLiteral("UNION")
-        << QStringLiteral("--ALTERACAO")
-        << QStringLiteral("SELECT WS.CST,")
-        << QStringLiteral("       S.DESCRICAO,")
-        << QStringLiteral("       E.CODIGO_BENEFICIO,")
-        << QStringLiteral("       WS.OPERACAO,")
+        << QStringLiteral("UNION") << QStringLiteral("--ALTERACAO")
+        << QStringLiteral("SELECT WS.CST,") << QStringLiteral("       S.DESCRICAO,")
+        << QStringLiteral("       E.CODIGO_BENEFICIO,") << QStringLiteral("       WS.OPERACAO,")
         << QStringLiteral("       DECODE(NVL(WS.OPERACAO,'A'),'I','Interna','F','Interestadual',"
                           "'Ambas'),")
-        << QStringLiteral("       WS.INICIO_VIGENCIA,")
-        << QStringLiteral("       WS.FIM_VIGENCIA,")
-        << QStringLiteral("       1,")
-        << QStringLiteral("       'Atualizar',")
-        << QStringLiteral("       '%1',").arg(blanks30)
-        << QStringLiteral("       ' ',")
-        << QStringLiteral("       '%1',").arg(blanks20)
-        << QStringLiteral("       0")
+        << QStringLiteral("       WS.INICIO_VIGENCIA,") << QStringLiteral("       WS.FIM_VIGENCIA,")
+        << QStringLiteral("       1,") << QStringLiteral("       'Atualizar',")
+        << QStringLiteral("       '%1',").arg(blanks30) << QStringLiteral("       ' ',")
+        << QStringLiteral("       '%1',").arg(blanks20) << QStringLiteral("       0")
         << QStringLiteral("  FROM TAVRO_FIS.Beneficio_ICMS_WS      WS,")
         << QStringLiteral("       TAVRO_FIS.SITUACAO_TRIBUTARIA    S,")
         << QStringLiteral("       TAVRO_FIS.EMPRESA_BENEFICIO_ICMS E")
@@ -296,8 +296,7 @@ void TF_EmpresaDetalheBeneficioFiscal::setUpQueries()
         << QStringLiteral("   AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA")
         << QStringLiteral("   AND WS.UF = :UF")
         << QStringLiteral("   AND WS.FIM_VIGENCIA <= SYSDATE")
-        << QStringLiteral("   AND WS.FIM_VIGENCIA IS NOT NULL")
-        << QStringLiteral("           ) X")
+        << QStringLiteral("   AND WS.FIM_VIGENCIA IS NOT NULL") << QStringLiteral("           ) X")
         << QStringLiteral(" ORDER BY X.CST");
     Q_BeneficioFiscal_Divergente = new Query(this);
     Q_BeneficioFiscal_Divergente->setObjectName(QStringLiteral("Q_BeneficioFiscal_Divergente"));
@@ -333,23 +332,25 @@ void TF_EmpresaDetalheBeneficioFiscal::setUpGrid()
 {
     using tavro::widgets::GridBand;
     using tavro::widgets::GridColumn;
-    const auto column = [](const char *name, const char *field, const char *title, int band,
-                           int width) {
-        GridColumn c;
-        c.name = QStringLiteral("grdBeneficioFiscalDivergenteDBBandedTB")
-                 + QLatin1String(name);
-        c.fieldName = QLatin1String(field);
-        c.title = QString::fromUtf8(title);
-        c.titleAlignment = Qt::AlignHCenter;
-        c.band = band;
-        c.width = width;
-        c.readOnly = true;
-        return c;
-    };
+    const auto column =
+        [](const char *name, const char *field, const char *title, int band, int width) {
+            GridColumn c;
+            c.name = QStringLiteral("grdBeneficioFiscalDivergenteDBBandedTB") + QLatin1String(name);
+            c.fieldName = QLatin1String(field);
+            c.title = QString::fromUtf8(title);
+            c.titleAlignment = Qt::AlignHCenter;
+            c.band = band;
+            c.width = width;
+            c.readOnly = true;
+            return c;
+        };
     GridColumn operacao = column("Operacao", "", "Operacao", 0, 64);
     operacao.visible = false;
-    GridColumn codigoSugerido = column("CodigoSugerido", "CODIGO_BENEFICIO_SUGERIDO", "Código",
-                                       2, 150);
+    GridColumn codigoSugerido = column("CodigoSugerido",
+                                       "CODIGO_BENEFICIO_SUGERIDO",
+                                       "Código",
+                                       2,
+                                       150);
     codigoSugerido.readOnly = false;
     GridColumn aplicar = column("Aplicar", "APLICAR", " Aplicar ", 2, 52);
     aplicar.readOnly = false;
@@ -369,7 +370,8 @@ void TF_EmpresaDetalheBeneficioFiscal::setUpGrid()
     auto *view = m_ui->grdBeneficioFiscalDivergenteDBBandedTB;
     view->setDataSource(ds_BeneficioFiscal_Divergente);
     view->setColumns(columns);
-    view->setBands({GridBand{}, GridBand{QStringLiteral("Código Benefício Atual")},
+    view->setBands({GridBand{},
+                    GridBand{QStringLiteral("Código Benefício Atual")},
                     GridBand{QStringLiteral("Código Benefício Sugerido")}});
     view->setColumnAutoWidth(true);
     view->setItemDelegate(new DivergenciaDelegate(this, {7, 9}, 7));
@@ -396,11 +398,11 @@ void TF_EmpresaDetalheBeneficioFiscal::showEvent(QShowEvent *event)
     m_atualizarAoAtivar = true;
     // A window shown again while it still counts as the active one gets no activation.
     QTimer::singleShot(0, this, guarded([this] {
-        if (m_atualizarAoAtivar && isActiveWindow()) {
-            m_atualizarAoAtivar = false;
-            FormActivate();
-        }
-    }));
+                           if (m_atualizarAoAtivar && isActiveWindow()) {
+                               m_atualizarAoAtivar = false;
+                               FormActivate();
+                           }
+                       }));
 }
 
 bool TF_EmpresaDetalheBeneficioFiscal::event(QEvent *event)
@@ -483,8 +485,7 @@ void TF_EmpresaDetalheBeneficioFiscal::AtualizaBeneficiosWS()
     AbreDivergencias();
 }
 
-void TF_EmpresaDetalheBeneficioFiscal::BuscaBeneficiosWS(QByteArray &Resposta,
-                                                         QString &SituacaoWS)
+void TF_EmpresaDetalheBeneficioFiscal::BuscaBeneficiosWS(QByteArray &Resposta, QString &SituacaoWS)
 {
     SituacaoWS = QStringLiteral("OK");
     Resposta.clear();
@@ -550,10 +551,9 @@ void TF_EmpresaDetalheBeneficioFiscal::CarregaBeneficiosJson(const QByteArray &R
         throw;
     }
     const Atualizacao cache = UltimaAtualizacaoWS();
-    const bool jaGuardados =
-        cache.quantidade == lidos.codigos.size()
-        && (lidos.codigos.isEmpty()
-            || cache.data == lidos.codigos.first().data_ultima_atualizacao);
+    const bool jaGuardados = cache.quantidade == lidos.codigos.size()
+                             && (lidos.codigos.isEmpty()
+                                 || cache.data == lidos.codigos.first().data_ultima_atualizacao);
     if (!jaGuardados)
         gravaBeneficiosWS(lidos);
     if (lidos.interrompida) {
@@ -566,8 +566,7 @@ void TF_EmpresaDetalheBeneficioFiscal::CarregaBeneficiosJson(const QByteArray &R
 void TF_EmpresaDetalheBeneficioFiscal::gravaBeneficiosWS(const BeneficiosFiscaisWS &lidos)
 {
     // The cache changes whole or not at all: a failure keeps the codes it had.
-    tavro::db::TransactionGuard transaction(
-        tavro::db::Database::find(kDataBase)->connection());
+    tavro::db::TransactionGuard transaction(tavro::db::Database::find(kDataBase)->connection());
     try {
         LimpaBeneficiosWS();
         for (const BeneficioFiscalWS &codigo : lidos.codigos) {
@@ -579,8 +578,8 @@ void TF_EmpresaDetalheBeneficioFiscal::gravaBeneficiosWS(const BeneficiosFiscais
             set("UF", codigo.uf);
             set("CST", codigo.cst);
             set("INICIO_VIGENCIA", codigo.inicio_vigencia);
-            set("FIM_VIGENCIA", codigo.fim_vigencia.isValid() ? QVariant(codigo.fim_vigencia)
-                                                               : QVariant());
+            set("FIM_VIGENCIA",
+                codigo.fim_vigencia.isValid() ? QVariant(codigo.fim_vigencia) : QVariant());
             set("DATA_ULTIMA_ATUALIZACAO", codigo.data_ultima_atualizacao);
             set("OPERACAO", codigo.operacao.isEmpty() ? QVariant() : QVariant(codigo.operacao));
             Q_BeneficioFiscal_WS->post();
@@ -596,16 +595,15 @@ void TF_EmpresaDetalheBeneficioFiscal::gravaBeneficiosWS(const BeneficiosFiscais
     Q_BeneficioFiscal_WS->open();
 }
 
-TF_EmpresaDetalheBeneficioFiscal::Atualizacao
-TF_EmpresaDetalheBeneficioFiscal::UltimaAtualizacaoWS()
+TF_EmpresaDetalheBeneficioFiscal::Atualizacao TF_EmpresaDetalheBeneficioFiscal::UltimaAtualizacaoWS()
 {
     // Only the company's state: another state's codes say nothing of this one.
-    const auto query = consulta({
-        QStringLiteral("  select count(1) qtd, c.data_ultima_atualizacao        "),
-        QStringLiteral("    from tavro_fis.Beneficio_icms_ws c                  "),
-        QStringLiteral("   where upper(c.uf) = :uf                              "),
-        QStringLiteral("   group by c.data_ultima_atualizacao                   "),
-        QStringLiteral("   order by c.data_ultima_atualizacao desc              ")});
+    const auto query = consulta(
+        {QStringLiteral("  select count(1) qtd, c.data_ultima_atualizacao        "),
+         QStringLiteral("    from tavro_fis.Beneficio_icms_ws c                  "),
+         QStringLiteral("   where upper(c.uf) = :uf                              "),
+         QStringLiteral("   group by c.data_ultima_atualizacao                   "),
+         QStringLiteral("   order by c.data_ultima_atualizacao desc              ")});
     query->paramByName(QStringLiteral("uf")).setAsString(ufEmpresa().toUpper());
     query->open();
     Atualizacao result{dataZeroJson(), 0};
@@ -634,13 +632,11 @@ void TF_EmpresaDetalheBeneficioFiscal::AbreDivergencias()
 
 // --- the list's rows
 
-QColor TF_EmpresaDetalheBeneficioFiscal::grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(
-    int row)
+QColor TF_EmpresaDetalheBeneficioFiscal::grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(int row)
 {
     Query *list = Q_BeneficioFiscal_Divergente;
-    const Field *expirado = list->isActive()
-                                ? list->findField(QStringLiteral("DESC_EXPIRADO"))
-                                : nullptr;
+    const Field *expirado = list->isActive() ? list->findField(QStringLiteral("DESC_EXPIRADO"))
+                                             : nullptr;
     if (expirado && list->valueAt(row, expirado->index()).toString() == u"Sim")
         return Qt::red;
     return Qt::black;
@@ -671,15 +667,15 @@ void TF_EmpresaDetalheBeneficioFiscal::
 
 QString TF_EmpresaDetalheBeneficioFiscal::PesquisaCodigoSugerido()
 {
-    QStringList sql{
-        QStringLiteral("SELECT WS.CODIGO_BENEFICIO \"Código Benefício\","),
-        QStringLiteral("       DECODE(NVL(WS.OPERACAO,'A'),'I','Interna','F','Interestadual',"
-                       "'Ambas') \"Operação\","),
-        QStringLiteral("       WS.INICIO_VIGENCIA \"Início Vigência\","),
-        QStringLiteral("       WS.FIM_VIGENCIA \"Fim Vigência\""),
-        QStringLiteral("  FROM TAVRO_FIS.Beneficio_ICMS_WS WS,"),
-        QStringLiteral("       TAVRO_FIS.SITUACAO_TRIBUTARIA S"),
-        QStringLiteral(" WHERE S.CODIGO_SITUACAO_TRIBUTARIA = WS.CST")};
+    QStringList sql{QStringLiteral("SELECT WS.CODIGO_BENEFICIO \"Código Benefício\","),
+                    QStringLiteral(
+                        "       DECODE(NVL(WS.OPERACAO,'A'),'I','Interna','F','Interestadual',"
+                        "'Ambas') \"Operação\","),
+                    QStringLiteral("       WS.INICIO_VIGENCIA \"Início Vigência\","),
+                    QStringLiteral("       WS.FIM_VIGENCIA \"Fim Vigência\""),
+                    QStringLiteral("  FROM TAVRO_FIS.Beneficio_ICMS_WS WS,"),
+                    QStringLiteral("       TAVRO_FIS.SITUACAO_TRIBUTARIA S"),
+                    QStringLiteral(" WHERE S.CODIGO_SITUACAO_TRIBUTARIA = WS.CST")};
     sql << kVigenteHoje << QStringLiteral("AND WS.UF") << QStringLiteral("= ");
     const QString statement = sql.join(u'\n') + textoSql(ufEmpresa())
                               + QStringLiteral("    AND WS.CST = ") + textoSql(cstAtual())
@@ -834,15 +830,16 @@ bool TF_EmpresaDetalheBeneficioFiscal::atualizacaoPermitida()
     rows->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
     rows->paramByName(QStringLiteral("cst")).setAsString(cstAtual());
     rows->paramByName(QStringLiteral("codigo_beneficio"))
-        .setAsString(Q_BeneficioFiscal_Divergente
-                         ->fieldByName(QStringLiteral("CODIGO_BENEFICIO_ATUAL"))
-                         .asString());
+        .setAsString(
+            Q_BeneficioFiscal_Divergente->fieldByName(QStringLiteral("CODIGO_BENEFICIO_ATUAL"))
+                .asString());
     rows->open();
-    const QString operacao = Q_BeneficioFiscal_Divergente->fieldByName(kOperacaoSugerido)
-                                 .asString();
+    const QString operacao = Q_BeneficioFiscal_Divergente->fieldByName(kOperacaoSugerido).asString();
     for (rows->first(); !rows->eof(); rows->next()) {
         const QVariant id = rows->fieldByName(QStringLiteral("ID_EMPRESA_BENEFICIO_ICMS")).value();
-        if (const auto refusal = mensagemBeneficioFiscalDuplicado(cstAtual(), operacao, id,
+        if (const auto refusal = mensagemBeneficioFiscalDuplicado(cstAtual(),
+                                                                  operacao,
+                                                                  id,
                                                                   empresa)) {
             MessageService::warning(*refusal);
             return false;
@@ -865,24 +862,22 @@ void TF_EmpresaDetalheBeneficioFiscal::gravaMarcadas()
          QStringLiteral(" where codigo_empresa   = :codigo_empresa"),
          QStringLiteral("   and codigo_situacao_tributaria = :codigo_situacao_tributaria"),
          QStringLiteral("   and codigo_beneficio = :codigo_beneficio_atual")});
-    const auto inclui = consulta(
-        {QStringLiteral("insert into tavro_fis.empresa_beneficio_icms"),
-         QStringLiteral("  (id_empresa_beneficio_icms, codigo_empresa, "
-                        "codigo_situacao_tributaria,"),
-         QStringLiteral("   codigo_beneficio, operacao)"),
-         QStringLiteral("values"),
-         QStringLiteral("  (:id_empresa_beneficio_icms, :codigo_empresa, "
-                        ":codigo_situacao_tributaria,"),
-         QStringLiteral("   :codigo_beneficio, :operacao)")});
+    const auto inclui = consulta({QStringLiteral("insert into tavro_fis.empresa_beneficio_icms"),
+                                  QStringLiteral("  (id_empresa_beneficio_icms, codigo_empresa, "
+                                                 "codigo_situacao_tributaria,"),
+                                  QStringLiteral("   codigo_beneficio, operacao)"),
+                                  QStringLiteral("values"),
+                                  QStringLiteral("  (:id_empresa_beneficio_icms, :codigo_empresa, "
+                                                 ":codigo_situacao_tributaria,"),
+                                  QStringLiteral("   :codigo_beneficio, :operacao)")});
 
     // Every marked row, or none.
-    tavro::db::TransactionGuard transaction(
-        tavro::db::Database::find(kDataBase)->connection());
+    tavro::db::TransactionGuard transaction(tavro::db::Database::find(kDataBase)->connection());
     for (int linha = 0; linha < linhas; ++linha) {
         list->setCurrentRow(linha);
         if (list->fieldByName(kAplicar).asInteger() == 1) {
-            const bool atualizar =
-                list->fieldByName(QStringLiteral("OPERACAO")).asString().startsWith(u'A');
+            const bool atualizar
+                = list->fieldByName(QStringLiteral("OPERACAO")).asString().startsWith(u'A');
             Query &statement = atualizar ? *atualiza : *inclui;
             statement.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
             statement.paramByName(QStringLiteral("codigo_situacao_tributaria"))

@@ -31,20 +31,25 @@ TF_EmpresaDetalheBeneficioFiscalICMS::TF_EmpresaDetalheBeneficioFiscalICMS(
     m_form->edtCodigoBeneficio->setDataSource(source);
     m_form->RG_Operacao->setDataSource(source);
 
-    auto *cst = new CodeFieldLookup(
-        m_form->edtCSTICMS, m_form->b_CST,
-        CodeLookup{[] {
-                       return QStringLiteral("SELECT /*PRG #1757*/ Descricao \"Descrição\","
-                                             " Codigo_situacao_tributaria \"Código\"   FROM"
-                                             " TAVRO_FIS.Situacao_Tributaria  ORDER BY"
-                                             " Descricao ");
-                   },
-                   2, 1},
-        CodeDescription{});
+    auto *cst
+        = new CodeFieldLookup(m_form->edtCSTICMS,
+                              m_form->b_CST,
+                              CodeLookup{[] {
+                                             return QStringLiteral(
+                                                 "SELECT /*PRG #1757*/ Descricao \"Descrição\","
+                                                 " Codigo_situacao_tributaria \"Código\"   FROM"
+                                                 " TAVRO_FIS.Situacao_Tributaria  ORDER BY"
+                                                 " Descricao ");
+                                         },
+                                         2,
+                                         1},
+                              CodeDescription{});
     cst->setExitSteps([this] { edtCSTICMSExit(); });
     // The click of an item comes before the group takes it: the handler is told the item.
     for (int i = 0; i < m_form->RG_Operacao->items().size(); ++i) {
-        connect(m_form->RG_Operacao->button(i), &QAbstractButton::clicked, this,
+        connect(m_form->RG_Operacao->button(i),
+                &QAbstractButton::clicked,
+                this,
                 tavro::ui::guarded([this, i] { RG_OperacaoClick(i); }));
     }
     // The outer size of 551 x 284 less the frame of the window.
@@ -70,12 +75,13 @@ void TF_EmpresaDetalheBeneficioFiscalICMS::edtCSTICMSExit()
         description.clear();
         return;
     }
-    const QString code =
-        MainTable->fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).asString();
+    const QString code = MainTable->fieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"))
+                             .asString();
     description.setAsString(GetValorCampo(QStringLiteral("Tavro_fis.Situacao_tributaria"),
                                           QStringLiteral("descricao"),
                                           QStringLiteral("codigo_situacao_tributaria"),
-                                          QString(), code)
+                                          QString(),
+                                          code)
                                 .toString());
 }
 

@@ -23,9 +23,9 @@
 namespace {
 
 // Every account number with an active account; its own number is what the lookup returns.
-const char *const accountSelection =
-    "Select distinct(Conta) \"Conta\", Descricao \"Descrição\" from Tavro_Fis.Conta_Contabil"
-    " where ativa = 1 order by conta";
+const char *const accountSelection
+    = "Select distinct(Conta) \"Conta\", Descricao \"Descrição\" from Tavro_Fis.Conta_Contabil"
+      " where ativa = 1 order by conta";
 
 // The description the company list shows for the number: that of the active account with
 // it, lowest key first, as two companies' charts may hold the same number.
@@ -83,11 +83,14 @@ TF_EmpresaDetalhePagamentoRecebimento::TF_EmpresaDetalhePagamentoRecebimento(QWi
     const QIcon glyph = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (const auto &row : rows) {
         row.button->setIcon(glyph);
-        new CodeFieldLookup(row.edit, row.button,
+        new CodeFieldLookup(row.edit,
+                            row.button,
                             CodeLookup{[] { return QString::fromUtf8(accountSelection); }, 1, 2},
                             CodeDescription{QStringLiteral("TAVRO_FIS.Conta_Contabil"),
-                                            QStringLiteral("Descricao"), QStringLiteral("conta"),
-                                            describedAccount, row.description->dataField(),
+                                            QStringLiteral("Descricao"),
+                                            QStringLiteral("conta"),
+                                            describedAccount,
+                                            row.description->dataField(),
                                             true});
     }
 }
@@ -101,8 +104,14 @@ void TF_EmpresaDetalhePagamentoRecebimento::setCompanySource(tavro::db::DataSour
 
 QList<QLineEdit *> TF_EmpresaDetalhePagamentoRecebimento::codeEdits() const
 {
-    return {m_form->DBEdit1, m_form->DBEdit2, m_form->DBEdit3, m_form->DBEdit4,
-            m_form->DBEdit5, m_form->DBEdit6, m_form->DBEdit7, m_form->DBEdit8};
+    return {m_form->DBEdit1,
+            m_form->DBEdit2,
+            m_form->DBEdit3,
+            m_form->DBEdit4,
+            m_form->DBEdit5,
+            m_form->DBEdit6,
+            m_form->DBEdit7,
+            m_form->DBEdit8};
 }
 
 void TF_EmpresaDetalhePagamentoRecebimento::showEvent(QShowEvent *event)
@@ -134,11 +143,13 @@ void TF_EmpresaDetalhePagamentoRecebimento::ValidaContas()
         query.paramByName(QStringLiteral("CONTA")).setAsString(text);
         query.open();
         if (query.isEmpty())
-            refuse(*edit, QStringLiteral("Conta Contábil ") + text
-                              + QStringLiteral(" não cadastrada! Favor verificar."));
+            refuse(*edit,
+                   QStringLiteral("Conta Contábil ") + text
+                       + QStringLiteral(" não cadastrada! Favor verificar."));
         if (query.fieldByName(QStringLiteral("ATIVA")).asInteger() == 0)
-            refuse(*edit, QStringLiteral("Conta Contábil ") + text
-                              + QStringLiteral(" inativa! Favor verificar."));
+            refuse(*edit,
+                   QStringLiteral("Conta Contábil ") + text
+                       + QStringLiteral(" inativa! Favor verificar."));
     }
 }
 

@@ -32,9 +32,14 @@ TF_EmpresaDetalheSubstitutoTributario::TF_EmpresaDetalheSubstitutoTributario(
     const auto states = [] {
         return QStringLiteral("Select uf \"Código\", Nome \"Descrição\" from Tavro_Mat.Estado");
     };
-    new CodeFieldLookup(m_form->DBEdit1, m_form->b_uf, CodeLookup{states, 1, 2},
-                        CodeDescription{QStringLiteral("TAVRO_MAT.Estado"), QStringLiteral("Nome"),
-                                        QStringLiteral("UF"), {}, QStringLiteral("DESCRICAO_UF"),
+    new CodeFieldLookup(m_form->DBEdit1,
+                        m_form->b_uf,
+                        CodeLookup{states, 1, 2},
+                        CodeDescription{QStringLiteral("TAVRO_MAT.Estado"),
+                                        QStringLiteral("Nome"),
+                                        QStringLiteral("UF"),
+                                        {},
+                                        QStringLiteral("DESCRICAO_UF"),
                                         false});
     m_form->DBEdit2->setExitHandler([this] { DBEdit2Exit(); });
     // The outer size of 423 x 218 less the frame of the window.

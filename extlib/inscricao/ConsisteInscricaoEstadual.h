@@ -12,9 +12,9 @@
 // allow. No other value is ever returned.
 
 #if defined(_WIN32)
-#define TAVRO_INSCRICAO_EXPORT __declspec(dllexport)
+#    define TAVRO_INSCRICAO_EXPORT __declspec(dllexport)
 #else
-#define TAVRO_INSCRICAO_EXPORT __attribute__((visibility("default")))
+#    define TAVRO_INSCRICAO_EXPORT __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus

@@ -71,8 +71,9 @@ int mod11Times10(int sum)
 
 bool hasPrefix(Digits d, std::initializer_list<std::string_view> prefixes)
 {
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [d](std::string_view p) { return d.substr(0, p.size()) == p; });
+    return std::any_of(prefixes.begin(), prefixes.end(), [d](std::string_view p) {
+        return d.substr(0, p.size()) == p;
+    });
 }
 
 bool checkDigitIs(Digits d, std::size_t position, int expected)
@@ -184,8 +185,8 @@ bool federalDistrict(Digits d)
 bool goias(Digits d)
 {
     if (d.size() != 9
-        || !hasPrefix(d, {"10", "11", "15", "20", "21", "22", "23", "24", "25", "26", "27",
-                          "28", "29"})) {
+        || !hasPrefix(
+            d, {"10", "11", "15", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29"})) {
         return false;
     }
     const long n = number(d, 8);
@@ -263,8 +264,9 @@ bool pernambuco(Digits d)
                && checkDigitIs(d, 8, mod11(descendingSum(d, 8)));
     }
     if (d.size() == 14)
-        return checkDigitIs(d, 13, mod11Wrapping(weightedSum(d, {5, 4, 3, 2, 1, 9, 8, 7, 6,
-                                                                 5, 4, 3, 2})));
+        return checkDigitIs(d,
+                            13,
+                            mod11Wrapping(weightedSum(d, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2})));
     return false;
 }
 
@@ -311,14 +313,11 @@ bool roraima(Digits d)
 // producers: "P", eight digits, a check digit over those eight, three more digits.
 bool saoPaulo(Digits d, bool rural)
 {
-    const auto firstDigit = [d] {
-        return weightedSum(d, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10;
-    };
+    const auto firstDigit = [d] { return weightedSum(d, {1, 3, 4, 5, 6, 7, 8, 10}) % 11 % 10; };
     if (rural)
         return d.size() == 12 && checkDigitIs(d, 8, firstDigit());
     return d.size() == 12 && checkDigitIs(d, 8, firstDigit())
-           && checkDigitIs(d, 11,
-                           weightedSum(d, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10);
+           && checkDigitIs(d, 11, weightedSum(d, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}) % 11 % 10);
 }
 
 // Nine digits today; eleven in the older series, whose 3rd and 4th digits name a
@@ -341,33 +340,60 @@ bool byState(std::string_view uf, Digits d, bool rural)
 {
     if (rural)
         return uf == "SP" && saoPaulo(d, true);
-    if (uf == "AC") return acre(d);
-    if (uf == "AL") return alagoas(d);
-    if (uf == "AP") return amapa(d);
-    if (uf == "AM") return amazonas(d);
-    if (uf == "BA") return bahia(d);
-    if (uf == "CE") return nineDigitsMod11(d);
-    if (uf == "DF") return federalDistrict(d);
-    if (uf == "ES") return nineDigitsMod11(d);
-    if (uf == "GO") return goias(d);
-    if (uf == "MA") return maranhao(d);
-    if (uf == "MT") return matoGrosso(d);
-    if (uf == "MS") return matoGrossoDoSul(d);
-    if (uf == "MG") return minasGerais(d);
-    if (uf == "PA") return para(d);
-    if (uf == "PB") return nineDigitsMod11(d);
-    if (uf == "PR") return parana(d);
-    if (uf == "PE") return pernambuco(d);
-    if (uf == "PI") return nineDigitsMod11(d);
-    if (uf == "RJ") return rioDeJaneiro(d);
-    if (uf == "RN") return rioGrandeDoNorte(d);
-    if (uf == "RS") return rioGrandeDoSul(d);
-    if (uf == "RO") return rondonia(d);
-    if (uf == "RR") return roraima(d);
-    if (uf == "SC") return nineDigitsMod11(d);
-    if (uf == "SP") return saoPaulo(d, false);
-    if (uf == "SE") return nineDigitsMod11(d);
-    if (uf == "TO") return tocantins(d);
+    if (uf == "AC")
+        return acre(d);
+    if (uf == "AL")
+        return alagoas(d);
+    if (uf == "AP")
+        return amapa(d);
+    if (uf == "AM")
+        return amazonas(d);
+    if (uf == "BA")
+        return bahia(d);
+    if (uf == "CE")
+        return nineDigitsMod11(d);
+    if (uf == "DF")
+        return federalDistrict(d);
+    if (uf == "ES")
+        return nineDigitsMod11(d);
+    if (uf == "GO")
+        return goias(d);
+    if (uf == "MA")
+        return maranhao(d);
+    if (uf == "MT")
+        return matoGrosso(d);
+    if (uf == "MS")
+        return matoGrossoDoSul(d);
+    if (uf == "MG")
+        return minasGerais(d);
+    if (uf == "PA")
+        return para(d);
+    if (uf == "PB")
+        return nineDigitsMod11(d);
+    if (uf == "PR")
+        return parana(d);
+    if (uf == "PE")
+        return pernambuco(d);
+    if (uf == "PI")
+        return nineDigitsMod11(d);
+    if (uf == "RJ")
+        return rioDeJaneiro(d);
+    if (uf == "RN")
+        return rioGrandeDoNorte(d);
+    if (uf == "RS")
+        return rioGrandeDoSul(d);
+    if (uf == "RO")
+        return rondonia(d);
+    if (uf == "RR")
+        return roraima(d);
+    if (uf == "SC")
+        return nineDigitsMod11(d);
+    if (uf == "SP")
+        return saoPaulo(d, false);
+    if (uf == "SE")
+        return nineDigitsMod11(d);
+    if (uf == "TO")
+        return tocantins(d);
     return false;
 }
 

@@ -43,9 +43,10 @@ bool isLatin1(const QString &text)
 } // namespace
 
 MailCipherError::MailCipherError(int code, const QString &message)
-    : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
-{
-}
+    : std::runtime_error(message.toStdString())
+    , m_code(code)
+    , m_message(message)
+{}
 
 QString encrypt(const QString &plain)
 {

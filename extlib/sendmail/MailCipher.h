@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #if defined(_WIN32)
-#define TAVRO_MAILCIPHER_EXPORT __declspec(dllexport)
+#    define TAVRO_MAILCIPHER_EXPORT __declspec(dllexport)
 #else
-#define TAVRO_MAILCIPHER_EXPORT __attribute__((visibility("default")))
+#    define TAVRO_MAILCIPHER_EXPORT __attribute__((visibility("default")))
 #endif
 
 namespace tavro::sendmail {

@@ -15,8 +15,7 @@ bool isHexKey(const QByteArray &text)
     if (text.size() != 64)
         return false;
     for (const char c : text) {
-        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')
-                         || (c >= 'A' && c <= 'F');
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (!hex)
             return false;
     }
@@ -31,8 +30,8 @@ MailKey readMailKey()
     if (text.isEmpty()) {
         // A value holding commas reads as a list; joined back it fails the format check
         // instead of passing for a missing key.
-        const QStringList value =
-            tavro::Settings::fileValue(QStringLiteral("sendmail/key")).toStringList();
+        const QStringList value = tavro::Settings::fileValue(QStringLiteral("sendmail/key"))
+                                      .toStringList();
         text = value.join(QLatin1Char(',')).toLatin1().trimmed();
     }
     if (text.isEmpty())

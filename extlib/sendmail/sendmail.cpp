@@ -20,13 +20,15 @@ constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
 constexpr std::size_t kMaxPlain = SENDMAIL_MAX_PLAIN_LENGTH;
 constexpr int kVariant = sodium_base64_VARIANT_ORIGINAL;
 
-static_assert(kPrefix.size() + sodium_base64_ENCODED_LEN(kNonceBytes + kTagBytes + kMaxPlain,
-                                                         sodium_base64_VARIANT_ORIGINAL)
+static_assert(kPrefix.size()
+                      + sodium_base64_ENCODED_LEN(kNonceBytes + kTagBytes + kMaxPlain,
+                                                  sodium_base64_VARIANT_ORIGINAL)
                       - 1
                   <= 255,
               "the longest encrypted value must fit a 255-byte string");
-static_assert(kPrefix.size() + sodium_base64_ENCODED_LEN(kNonceBytes + kTagBytes + kMaxPlain + 1,
-                                                         sodium_base64_VARIANT_ORIGINAL)
+static_assert(kPrefix.size()
+                      + sodium_base64_ENCODED_LEN(kNonceBytes + kTagBytes + kMaxPlain + 1,
+                                                  sodium_base64_VARIANT_ORIGINAL)
                       - 1
                   > 255,
               "SENDMAIL_MAX_PLAIN_LENGTH is the largest length that fits");
@@ -49,8 +51,12 @@ public:
         if (setting.status == KeyStatus::Malformed)
             return SENDMAIL_KEY_MALFORMED;
         std::size_t length = 0;
-        const int rc = sodium_hex2bin(m_bytes.data(), m_bytes.size(), setting.hex.constData(),
-                                      std::size_t(setting.hex.size()), nullptr, &length,
+        const int rc = sodium_hex2bin(m_bytes.data(),
+                                      m_bytes.size(),
+                                      setting.hex.constData(),
+                                      std::size_t(setting.hex.size()),
+                                      nullptr,
+                                      &length,
                                       nullptr);
         sodium_memzero(setting.hex.data(), std::size_t(setting.hex.size()));
         return rc == 0 && length == kKeyBytes ? SENDMAIL_OK : SENDMAIL_KEY_MALFORMED;
@@ -93,14 +99,22 @@ int encrypt(const unsigned char *source, unsigned char *result)
     randombytes_buf(sealed.data(), kNonceBytes);
     unsigned long long sealedLength = 0;
     // The prefix is authenticated too, so a value cannot be moved to another format.
-    crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + kNonceBytes, &sealedLength,
-                                               source + 1, plainLength, prefixBytes(),
-                                               kPrefix.size(), nullptr, sealed.data(),
+    crypto_aead_xchacha20poly1305_ietf_encrypt(sealed.data() + kNonceBytes,
+                                               &sealedLength,
+                                               source + 1,
+                                               plainLength,
+                                               prefixBytes(),
+                                               kPrefix.size(),
+                                               nullptr,
+                                               sealed.data(),
                                                key.data());
     std::array<char, 256> text{};
     std::memcpy(text.data(), kPrefix.data(), kPrefix.size());
-    sodium_bin2base64(text.data() + kPrefix.size(), text.size() - kPrefix.size(), sealed.data(),
-                      kNonceBytes + std::size_t(sealedLength), kVariant);
+    sodium_bin2base64(text.data() + kPrefix.size(),
+                      text.size() - kPrefix.size(),
+                      sealed.data(),
+                      kNonceBytes + std::size_t(sealedLength),
+                      kVariant);
     setResult(result, text.data(), std::strlen(text.data()));
     return SENDMAIL_OK;
 }
@@ -120,8 +134,14 @@ int decrypt(const unsigned char *source, unsigned char *result)
     std::array<unsigned char, 255> sealed{};
     std::size_t sealedLength = 0;
     const char *end = nullptr;
-    if (sodium_base642bin(sealed.data(), sealed.size(), encoded, encodedLength, nullptr,
-                          &sealedLength, &end, kVariant)
+    if (sodium_base642bin(sealed.data(),
+                          sealed.size(),
+                          encoded,
+                          encodedLength,
+                          nullptr,
+                          &sealedLength,
+                          &end,
+                          kVariant)
             != 0
         || end != encoded + encodedLength || sealedLength < kNonceBytes + kTagBytes) {
         return SENDMAIL_NOT_AUTHENTIC;
@@ -131,10 +151,15 @@ int decrypt(const unsigned char *source, unsigned char *result)
         return rc;
     std::array<unsigned char, 255> plain{};
     unsigned long long plainLength = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainLength, nullptr,
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(),
+                                                   &plainLength,
+                                                   nullptr,
                                                    sealed.data() + kNonceBytes,
-                                                   sealedLength - kNonceBytes, prefixBytes(),
-                                                   kPrefix.size(), sealed.data(), key.data())
+                                                   sealedLength - kNonceBytes,
+                                                   prefixBytes(),
+                                                   kPrefix.size(),
+                                                   sealed.data(),
+                                                   key.data())
         != 0) {
         return SENDMAIL_NOT_AUTHENTIC;
     }

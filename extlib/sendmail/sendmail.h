@@ -11,9 +11,9 @@
 // SENDMAIL_MAX_PLAIN_LENGTH bytes. The key is an installation setting (see MailKey.h).
 
 #if defined(_WIN32)
-#define TAVRO_SENDMAIL_EXPORT __declspec(dllexport)
+#    define TAVRO_SENDMAIL_EXPORT __declspec(dllexport)
 #else
-#define TAVRO_SENDMAIL_EXPORT __attribute__((visibility("default")))
+#    define TAVRO_SENDMAIL_EXPORT __attribute__((visibility("default")))
 #endif
 
 #define SENDMAIL_MAX_PLAIN_LENGTH 146

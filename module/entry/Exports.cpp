@@ -16,7 +16,7 @@ QByteArray &lastError()
 }
 
 // The silent abort is no failure for the host: the user has already been told.
-template <typename Fn>
+template<typename Fn>
 void exported(Fn &&fn)
 {
     lastError().clear();

@@ -29,7 +29,7 @@
 namespace {
 
 // Frees a shared object, emptying its reference first.
-template <typename T>
+template<typename T>
 void release(T *&reference)
 {
     T *object = reference;

@@ -72,12 +72,16 @@ TF_Erro::TF_Erro(QWidget *owner)
     // The keypad's Enter closes the window as well as the main one.
     m_ui->Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 
-    connect(m_ui->SpeedButton1, &QToolButton::clicked, this,
-            guarded([this] { SpeedButton1Click(); }));
+    connect(m_ui->SpeedButton1, &QToolButton::clicked, this, guarded([this] {
+                SpeedButton1Click();
+            }));
     connect(m_ui->Fechar1, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
-    connect(m_ui->Copiarinformaestcnicas1, &QAction::triggered, this,
-            guarded([this] { Copiarinformaestcnicas1Click(); }));
-    connect(m_ui->Memo1, &QWidget::customContextMenuRequested, this,
+    connect(m_ui->Copiarinformaestcnicas1, &QAction::triggered, this, guarded([this] {
+                Copiarinformaestcnicas1Click();
+            }));
+    connect(m_ui->Memo1,
+            &QWidget::customContextMenuRequested,
+            this,
             guarded([this](const QPoint &position) {
                 m_ui->PopupMenu1->popup(m_ui->Memo1->mapToGlobal(position));
             }));
@@ -200,8 +204,11 @@ QString TF_Erro::informacoesTecnicas() const
 {
     QString memo = m_ui->Memo1->toPlainText();
     memo.replace(u'\n', QStringLiteral("\r\n"));
-    const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"), memo, QString(),
-                            QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    const QStringList lines{QStringLiteral("****** Mensagem Exibida ******"),
+                            memo,
+                            QString(),
+                            QStringLiteral("****** Mensagem Técnica ******"),
+                            sMensagemTecnica};
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");

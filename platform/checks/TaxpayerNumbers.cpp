@@ -87,8 +87,9 @@ bool isValidCnpj(const QString &text)
     if (number.size() != 14)
         return false;
     const QStringView base = QStringView(number).first(12);
-    const bool baseOk = std::all_of(base.begin(), base.end(),
-                                    [](QChar c) { return isAsciiDigit(c) || isCapitalLetter(c); });
+    const bool baseOk = std::all_of(base.begin(), base.end(), [](QChar c) {
+        return isAsciiDigit(c) || isCapitalLetter(c);
+    });
     if (!baseOk || !isAsciiDigit(number[12]) || !isAsciiDigit(number[13]))
         return false;
     return !allSame(number) && checkDigitsMatch(number, 9);

@@ -30,7 +30,7 @@ BoundaryResult boundaryFailure(const std::exception_ptr &error) noexcept;
 
 // Runs fn where no exception may pass: in a C export, or in a callback that C code calls.
 // What fn throws comes back as the result; the caller turns it into its error code.
-template <typename Fn>
+template<typename Fn>
 BoundaryResult callAtBoundary(Fn &&fn) noexcept
 {
     try {

@@ -28,8 +28,7 @@ QVariant Settings::fileValue(const QString &iniKey)
     return file.value(iniKey);
 }
 
-QString Settings::value(const QString &envName, const QString &iniKey,
-                        const QString &defaultValue)
+QString Settings::value(const QString &envName, const QString &iniKey, const QString &defaultValue)
 {
     if (!envName.isEmpty()) {
         const QString fromEnvironment = qEnvironmentVariable(qPrintable(envName));

@@ -12,7 +12,8 @@ class Settings
 {
 public:
     // envName may be empty to read the file only; iniKey is "section/key".
-    static QString value(const QString &envName, const QString &iniKey,
+    static QString value(const QString &envName,
+                         const QString &iniKey,
                          const QString &defaultValue = {});
     // The entry of the settings file as QSettings reads it (a value holding commas comes
     // back as a list); invalid when the file or the key is missing.

@@ -2,7 +2,9 @@
 
 namespace tavro::db {
 
-DataSource::DataSource(QObject *parent) : QObject(parent) {}
+DataSource::DataSource(QObject *parent)
+    : QObject(parent)
+{}
 
 void DataSource::setDataSet(Query *query)
 {
@@ -11,14 +13,17 @@ void DataSource::setDataSet(Query *query)
     m_links.clear();
     m_dataSet = query;
     if (query) {
-        m_links << connect(query, &Query::updateRecordRequested, this,
+        m_links << connect(query,
+                           &Query::updateRecordRequested,
+                           this,
                            &DataSource::updateRecordRequested)
                 << connect(query, &Query::stateChanged, this, &DataSource::stateChanged)
                 << connect(query, &Query::dataSetChanged, this, &DataSource::dataSetChanged)
                 << connect(query, &Query::recordChanged, this, &DataSource::recordChanged)
-                << connect(query, &Query::currentRowChanged, this,
-                           &DataSource::currentRowChanged)
-                << connect(query, &Query::rowsAboutToBeFetched, this,
+                << connect(query, &Query::currentRowChanged, this, &DataSource::currentRowChanged)
+                << connect(query,
+                           &Query::rowsAboutToBeFetched,
+                           this,
                            &DataSource::rowsAboutToBeFetched)
                 << connect(query, &Query::rowsFetched, this, &DataSource::rowsFetched);
     }

@@ -32,7 +32,9 @@ Database::Connector &registeredConnector()
 
 } // namespace
 
-Database::Database(QObject *parent) : QObject(parent) {}
+Database::Database(QObject *parent)
+    : QObject(parent)
+{}
 
 Database::~Database()
 {
@@ -106,7 +108,8 @@ void Database::setHandle(void *handle)
     Session *session = Session::fromHandle(handle);
     if (!session || !session->connection)
         throw Error(QStringLiteral("%1: o identificador recebido não é uma sessão de banco de "
-                                   "dados").arg(m_name));
+                                   "dados")
+                        .arg(m_name));
     m_handle = handle;
     m_connection = session->connection;
 }

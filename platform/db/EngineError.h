@@ -19,10 +19,10 @@ enum class DatabaseFailure {
     ForeignKey,
     NotNull,
     Check,
-    TooBig,       // a text or blob beyond the engine's limit
-    Overflow,     // a number beyond the engine's range
-    BadToken,     // a text the engine cannot read as SQL
-    Interrupted,  // stopped by the user, or past a step budget
+    TooBig,      // a text or blob beyond the engine's limit
+    Overflow,    // a number beyond the engine's range
+    BadToken,    // a text the engine cannot read as SQL
+    Interrupted, // stopped by the user, or past a step budget
 };
 
 // A failure an engine reported, with its kind; the message is the engine's text.
@@ -30,7 +30,9 @@ class EngineError : public DatabaseError
 {
 public:
     EngineError(const QString &message, DatabaseFailure failure)
-        : DatabaseError(message), m_failure(failure) {}
+        : DatabaseError(message)
+        , m_failure(failure)
+    {}
     DatabaseFailure failure() const { return m_failure; }
 
 private:

@@ -12,9 +12,11 @@
 namespace tavro::db {
 
 Field::Field(Query *dataSet, int index, QString name, FieldType type)
-    : m_dataSet(dataSet), m_index(index), m_name(std::move(name)), m_type(type)
-{
-}
+    : m_dataSet(dataSet)
+    , m_index(index)
+    , m_name(std::move(name))
+    , m_type(type)
+{}
 
 QVariant Field::value() const
 {
@@ -65,8 +67,7 @@ namespace {
 
 QString outOfRange(const Field &field, const QString &text)
 {
-    return QStringLiteral("'%1' está fora dos limites do campo %2")
-        .arg(text, field.displayLabel());
+    return QStringLiteral("'%1' está fora dos limites do campo %2").arg(text, field.displayLabel());
 }
 
 // A number typed by the user into a number field, with the Brazilian separators

@@ -33,8 +33,8 @@ public:
 
     QString asString() const;
     void setAsString(const QString &text);
-    qint64 asInteger() const;   // null is 0
-    double asFloat() const;     // null is 0
+    qint64 asInteger() const; // null is 0
+    double asFloat() const;   // null is 0
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
 
@@ -50,7 +50,10 @@ public:
     // Edit mask in the suite's notation ("00000\-000;1;_").
     const QString &editMask() const { return m_editMask; }
     void setEditMask(const QString &mask) { m_editMask = mask; }
-    const QString &displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
+    const QString &displayLabel() const
+    {
+        return m_displayLabel.isEmpty() ? m_name : m_displayLabel;
+    }
     void setDisplayLabel(const QString &label) { m_displayLabel = label; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
@@ -81,10 +84,26 @@ struct Param
 
     bool isNull() const { return value.isNull(); }
     void setValue(const QVariant &v) { value = v; }
-    void setAsString(const QString &text) { value = text; dataType = FieldType::String; }
-    void setAsInteger(qint64 v) { value = v; dataType = FieldType::Integer; }
-    void setAsFloat(double v) { value = v; dataType = FieldType::Float; }
-    void setAsDateTime(const QDateTime &v) { value = v; dataType = FieldType::DateTime; }
+    void setAsString(const QString &text)
+    {
+        value = text;
+        dataType = FieldType::String;
+    }
+    void setAsInteger(qint64 v)
+    {
+        value = v;
+        dataType = FieldType::Integer;
+    }
+    void setAsFloat(double v)
+    {
+        value = v;
+        dataType = FieldType::Float;
+    }
+    void setAsDateTime(const QDateTime &v)
+    {
+        value = v;
+        dataType = FieldType::DateTime;
+    }
     void clear() { value = QVariant(); }
     // The value converted to the parameter's data type, as it is bound.
     QVariant boundValue() const;

@@ -11,13 +11,20 @@ namespace tavro::db {
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::String: return QStringLiteral("String");
-    case FieldType::Integer: return QStringLiteral("Integer");
-    case FieldType::Float: return QStringLiteral("Float");
-    case FieldType::DateTime: return QStringLiteral("DateTime");
-    case FieldType::Blob: return QStringLiteral("Blob");
-    case FieldType::Memo: return QStringLiteral("Memo");
-    case FieldType::Unknown: break;
+    case FieldType::String:
+        return QStringLiteral("String");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Blob:
+        return QStringLiteral("Blob");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::Unknown:
+        break;
     }
     return QStringLiteral("Unknown");
 }
@@ -49,8 +56,7 @@ FieldType fieldTypeFromDeclaration(const QString &declaredType)
         const qsizetype comma = inside.indexOf(u',');
         bool digitsOk = false;
         bool scaleOk = true;
-        const int digits = inside.left(comma < 0 ? inside.size() : comma).trimmed()
-                               .toInt(&digitsOk);
+        const int digits = inside.left(comma < 0 ? inside.size() : comma).trimmed().toInt(&digitsOk);
         const int scale = comma < 0 ? 0 : inside.mid(comma + 1).trimmed().toInt(&scaleOk);
         if (!digitsOk || !scaleOk)
             return FieldType::Float;
@@ -136,8 +142,7 @@ double toNumber(const QVariant &value)
             number = text.toDouble(&ok);
         }
         if (!ok)
-            throw Error(QStringLiteral("'%1' não é um valor numérico válido")
-                            .arg(value.toString()));
+            throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(value.toString()));
         return number;
     }
     bool ok = false;

@@ -85,24 +85,35 @@ QString meridian(const OracleDate &value)
 // Longer names first, so that the first match at a position is the element there.
 const DateElement kDateElements[] = {
     {u"YYYY", 4, [](DateParts &p, int n, qsizetype) { p.year = n; }, fourDigitYear},
-    {u"RRRR", 4,
+    {u"RRRR",
+     4,
      [](DateParts &p, int n, qsizetype digits) { p.year = digits <= 2 ? withCentury(n) : n; },
      fourDigitYear},
-    {u"HH24", 2, [](DateParts &p, int n, qsizetype) { p.hour = n; },
+    {u"HH24",
+     2,
+     [](DateParts &p, int n, qsizetype) { p.hour = n; },
      [](const OracleDate &v) { return twoDigits(v.time.hour()); }},
     {u"HH12", 2, readTwelveHour, writeTwelveHour},
     {u"A.M.", 0, nullptr, meridianWithDots},
     {u"P.M.", 0, nullptr, meridianWithDots},
     {u"YY", 2, [](DateParts &p, int n, qsizetype) { p.year = p.century + n; }, twoDigitYear},
     {u"RR", 2, [](DateParts &p, int n, qsizetype) { p.year = withCentury(n); }, twoDigitYear},
-    {u"MM", 2, [](DateParts &p, int n, qsizetype) { p.month = n; },
+    {u"MM",
+     2,
+     [](DateParts &p, int n, qsizetype) { p.month = n; },
      [](const OracleDate &v) { return twoDigits(v.date.month()); }},
-    {u"DD", 2, [](DateParts &p, int n, qsizetype) { p.day = n; },
+    {u"DD",
+     2,
+     [](DateParts &p, int n, qsizetype) { p.day = n; },
      [](const OracleDate &v) { return twoDigits(v.date.day()); }},
     {u"HH", 2, readTwelveHour, writeTwelveHour},
-    {u"MI", 2, [](DateParts &p, int n, qsizetype) { p.minute = n; },
+    {u"MI",
+     2,
+     [](DateParts &p, int n, qsizetype) { p.minute = n; },
      [](const OracleDate &v) { return twoDigits(v.time.minute()); }},
-    {u"SS", 2, [](DateParts &p, int n, qsizetype) { p.second = n; },
+    {u"SS",
+     2,
+     [](DateParts &p, int n, qsizetype) { p.second = n; },
      [](const OracleDate &v) { return twoDigits(v.time.second()); }},
     {u"AM", 0, nullptr, meridian},
     {u"PM", 0, nullptr, meridian},
@@ -177,13 +188,16 @@ std::optional<OracleDate> parseIsoDate(const QString &text)
 
 QString isoDateText(const OracleDate &value)
 {
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", value.date.year(),
-                             value.date.month(), value.date.day(), value.time.hour(),
-                             value.time.minute(), value.time.second());
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d",
+                             value.date.year(),
+                             value.date.month(),
+                             value.date.day(),
+                             value.time.hour(),
+                             value.time.minute(),
+                             value.time.second());
 }
 
-OracleDate parseOracleDate(const QString &text, const QString &formatModel,
-                           const OracleDate &today)
+OracleDate parseOracleDate(const QString &text, const QString &formatModel, const OracleDate &today)
 {
     const QString format = formatModel.toUpper();
     DateParts parts;

@@ -25,8 +25,7 @@ QString isoDateText(const OracleDate &value);
 // TO_DATE. Like Oracle, any run of punctuation in the format matches any run of
 // punctuation in the text ('01/02/2024' reads with 'DD-MM-YYYY'), and a text that ends
 // early leaves the remaining elements at their defaults: the first day of today's month.
-OracleDate parseOracleDate(const QString &text, const QString &formatModel,
-                           const OracleDate &today);
+OracleDate parseOracleDate(const QString &text, const QString &formatModel, const OracleDate &today);
 // TO_CHAR of a date.
 QString formatOracleDate(const OracleDate &value, const QString &formatModel);
 // TRUNC of a date to a unit ('DD', 'MM', 'YYYY', 'HH24', 'MI', ...).

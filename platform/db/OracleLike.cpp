@@ -11,14 +11,14 @@ namespace tavro::db {
 namespace {
 
 // The same matcher over QString's characters and over ASCII bytes.
-template <typename Char>
+template<typename Char>
 struct PatternItem
 {
     enum class Kind { Any, One, Literal } kind;
     Char c;
 };
 
-template <typename Char, typename Text>
+template<typename Char, typename Text>
 std::vector<PatternItem<Char>> compilePattern(const Text &pattern, std::optional<Char> escape)
 {
     using Item = PatternItem<Char>;
@@ -45,15 +45,14 @@ std::vector<PatternItem<Char>> compilePattern(const Text &pattern, std::optional
 
 // Case-sensitive, as in Oracle. Backtracks to the last % only, which is enough for
 // patterns made of %, _ and literals.
-template <typename Char, typename Text>
+template<typename Char, typename Text>
 bool likeMatch(const Text &text, const std::vector<PatternItem<Char>> &pattern)
 {
     using Item = PatternItem<Char>;
     size_t p = 0, star = size_t(-1);
     qsizetype t = 0, starText = 0;
     auto matchesOne = [&](const Item &item, Char c) {
-        return item.kind == Item::Kind::One
-               || (item.kind == Item::Kind::Literal && item.c == c);
+        return item.kind == Item::Kind::One || (item.kind == Item::Kind::Literal && item.c == c);
     };
     while (t < qsizetype(text.size())) {
         if (p < pattern.size() && matchesOne(pattern[p], text[t])) {

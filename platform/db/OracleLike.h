@@ -12,7 +12,8 @@ namespace tavro::db {
 // followed by %, _ or itself.
 bool oracleLike(const QString &text, const QString &pattern, std::optional<QChar> escape = {});
 // The same on texts and patterns of ASCII characters only, without making them QStrings.
-bool oracleLikeAscii(std::string_view text, std::string_view pattern,
+bool oracleLikeAscii(std::string_view text,
+                     std::string_view pattern,
                      std::optional<char> escape = {});
 
 } // namespace tavro::db

@@ -58,12 +58,12 @@ bool isNamePart(const SqlToken &token)
 bool isReserved(const SqlToken &token)
 {
     static const QSet<QString> reserved = {
-        u"SELECT"_s, u"FROM"_s,   u"WHERE"_s,   u"AND"_s,      u"OR"_s,     u"NOT"_s,
-        u"ON"_s,     u"WHEN"_s,   u"THEN"_s,    u"ELSE"_s,     u"CASE"_s,   u"SET"_s,
-        u"BY"_s,     u"HAVING"_s, u"VALUES"_s,  u"IN"_s,       u"EXISTS"_s, u"AS"_s,
-        u"IS"_s,     u"LIKE"_s,   u"BETWEEN"_s, u"UNION"_s,    u"ALL"_s,    u"ANY"_s,
-        u"DISTINCT"_s, u"INTO"_s, u"JOIN"_s,    u"ORDER"_s,    u"GROUP"_s,  u"SOME"_s,
-        u"PRIOR"_s,  u"ESCAPE"_s, u"MINUS"_s,   u"INTERSECT"_s, u"RETURN"_s,
+        u"SELECT"_s,   u"FROM"_s,   u"WHERE"_s,   u"AND"_s,       u"OR"_s,     u"NOT"_s,
+        u"ON"_s,       u"WHEN"_s,   u"THEN"_s,    u"ELSE"_s,      u"CASE"_s,   u"SET"_s,
+        u"BY"_s,       u"HAVING"_s, u"VALUES"_s,  u"IN"_s,        u"EXISTS"_s, u"AS"_s,
+        u"IS"_s,       u"LIKE"_s,   u"BETWEEN"_s, u"UNION"_s,     u"ALL"_s,    u"ANY"_s,
+        u"DISTINCT"_s, u"INTO"_s,   u"JOIN"_s,    u"ORDER"_s,     u"GROUP"_s,  u"SOME"_s,
+        u"PRIOR"_s,    u"ESCAPE"_s, u"MINUS"_s,   u"INTERSECT"_s, u"RETURN"_s,
     };
     return token.type == Type::Word && reserved.contains(token.text.toUpper());
 }
@@ -73,8 +73,8 @@ namespace {
 // Walks from index by step (+1 or -1) to the token that closes the one at index: deeper
 // at each token like it, back up at each counterpart. -1 when unbalanced.
 template<typename Same, typename Counterpart>
-qsizetype matching(const SqlTokens &tokens, qsizetype index, int step, Same same,
-                   Counterpart counterpart)
+qsizetype matching(
+    const SqlTokens &tokens, qsizetype index, int step, Same same, Counterpart counterpart)
 {
     int depth = 0;
     for (qsizetype i = index; i >= 0 && i < size(tokens); i += step) {
@@ -130,8 +130,10 @@ qsizetype matchingCase(const SqlTokens &tokens, qsizetype endWord)
 
 NameChain chainAt(const SqlTokens &tokens, qsizetype first)
 {
-    NameChain chain{first, first, {tokens[first].identifierName()},
-                tokens[first].type == Type::Word};
+    NameChain chain{first,
+                    first,
+                    {tokens[first].identifierName()},
+                    tokens[first].type == Type::Word};
     for (;;) {
         const qsizetype dot = nextSignificant(tokens, chain.last + 1);
         if (dot >= size(tokens) || !tokens[dot].isSymbol(u"."))
@@ -277,13 +279,21 @@ StatementKind statementKind(const SqlTokens &tokens, bool inBlock)
     if (verb.isWord(u"NULL") && alone)
         return StatementKind::Null;
 
-    static const QSet<QString> statementWords = {
-        u"SELECT"_s, u"INSERT"_s, u"UPDATE"_s, u"DELETE"_s, u"MERGE"_s,  u"WITH"_s,
-        u"LOCK"_s,   u"SAVEPOINT"_s, u"SET"_s, u"BEGIN"_s,  u"DECLARE"_s};
+    static const QSet<QString> statementWords = {u"SELECT"_s,
+                                                 u"INSERT"_s,
+                                                 u"UPDATE"_s,
+                                                 u"DELETE"_s,
+                                                 u"MERGE"_s,
+                                                 u"WITH"_s,
+                                                 u"LOCK"_s,
+                                                 u"SAVEPOINT"_s,
+                                                 u"SET"_s,
+                                                 u"BEGIN"_s,
+                                                 u"DECLARE"_s};
     if (verb.type != Type::Word || statementWords.contains(verb.text.toUpper()))
         return StatementKind::Sql;
     return callEnd(tokens, chainAt(tokens, first)) < 0 ? StatementKind::Sql
-                                                        : StatementKind::ProcedureCall;
+                                                       : StatementKind::ProcedureCall;
 }
 
 ProcedureCall procedureCall(const SqlTokens &tokens)
@@ -302,7 +312,7 @@ SetRole setRole(const SqlTokens &tokens)
     for (qsizetype i = nextSignificant(tokens, 0); i < size(tokens);
          i = nextSignificant(tokens, i + 1))
         words.append(tokens[i].type == Type::QuotedIdentifier ? tokens[i].identifierName()
-                                                               : tokens[i].text);
+                                                              : tokens[i].text);
     SetRole role{words.value(2).toUpper(), std::nullopt};
     if (words.size() >= 6 && words[3].toUpper() == u"IDENTIFIED"_s)
         role.password = words[5];

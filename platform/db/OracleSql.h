@@ -85,7 +85,7 @@ struct ProcedureCall
 
 struct SetRole
 {
-    QString role; // upper case
+    QString role;                    // upper case
     std::optional<QString> password; // as written, quotes removed
 };
 

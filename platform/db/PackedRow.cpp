@@ -5,8 +5,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -66,10 +66,10 @@ const std::uint8_t *skipCell(const std::uint8_t *p)
 
 struct PackedRow::Block
 {
-    int refs;                   // copies sharing the block; never freed when in an arena
-    std::uint32_t size;         // bytes of cells
+    int refs;           // copies sharing the block; never freed when in an arena
+    std::uint32_t size; // bytes of cells
     std::uint16_t columns;
-    std::uint16_t checkpoints;  // offsets of columns 16, 32, ... follow the header
+    std::uint16_t checkpoints; // offsets of columns 16, 32, ... follow the header
     bool inArena;
     std::uint32_t *checkpointData() { return reinterpret_cast<std::uint32_t *>(this + 1); }
     const std::uint32_t *checkpointData() const
@@ -82,7 +82,8 @@ struct PackedRow::Block
     }
 };
 
-PackedRow::PackedRow(const PackedRow &other) noexcept : m_block(other.m_block)
+PackedRow::PackedRow(const PackedRow &other) noexcept
+    : m_block(other.m_block)
 {
     if (m_block)
         ++m_block->refs;
@@ -125,8 +126,7 @@ qsizetype PackedRow::byteSize() const
 {
     if (!m_block)
         return 0;
-    return qsizetype(sizeof(Block) + m_block->checkpoints * sizeof(std::uint32_t)
-                     + m_block->size);
+    return qsizetype(sizeof(Block) + m_block->checkpoints * sizeof(std::uint32_t) + m_block->size);
 }
 
 const std::uint8_t *PackedRow::cellAt(int column) const
@@ -171,8 +171,8 @@ QVariant PackedRow::value(int column) const
             msecs += kMsecsPerDay;
             --day;
         }
-        return QVariant(QDateTime(QDate::fromJulianDay(day),
-                                  QTime::fromMSecsSinceStartOfDay(int(msecs))));
+        return QVariant(
+            QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(msecs))));
     }
     case Text: {
         const auto size = qsizetype(readVarint(p));
@@ -377,7 +377,8 @@ PackedRow PackedRowBuilder::finish()
     block->columns = std::uint16_t(m_columns);
     block->checkpoints = std::uint16_t(m_checkpoints.size());
     if (!m_checkpoints.empty())
-        std::memcpy(block->checkpointData(), m_checkpoints.data(),
+        std::memcpy(block->checkpointData(),
+                    m_checkpoints.data(),
                     m_checkpoints.size() * sizeof(std::uint32_t));
     const size_t total = m_header + m_size;
     if (m_arena) {

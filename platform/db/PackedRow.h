@@ -23,7 +23,11 @@ class PackedRow
 public:
     PackedRow() = default;
     PackedRow(const PackedRow &other) noexcept;
-    PackedRow(PackedRow &&other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    PackedRow(PackedRow &&other) noexcept
+        : m_block(other.m_block)
+    {
+        other.m_block = nullptr;
+    }
     PackedRow &operator=(const PackedRow &other) noexcept;
     PackedRow &operator=(PackedRow &&other) noexcept;
     ~PackedRow();
@@ -81,10 +85,10 @@ private:
 
     std::vector<std::uint8_t> m_bytes; // without an arena; capacity kept from row to row
     RowArena *m_arena = nullptr;
-    std::uint8_t *m_base = nullptr;    // where the block is written: header, then cells
+    std::uint8_t *m_base = nullptr; // where the block is written: header, then cells
     size_t m_capacity = 0;
     size_t m_header = 0;
-    size_t m_size = 0;                 // bytes of cells
+    size_t m_size = 0; // bytes of cells
     size_t m_lastSize = 0;
     std::vector<std::uint32_t> m_checkpoints;
     int m_columns = 0;

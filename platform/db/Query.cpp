@@ -22,7 +22,9 @@ const QString kBlockSavepoint = QStringLiteral("tavro_block");
 
 } // namespace
 
-Query::Query(QObject *parent) : QObject(parent) {}
+Query::Query(QObject *parent)
+    : QObject(parent)
+{}
 
 Query::~Query()
 {
@@ -110,7 +112,8 @@ Param &Query::paramByName(const QString &name)
     throw Error(QStringLiteral("%1: parâmetro '%2' não encontrado").arg(objectName(), name));
 }
 
-void Query::bindParams(Statement &statement, const QStringList &names,
+void Query::bindParams(Statement &statement,
+                       const QStringList &names,
                        const QList<Param> &params) const
 {
     for (int i = 0; i < names.size(); ++i) {
@@ -140,10 +143,12 @@ void Query::close()
     m_buffer.reset();
     for (const auto &field : m_fields) {
         m_fieldSettings.insert(field->fieldName().toUpper(),
-                               {field->displayFormat(), field->editMask(),
-                                field->displayLabel() == field->fieldName()
-                                    ? QString() : field->displayLabel(),
-                                field->isVisible(), field->isReadOnly()});
+                               {field->displayFormat(),
+                                field->editMask(),
+                                field->displayLabel() == field->fieldName() ? QString()
+                                                                            : field->displayLabel(),
+                                field->isVisible(),
+                                field->isReadOnly()});
     }
     m_fields.clear();
     m_fieldIndexes.clear();

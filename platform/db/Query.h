@@ -121,8 +121,7 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     // Moves to the first row whose fields (names separated by ';') hold the values.
-    bool locate(const QString &fieldNames, const QVariantList &values,
-                LocateOptions options = {});
+    bool locate(const QString &fieldNames, const QVariantList &values, LocateOptions options = {});
     // A stored value without moving the cursor (the edit buffer for the current row
     // while editing): for grids. Reads up to the row when it was not read yet.
     QVariant valueAt(int row, int fieldIndex);
@@ -184,7 +183,8 @@ private:
     void requireActive() const;
     void requireEditing(const char *what) const;
     void setState(DataSetState state);
-    void bindParams(class Statement &statement, const QStringList &names,
+    void bindParams(class Statement &statement,
+                    const QStringList &names,
                     const QList<Param> &params) const;
     // The row is a copy: writing may read the rest of the set and move the stored rows.
     void applyRow(Row row, Kind kind);

@@ -1,7 +1,7 @@
 #include "platform/db/Query.h"
 
-#include "platform/db/Connection.h"
 #include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
 #include "platform/db/OracleDialect.h"
 #include "platform/db/QueryRow.h"
 #include "platform/db/TransactionGuard.h"

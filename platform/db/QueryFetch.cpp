@@ -240,7 +240,8 @@ void Query::appendFetched(std::vector<Row> &batch)
     const int first = fetchedCount();
     const int last = first + int(batch.size()) - 1;
     emit rowsAboutToBeFetched(first, last);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(batch.begin()),
+    m_rows.insert(m_rows.end(),
+                  std::make_move_iterator(batch.begin()),
                   std::make_move_iterator(batch.end()));
     emit rowsFetched(first, last);
 }
@@ -258,8 +259,7 @@ void Query::fetchAll()
 
 bool Query::fetchUpTo(int row)
 {
-    while (row >= fetchedCount() && fetchBatch(std::max(kBatchRows, row + 1 - fetchedCount())))
-    {
+    while (row >= fetchedCount() && fetchBatch(std::max(kBatchRows, row + 1 - fetchedCount()))) {
     }
     return row < fetchedCount();
 }

@@ -1,8 +1,8 @@
 #include "platform/db/Query.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
-#include "platform/core/Errors.h"
 #include "platform/db/OracleDialect.h"
 #include "platform/db/QueryRow.h"
 
@@ -210,7 +210,9 @@ bool Query::locate(const QString &fieldNames, const QVariantList &values, Locate
     const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
     if (names.size() != values.size())
         throw Error(QStringLiteral("%1: locate com %2 campos e %3 valores")
-                        .arg(objectName()).arg(names.size()).arg(values.size()));
+                        .arg(objectName())
+                        .arg(names.size())
+                        .arg(values.size()));
     QList<Field *> fields;
     for (const QString &name : names)
         fields << &fieldByName(name.trimmed());

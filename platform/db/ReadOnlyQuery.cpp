@@ -21,7 +21,8 @@ QString refusal()
 // A function of the criterion that writes fails at once, instead of its rows being found
 // afterwards (or, written into the table being read, feeding the read for ever); one that
 // would change the session otherwise is refused before the statement runs.
-WritesRefused::WritesRefused(Connection &connection) : m_connection(connection)
+WritesRefused::WritesRefused(Connection &connection)
+    : m_connection(connection)
 {
     m_connection.setWritesRefused(true);
 }
@@ -46,8 +47,7 @@ void checkReadOnlyStatement(Connection &connection, const QString &oracleSql)
         throw DatabaseError(refusal());
 }
 
-void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
-                      const QList<Param> &params)
+void runReadOnlyQuery(Connection &connection, const QString &oracleSql, const QList<Param> &params)
 {
     const Translation translation = connection.dialect().translate(oracleSql);
     if (translation.statements.size() != 1

@@ -17,8 +17,7 @@ class Connection;
 // can change the session, and a large result would take long. Whatever happens, the run
 // ends rolled back to where it started. Parameters are bound by name. A refusal or any
 // failure throws tavro::DatabaseError.
-void runReadOnlyQuery(Connection &connection, const QString &oracleSql,
-                      const QList<Param> &params);
+void runReadOnlyQuery(Connection &connection, const QString &oracleSql, const QList<Param> &params);
 
 // The same check at prepare time only, for a statement that holds a user's text and is
 // about to be opened, once it has passed runReadOnlyQuery: prepared while writes are

@@ -27,8 +27,12 @@ RowArena::Chunk RowArena::newChunk(std::size_t size)
     // Mapped with a huge page of slack, then trimmed to a huge-page boundary, so that
     // the kernel can back it with huge pages.
     size = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void *mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *mapped = mmap(nullptr,
+                        size + kHugePage,
+                        PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS,
+                        -1,
+                        0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     char *start = static_cast<char *>(mapped);

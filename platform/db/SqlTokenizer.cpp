@@ -23,13 +23,15 @@ bool isDigit(QChar c)
 }
 
 // Two-character operators, longest match first.
-constexpr const char16_t *kPairs[] = {u"||", u"<=", u">=", u"<>", u"!=", u"^=",
-                                      u":=", u"::", u"=>", u"**", u".."};
+constexpr const char16_t *kPairs[]
+    = {u"||", u"<=", u">=", u"<>", u"!=", u"^=", u":=", u"::", u"=>", u"**", u".."};
 
 class Tokenizer
 {
 public:
-    explicit Tokenizer(const QString &sql) : m_sql(sql) {}
+    explicit Tokenizer(const QString &sql)
+        : m_sql(sql)
+    {}
 
     SqlTokens run()
     {
@@ -70,10 +72,12 @@ private:
             return take(SqlToken::Type::Comment, close + 2);
         }
         if (c == u'\'')
-            return quoted(u'\'', SqlToken::Type::String,
+            return quoted(u'\'',
+                          SqlToken::Type::String,
                           QStringLiteral("ORA-01756: quoted string not properly terminated"));
         if (c == u'"')
-            return quoted(u'"', SqlToken::Type::QuotedIdentifier,
+            return quoted(u'"',
+                          SqlToken::Type::QuotedIdentifier,
                           QStringLiteral("ORA-01740: missing double quote in identifier"));
         if (isNameStart(c)) {
             qsizetype end = m_pos + 1;

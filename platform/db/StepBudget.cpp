@@ -5,7 +5,9 @@
 namespace tavro::db {
 
 StepBudget::StepBudget(Connection &connection, long calls)
-    : m_connection(connection), m_previous(progressWatcher(connection)), m_calls(calls)
+    : m_connection(connection)
+    , m_previous(progressWatcher(connection))
+    , m_calls(calls)
 {
     setProgressWatcher(m_connection, [this] {
         if (++m_used > m_calls)

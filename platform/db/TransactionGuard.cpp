@@ -6,7 +6,8 @@
 
 namespace tavro::db {
 
-TransactionGuard::TransactionGuard(Connection &connection) : m_connection(connection)
+TransactionGuard::TransactionGuard(Connection &connection)
+    : m_connection(connection)
 {
     m_connection.begin();
 }
@@ -35,7 +36,8 @@ void TransactionGuard::rollback()
 }
 
 SavepointGuard::SavepointGuard(Connection &connection, QString name)
-    : m_connection(connection), m_name(std::move(name))
+    : m_connection(connection)
+    , m_name(std::move(name))
 {
     m_connection.savepoint(m_name);
 }

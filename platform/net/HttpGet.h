@@ -35,8 +35,8 @@ struct HttpResult
     };
 
     Outcome outcome = Outcome::Transport;
-    int status = 0;         // the HTTP status when the server answered
-    QString reason;         // its reason phrase
+    int status = 0; // the HTTP status when the server answered
+    QString reason; // its reason phrase
     QByteArray body;
     QString transportError; // Outcome::Transport: what went wrong, for the user
 };

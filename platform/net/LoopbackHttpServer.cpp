@@ -30,8 +30,7 @@ HttpServerRequest parseHead(const QByteArray &head)
 
 QByteArray formatAnswer(const HttpServerAnswer &answer)
 {
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason
-                     + "\r\n";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason + "\r\n";
     for (const auto &[name, value] : answer.headers)
         out += name + ": " + value + "\r\n";
     out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
@@ -46,8 +45,7 @@ LoopbackHttpServer::LoopbackHttpServer(Responder responder, QObject *parent)
     , m_server(new QTcpServer(this))
     , m_responder(std::move(responder))
 {
-    connect(m_server, &QTcpServer::newConnection, this,
-            &LoopbackHttpServer::acceptConnections);
+    connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::acceptConnections);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;

@@ -39,14 +39,13 @@ Label &Band::addLabel(const QString &text, qreal left, qreal top, qreal width, q
     return place(std::make_unique<Label>(text), left, top, width, height);
 }
 
-DataField &Band::addDataField(const QString &fieldName, qreal left, qreal top, qreal width,
-                              qreal height)
+DataField &Band::addDataField(
+    const QString &fieldName, qreal left, qreal top, qreal width, qreal height)
 {
     return place(std::make_unique<DataField>(fieldName), left, top, width, height);
 }
 
-SystemData &Band::addSystemData(SystemDataKind kind, qreal left, qreal top, qreal width,
-                                qreal height)
+SystemData &Band::addSystemData(SystemDataKind kind, qreal left, qreal top, qreal width, qreal height)
 {
     return place(std::make_unique<SystemData>(kind), left, top, width, height);
 }
@@ -56,8 +55,7 @@ ImageElement &Band::addImage(qreal left, qreal top, qreal width, qreal height)
     return place(std::make_unique<ImageElement>(), left, top, width, height);
 }
 
-ShapeElement &Band::addShape(ShapeKind shape, qreal left, qreal top, qreal width,
-                             qreal height)
+ShapeElement &Band::addShape(ShapeKind shape, qreal left, qreal top, qreal width, qreal height)
 {
     return place(std::make_unique<ShapeElement>(shape), left, top, width, height);
 }
@@ -80,10 +78,9 @@ Element *Band::element(const QString &name) const
 
 bool Band::remove(const Element *element)
 {
-    const auto found = std::find_if(m_elements.begin(), m_elements.end(),
-                                    [element](const auto &owned) {
-                                        return owned.get() == element;
-                                    });
+    const auto found = std::find_if(m_elements.begin(),
+                                    m_elements.end(),
+                                    [element](const auto &owned) { return owned.get() == element; });
     if (found == m_elements.end())
         return false;
     m_elements.erase(found);

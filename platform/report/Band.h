@@ -69,12 +69,11 @@ public:
 
     // Geometry in the report's unit, relative to the band's top-left corner.
     // A zero height for a text element means one line of its font.
-    Label &addLabel(const QString &text, qreal left, qreal top, qreal width = 0,
-                    qreal height = 0);
-    DataField &addDataField(const QString &fieldName, qreal left, qreal top, qreal width,
-                            qreal height = 0);
-    SystemData &addSystemData(SystemDataKind kind, qreal left, qreal top, qreal width = 0,
-                              qreal height = 0);
+    Label &addLabel(const QString &text, qreal left, qreal top, qreal width = 0, qreal height = 0);
+    DataField &addDataField(
+        const QString &fieldName, qreal left, qreal top, qreal width, qreal height = 0);
+    SystemData &addSystemData(
+        SystemDataKind kind, qreal left, qreal top, qreal width = 0, qreal height = 0);
     ImageElement &addImage(qreal left, qreal top, qreal width, qreal height);
     ShapeElement &addShape(ShapeKind shape, qreal left, qreal top, qreal width, qreal height);
     // Takes an element built elsewhere.

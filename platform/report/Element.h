@@ -147,7 +147,7 @@ private:
 };
 
 enum class SystemDataKind {
-    DateTime,    // date and time of printing
+    DateTime, // date and time of printing
     Date,
     Time,
     PageNumber,

@@ -16,7 +16,9 @@ public:
 
     QRectF rect(const QRectF &points) const
     {
-        return QRectF(points.x() * m_x, points.y() * m_y, points.width() * m_x,
+        return QRectF(points.x() * m_x,
+                      points.y() * m_y,
+                      points.width() * m_x,
                       points.height() * m_y);
     }
     QPointF point(const QPointF &points) const { return {points.x() * m_x, points.y() * m_y}; }
@@ -45,12 +47,10 @@ void draw(QPainter &painter, const Mapper &map, const TextPrimitive &text)
     if (text.clip) {
         // Cut sideways only: a substituted font a little taller than the designed one
         // must not lose its descenders.
-        const QRectF band(rect.left(), rect.top() - rect.height(), rect.width(),
-                          rect.height() * 3);
+        const QRectF band(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3);
         painter.setClipRect(band, Qt::IntersectClip);
     }
-    painter.drawText(rect, int(text.alignment) | Qt::TextSingleLine | Qt::TextDontClip,
-                     text.text);
+    painter.drawText(rect, int(text.alignment) | Qt::TextSingleLine | Qt::TextDontClip, text.text);
     painter.restore();
 }
 
@@ -90,7 +90,8 @@ void PagePainter::paint(QPainter &painter, const Page &page)
         std::visit([&](const auto &item) { draw(painter, map, item); }, primitive);
 }
 
-void PagePainter::paint(QPainter &painter, const Document &document,
+void PagePainter::paint(QPainter &painter,
+                        const Document &document,
                         const std::function<bool()> &newPage)
 {
     for (std::size_t i = 0; i < document.pages.size(); ++i) {

@@ -17,7 +17,8 @@ public:
     // The painter's origin must be the paper's top-left corner.
     static void paint(QPainter &painter, const Page &page);
     // One page of the device per page of the document; the painter is already active.
-    static void paint(QPainter &painter, const Document &document,
+    static void paint(QPainter &painter,
+                      const Document &document,
                       const std::function<bool()> &newPage);
 };
 

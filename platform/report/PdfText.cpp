@@ -72,16 +72,19 @@ bool PdfText::available()
 
 QString PdfText::plain(const QString &pdfFile, QString *error)
 {
-    return QString::fromUtf8(run({QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                  QStringLiteral("UTF-8")},
-                                 pdfFile, error));
+    return QString::fromUtf8(
+        run({QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")},
+            pdfFile,
+            error));
 }
 
 QList<PdfPageText> PdfText::pages(const QString &pdfFile, QString *error)
 {
-    const QByteArray html = run({QStringLiteral("-bbox"), QStringLiteral("-enc"),
+    const QByteArray html = run({QStringLiteral("-bbox"),
+                                 QStringLiteral("-enc"),
                                  QStringLiteral("UTF-8")},
-                                pdfFile, error);
+                                pdfFile,
+                                error);
     QList<PdfPageText> pages;
     QXmlStreamReader reader(html);
     while (!reader.atEnd()) {

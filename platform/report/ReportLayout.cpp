@@ -12,9 +12,12 @@ namespace {
 // Rounding of unit conversions must not push a band that fits exactly onto the next page.
 constexpr qreal Tolerance = 0.01;
 
-constexpr BandType AllBands[] = {BandType::Title,  BandType::PageHeader,
-                                 BandType::ColumnHeader, BandType::Detail,
-                                 BandType::Summary, BandType::PageFooter};
+constexpr BandType AllBands[] = {BandType::Title,
+                                 BandType::PageHeader,
+                                 BandType::ColumnHeader,
+                                 BandType::Detail,
+                                 BandType::Summary,
+                                 BandType::PageFooter};
 
 // Screen pixels, which pictures are measured in, are 3/4 of a point.
 constexpr qreal PointsPerScreenPixel = 0.75;
@@ -156,8 +159,9 @@ QString ReportLayout::textOf(const TextElement &element, int row) const
     }
     case ElementKind::SystemData: {
         const int number = m_document.pages.empty() ? 1 : m_document.pages.back().number;
-        return static_cast<const SystemData &>(element).displayText(m_document.printed, number,
-                                                                     m_pageCount);
+        return static_cast<const SystemData &>(element).displayText(m_document.printed,
+                                                                    number,
+                                                                    m_pageCount);
     }
     default:
         return {};
@@ -172,8 +176,7 @@ qreal ReportLayout::measure(const Band &band, int row) const
         if (!text || !text->isVisible() || !text->stretch())
             continue;
         const QFont font = fontOf(band, *text);
-        const qsizetype lines = TextMeasure::wrap(font, textOf(*text, row),
-                                                  pt(text->width())).size();
+        const qsizetype lines = TextMeasure::wrap(font, textOf(*text, row), pt(text->width())).size();
         const qreal needed = std::max(pt(text->height()), lines * TextMeasure::lineSpacing(font));
         height = std::max(height, pt(text->top()) + needed);
     }
@@ -182,8 +185,10 @@ qreal ReportLayout::measure(const Band &band, int row) const
 
 QRectF ReportLayout::rectOf(const Element &element, qreal bandTop) const
 {
-    return QRectF(m_bandLeft + pt(element.left()), bandTop + pt(element.top()),
-                  pt(element.width()), pt(element.height()));
+    return QRectF(m_bandLeft + pt(element.left()),
+                  bandTop + pt(element.top()),
+                  pt(element.width()),
+                  pt(element.height()));
 }
 
 void ReportLayout::place(const Band &band, int row, qreal height)
@@ -214,8 +219,7 @@ void ReportLayout::place(const Band &band, int row, qreal height)
     m_y += height;
 }
 
-void ReportLayout::placeText(const Band &band, const TextElement &element, int row,
-                             qreal bandTop)
+void ReportLayout::placeText(const Band &band, const TextElement &element, int row, qreal bandTop)
 {
     const QFont font = fontOf(band, element);
     const QString text = textOf(element, row);
@@ -264,8 +268,7 @@ void ReportLayout::placeText(const Band &band, const TextElement &element, int r
                              : rect;
         // A fixed-width cell too narrow for its text says so with "…" rather than
         // losing half a character at its edge.
-        primitive.text = elide ? TextMeasure::elide(font, lines.at(i), rect.width())
-                              : lines.at(i);
+        primitive.text = elide ? TextMeasure::elide(font, lines.at(i), rect.width()) : lines.at(i);
         primitive.font = font;
         primitive.alignment = horizontal | Qt::AlignTop;
         primitive.color = element.color();
@@ -320,7 +323,9 @@ void ReportLayout::placeShape(const ShapeElement &element, qreal bandTop)
     }
     case ShapeKind::Rectangle:
     case ShapeKind::Ellipse:
-        page().primitives.push_back(RectPrimitive{rect, element.fill(), element.penColor(),
+        page().primitives.push_back(RectPrimitive{rect,
+                                                  element.fill(),
+                                                  element.penColor(),
                                                   element.penWidth(),
                                                   element.shape() == ShapeKind::Ellipse});
         break;
@@ -339,8 +344,8 @@ void ReportLayout::placeFrame(const Band &band, const QRectF &rect)
 {
     const FrameEdges edges = band.frame();
     const auto line = [&](QPointF from, QPointF to) {
-        page().primitives.push_back(LinePrimitive{QLineF(from, to), band.framePenWidth(),
-                                                  Qt::black});
+        page().primitives.push_back(
+            LinePrimitive{QLineF(from, to), band.framePenWidth(), Qt::black});
     };
     if (edges & FrameEdge::Top)
         line(rect.topLeft(), rect.topRight());

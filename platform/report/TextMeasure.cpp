@@ -37,8 +37,7 @@ qreal TextMeasure::width(const QFont &font, const QString &text)
 QString TextMeasure::elide(const QFont &font, const QString &text, qreal width)
 {
     const QFontMetricsF measure = metrics(font);
-    return measure.elidedText(text, Qt::ElideRight, width / PointsPerPixel,
-                              Qt::TextSingleLine);
+    return measure.elidedText(text, Qt::ElideRight, width / PointsPerPixel, Qt::TextSingleLine);
 }
 
 qreal TextMeasure::lineHeight(const QFont &font)

@@ -35,14 +35,13 @@ QTableView *gridOf(QWidget *widget, const QWidget *form)
 
 bool isMultiLine(const QWidget *widget)
 {
-    return qobject_cast<const QPlainTextEdit *>(widget)
-           || qobject_cast<const QTextEdit *>(widget);
+    return qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget);
 }
 
 bool canTakeTabFocus(const QWidget *form, const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
-           && w->isEnabled() && w->isVisibleTo(form) && form->isAncestorOf(w);
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isEnabled()
+           && w->isVisibleTo(form) && form->isAncestorOf(w);
 }
 
 } // namespace

@@ -17,9 +17,7 @@ ExceptionSink &installedSink()
 
 const ExceptionSink &defaultSink()
 {
-    static const ExceptionSink sink = [](const QString &message) {
-        MessageService::error(message);
-    };
+    static const ExceptionSink sink = [](const QString &message) { MessageService::error(message); };
     return sink;
 }
 

@@ -28,7 +28,7 @@ bool runGuarded(const std::function<void()> &fn);
 
 // Wraps a handler for a connect: the wrapper takes the signal's arguments and passes
 // them on when the handler accepts them, or calls it without any.
-template <typename Handler>
+template<typename Handler>
 auto guarded(Handler handler)
 {
     return [handler = std::move(handler)](auto &&...args) mutable {

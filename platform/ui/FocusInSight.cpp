@@ -13,8 +13,9 @@ FocusInSight::FocusInSight(QWidget *window)
     : QObject(window)
     , m_window(window)
 {
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { focusMoved(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        focusMoved(now);
+    });
 }
 
 void FocusInSight::focusMoved(QWidget *now)
@@ -23,8 +24,8 @@ void FocusInSight::focusMoved(QWidget *now)
         return;
     // Every scrolled page around the control, the innermost first.
     for (QWidget *up = now->parentWidget(); up && up != m_window; up = up->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(up); scroll && scroll->widget()
-                                                              && scroll->widget()->isAncestorOf(now))
+        if (auto *scroll = qobject_cast<QScrollArea *>(up);
+            scroll && scroll->widget() && scroll->widget()->isAncestorOf(now))
             scroll->ensureWidgetVisible(now, Margin, Margin);
     }
 }

@@ -115,7 +115,9 @@ MessageReply showInput(const MessageRequest &request)
     return {MessageAnswer::Cancel, request.value};
 }
 
-MessageReply boxWith(MessageRequest::Kind kind, MessageIcon icon, const QString &text,
+MessageReply boxWith(MessageRequest::Kind kind,
+                     MessageIcon icon,
+                     const QString &text,
                      const QString &title)
 {
     MessageRequest request;
@@ -164,8 +166,7 @@ MessageAnswer MessageService::confirm(const QString &text, const QString &title)
 
 MessageAnswer MessageService::confirmWithCancel(const QString &text, const QString &title)
 {
-    return boxWith(MessageRequest::Kind::YesNoCancel, MessageIcon::Question, text, title)
-        .answer;
+    return boxWith(MessageRequest::Kind::YesNoCancel, MessageIcon::Question, text, title).answer;
 }
 
 bool MessageService::inputQuery(const QString &title, const QString &prompt, QString &value)
@@ -182,7 +183,8 @@ bool MessageService::inputQuery(const QString &title, const QString &prompt, QSt
     return true;
 }
 
-QString MessageService::inputBox(const QString &title, const QString &prompt,
+QString MessageService::inputBox(const QString &title,
+                                 const QString &prompt,
                                  const QString &defaultValue)
 {
     QString value = defaultValue;

@@ -53,7 +53,8 @@ public:
     // The one-line input box. inputQuery changes value and returns true on OK only;
     // inputBox returns the typed text, or defaultValue when cancelled.
     static bool inputQuery(const QString &title, const QString &prompt, QString &value);
-    static QString inputBox(const QString &title, const QString &prompt,
+    static QString inputBox(const QString &title,
+                            const QString &prompt,
                             const QString &defaultValue);
 
     // The funnel the calls above use.

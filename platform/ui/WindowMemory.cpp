@@ -53,8 +53,8 @@ std::optional<QRect> rectFrom(const QString &text)
 
 bool WindowMemory::isReachable(const QRect &frame, const QList<QRect> &screens)
 {
-    const QRect handle(frame.topLeft(), QSize(std::min(frame.width(), ReachableWidth * 2),
-                                              ReachableHeight));
+    const QRect handle(frame.topLeft(),
+                       QSize(std::min(frame.width(), ReachableWidth * 2), ReachableHeight));
     for (const QRect &screen : screens) {
         const QRect seen = screen.intersected(handle);
         if (seen.width() >= std::min(ReachableWidth, frame.width())
@@ -87,8 +87,9 @@ void WindowMemory::saveGeometry(const QWidget *window, const QString &key)
     const QRect frame = maximized ? window->normalGeometry() : window->geometry();
     if (frame.isValid())
         setValue(key, QStringLiteral("geometry"), rectText(frame));
-    setValue(key, QStringLiteral("maximized"), maximized ? QStringLiteral("1")
-                                                         : QStringLiteral("0"));
+    setValue(key,
+             QStringLiteral("maximized"),
+             maximized ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool WindowMemory::restoreHeader(QHeaderView *header, const QString &key)
@@ -100,8 +101,7 @@ bool WindowMemory::restoreHeader(QHeaderView *header, const QString &key)
 
 void WindowMemory::saveHeader(const QHeaderView *header, const QString &key)
 {
-    setValue(key, QStringLiteral("columns"),
-             QString::fromLatin1(header->saveState().toBase64()));
+    setValue(key, QStringLiteral("columns"), QString::fromLatin1(header->saveState().toBase64()));
 }
 
 QString WindowMemory::value(const QString &key, const QString &name)

@@ -17,9 +17,12 @@ constexpr qint64 kSilenceMs = 100;
 
 } // namespace
 
-CancelWindow::CancelWindow(const std::shared_ptr<db::Connection> &connection, QWidget *owner,
+CancelWindow::CancelWindow(const std::shared_ptr<db::Connection> &connection,
+                           QWidget *owner,
                            QObject *parent)
-    : QObject(parent), m_connection(connection), m_owner(owner)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_owner(owner)
 {
     m_quiet.setInterval(int(kSilenceMs));
     connect(&m_quiet, &QTimer::timeout, this, &CancelWindow::hideWhenQuiet);
@@ -58,8 +61,9 @@ bool CancelWindow::onProgress()
 void CancelWindow::show()
 {
     if (!m_window) {
-        auto *window = new ui::BusyWindow(
-            QStringLiteral("Aguarde: o banco de dados está trabalhando..."), m_owner);
+        auto *window = new ui::BusyWindow(QStringLiteral(
+                                              "Aguarde: o banco de dados está trabalhando..."),
+                                          m_owner);
         window->setObjectName(QStringLiteral("F_Aguarde"));
         window->setWindowTitle(QStringLiteral("Aguarde"));
         window->setWindowModality(Qt::ApplicationModal);

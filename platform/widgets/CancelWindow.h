@@ -30,7 +30,8 @@ class CancelWindow : public QObject
 public:
     static constexpr int kDelayMs = 500;
 
-    CancelWindow(const std::shared_ptr<db::Connection> &connection, QWidget *owner,
+    CancelWindow(const std::shared_ptr<db::Connection> &connection,
+                 QWidget *owner,
                  QObject *parent = nullptr);
     ~CancelWindow() override;
 
@@ -44,8 +45,8 @@ private:
 
     std::weak_ptr<db::Connection> m_connection;
     QPointer<QWidget> m_owner;
-    QElapsedTimer m_lastCall; // since the engine last called
-    QElapsedTimer m_running;  // since the statement began, as far as can be told
+    QElapsedTimer m_lastCall;   // since the engine last called
+    QElapsedTimer m_running;    // since the statement began, as far as can be told
     QPointer<QDialog> m_window; // a child of the owner, which may go first
     QTimer m_quiet;
     bool m_cancelled = false;

@@ -69,7 +69,9 @@ public:
     ControlExit *controlExit() const { return m_exit; }
 
 protected:
-    explicit ExitHandling(QWidget *control) : m_exit(new ControlExit(control)) {}
+    explicit ExitHandling(QWidget *control)
+        : m_exit(new ControlExit(control))
+    {}
     ~ExitHandling() { m_exit->detach(); }
 
     ControlExit *m_exit; // a child of the control, which deletes it

@@ -36,7 +36,7 @@ namespace tavro::widgets {
 
 namespace {
 
-template <typename T>
+template<typename T>
 struct Kind
 {
     static bool exactly(const QObject *o) { return typeid(*o) == typeid(T); }
@@ -44,51 +44,75 @@ struct Kind
 };
 
 // Most derived first, so that kindOf finds the closest class.
-template <typename Test>
+template<typename Test>
 ControlKind find(const QObject *o)
 {
     using K = ControlKind;
     if (!o)
         return K::Other;
-    if (Test::template check<DBEdit>(o)) return K::DBEdit;
-    if (Test::template check<Edit>(o)) return K::Edit;
-    if (Test::template check<DBMemo>(o)) return K::DBMemo;
-    if (Test::template check<Memo>(o)) return K::Memo;
-    if (Test::template check<DBDateEdit>(o)) return K::DBDateEdit;
-    if (Test::template check<DBCheckBox>(o)) return K::DBCheckBox;
-    if (Test::template check<DBComboBox>(o)) return K::DBComboBox;
-    if (Test::template check<DBLookupComboBox>(o)) return K::DBLookupComboBox;
-    if (Test::template check<RadioGroup>(o)) return K::RadioGroup;
-    if (Test::template check<DBRadioGroup>(o)) return K::DBRadioGroup;
-    if (Test::template check<DBImage>(o)) return K::DBImage;
-    if (Test::template check<DBText>(o)) return K::DBText;
-    if (Test::template check<CxDateEdit>(o)) return K::CxDateEdit;
-    if (Test::template check<CxDBDateEdit>(o)) return K::CxDBDateEdit;
-    if (Test::template check<CxDBCalcEdit>(o)) return K::CxDBCalcEdit;
-    if (Test::template check<CxDBMaskEdit>(o)) return K::CxDBMaskEdit;
-    if (Test::template check<CxDBMemo>(o)) return K::CxDBMemo;
-    if (Test::template check<CxRadioGroup>(o)) return K::CxRadioGroup;
-    if (Test::template check<CxDBRadioGroup>(o)) return K::CxDBRadioGroup;
+    if (Test::template check<DBEdit>(o))
+        return K::DBEdit;
+    if (Test::template check<Edit>(o))
+        return K::Edit;
+    if (Test::template check<DBMemo>(o))
+        return K::DBMemo;
+    if (Test::template check<Memo>(o))
+        return K::Memo;
+    if (Test::template check<DBDateEdit>(o))
+        return K::DBDateEdit;
+    if (Test::template check<DBCheckBox>(o))
+        return K::DBCheckBox;
+    if (Test::template check<DBComboBox>(o))
+        return K::DBComboBox;
+    if (Test::template check<DBLookupComboBox>(o))
+        return K::DBLookupComboBox;
+    if (Test::template check<RadioGroup>(o))
+        return K::RadioGroup;
+    if (Test::template check<DBRadioGroup>(o))
+        return K::DBRadioGroup;
+    if (Test::template check<DBImage>(o))
+        return K::DBImage;
+    if (Test::template check<DBText>(o))
+        return K::DBText;
+    if (Test::template check<CxDateEdit>(o))
+        return K::CxDateEdit;
+    if (Test::template check<CxDBDateEdit>(o))
+        return K::CxDBDateEdit;
+    if (Test::template check<CxDBCalcEdit>(o))
+        return K::CxDBCalcEdit;
+    if (Test::template check<CxDBMaskEdit>(o))
+        return K::CxDBMaskEdit;
+    if (Test::template check<CxDBMemo>(o))
+        return K::CxDBMemo;
+    if (Test::template check<CxRadioGroup>(o))
+        return K::CxRadioGroup;
+    if (Test::template check<CxDBRadioGroup>(o))
+        return K::CxDBRadioGroup;
     return K::Other;
 }
 
 struct Exactly
 {
-    template <typename T>
-    static bool check(const QObject *o) { return Kind<T>::exactly(o); }
+    template<typename T>
+    static bool check(const QObject *o)
+    {
+        return Kind<T>::exactly(o);
+    }
 };
 
 struct Derived
 {
-    template <typename T>
-    static bool check(const QObject *o) { return Kind<T>::derived(o); }
+    template<typename T>
+    static bool check(const QObject *o)
+    {
+        return Kind<T>::derived(o);
+    }
 };
 
 // Widgets whose children are parts of themselves, not controls.
 bool isAtomic(const QWidget *w)
 {
-    return qobject_cast<const QAbstractScrollArea *>(w)
-           || qobject_cast<const QAbstractSpinBox *>(w)
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
            || qobject_cast<const QComboBox *>(w) || qobject_cast<const QTabBar *>(w)
            || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w)
            || qobject_cast<const CxRadioGroup *>(w) || qobject_cast<const CxDBRadioGroup *>(w);

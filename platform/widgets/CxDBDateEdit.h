@@ -10,7 +10,9 @@ class CxDBDateEdit : public detail::DataDateEdit
     Q_OBJECT
 
 public:
-    explicit CxDBDateEdit(QWidget *parent = nullptr) : DataDateEdit(parent) {}
+    explicit CxDBDateEdit(QWidget *parent = nullptr)
+        : DataDateEdit(parent)
+    {}
 };
 
 } // namespace tavro::widgets

@@ -4,8 +4,7 @@ namespace tavro::widgets {
 
 CxDBMaskEdit::CxDBMaskEdit(QWidget *parent)
     : DataLineEdit(parent)
-{
-}
+{}
 
 void CxDBMaskEdit::setEditMask(const QString &suiteMask)
 {

@@ -10,7 +10,9 @@ class CxDBMemo : public detail::DataMemo
     Q_OBJECT
 
 public:
-    explicit CxDBMemo(QWidget *parent = nullptr) : DataMemo(parent) {}
+    explicit CxDBMemo(QWidget *parent = nullptr)
+        : DataMemo(parent)
+    {}
 };
 
 } // namespace tavro::widgets

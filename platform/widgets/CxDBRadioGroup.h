@@ -10,7 +10,9 @@ class CxDBRadioGroup : public detail::DataRadioGroup
     Q_OBJECT
 
 public:
-    explicit CxDBRadioGroup(QWidget *parent = nullptr) : DataRadioGroup(parent) {}
+    explicit CxDBRadioGroup(QWidget *parent = nullptr)
+        : DataRadioGroup(parent)
+    {}
 };
 
 } // namespace tavro::widgets

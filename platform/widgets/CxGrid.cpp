@@ -28,8 +28,7 @@ void CxGrid::setView(CxGridDBTableView *view)
     layout()->addWidget(view);
     layout()->addWidget(view->footer());
     view->footer()->setVisible(view->isFooterVisible());
-    connect(view, &CxGridDBTableView::footerVisibilityChanged, view->footer(),
-            &QWidget::setVisible);
+    connect(view, &CxGridDBTableView::footerVisibilityChanged, view->footer(), &QWidget::setVisible);
 }
 
 } // namespace tavro::widgets

@@ -6,8 +6,7 @@ namespace tavro::widgets {
 
 CxGridDBBandedTableView::CxGridDBBandedTableView(QWidget *parent)
     : CxGridDBTableView(parent, new BandedHeader)
-{
-}
+{}
 
 void CxGridDBBandedTableView::setBands(const QList<GridBand> &bands)
 {

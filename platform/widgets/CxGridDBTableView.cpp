@@ -10,8 +10,7 @@ namespace tavro::widgets {
 
 CxGridDBTableView::CxGridDBTableView(QWidget *parent)
     : CxGridDBTableView(parent, nullptr)
-{
-}
+{}
 
 CxGridDBTableView::CxGridDBTableView(QWidget *parent, QHeaderView *header)
     : DataGrid(parent, header)
@@ -92,9 +91,8 @@ void CxGridDBTableView::fitColumns()
         if (!all.at(i).visible)
             continue;
         // The last visible column takes what rounding left over.
-        const int width = i == lastVisible
-                              ? available - used
-                              : std::max(1, all.at(i).width) * available / designed;
+        const int width = i == lastVisible ? available - used
+                                           : std::max(1, all.at(i).width) * available / designed;
         horizontalHeader()->resizeSection(i, std::max(1, width));
         used += width;
     }

@@ -18,7 +18,6 @@ public:
     explicit CxGridDBTableView(QWidget *parent = nullptr);
     ~CxGridDBTableView() override;
 
-
     bool isFooterVisible() const { return m_footerVisible; }
     void setFooterVisible(bool visible);
     // The footer text under a column ("Total:12"); empty without a summary.

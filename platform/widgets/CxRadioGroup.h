@@ -10,7 +10,9 @@ class CxRadioGroup : public detail::RadioGroupBase
     Q_OBJECT
 
 public:
-    explicit CxRadioGroup(QWidget *parent = nullptr) : RadioGroupBase(parent) {}
+    explicit CxRadioGroup(QWidget *parent = nullptr)
+        : RadioGroupBase(parent)
+    {}
 };
 
 } // namespace tavro::widgets

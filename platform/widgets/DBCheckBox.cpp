@@ -30,8 +30,7 @@ void DBCheckBox::setValueUnchecked(const QString &value)
 void DBCheckBox::load()
 {
     const db::Field *f = field();
-    const bool on = f && !f->isNull()
-                    && f->asString().compare(m_checked, Qt::CaseInsensitive) == 0;
+    const bool on = f && !f->isNull() && f->asString().compare(m_checked, Qt::CaseInsensitive) == 0;
     setChecked(on);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/widgets/DataBound.h"
 #include "platform/widgets/ControlExit.h"
+#include "platform/widgets/DataBound.h"
 
 #include <QCheckBox>
 

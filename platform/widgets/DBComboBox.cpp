@@ -8,8 +8,7 @@ namespace tavro::widgets {
 
 DBComboBox::DBComboBox(QWidget *parent)
     : ComboBoxBase(parent)
-{
-}
+{}
 
 void DBComboBox::setItems(const QStringList &items)
 {

@@ -10,7 +10,9 @@ class DBDateEdit : public detail::DataDateEdit
     Q_OBJECT
 
 public:
-    explicit DBDateEdit(QWidget *parent = nullptr) : DataDateEdit(parent) {}
+    explicit DBDateEdit(QWidget *parent = nullptr)
+        : DataDateEdit(parent)
+    {}
 };
 
 } // namespace tavro::widgets

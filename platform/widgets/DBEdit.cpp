@@ -6,8 +6,7 @@ namespace tavro::widgets {
 
 DBEdit::DBEdit(QWidget *parent)
     : DataLineEdit(parent)
-{
-}
+{}
 
 EditMask DBEdit::currentMask() const
 {

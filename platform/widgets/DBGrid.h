@@ -11,7 +11,9 @@ class DBGrid : public DataGrid
     Q_OBJECT
 
 public:
-    explicit DBGrid(QWidget *parent = nullptr) : DataGrid(parent, nullptr) {}
+    explicit DBGrid(QWidget *parent = nullptr)
+        : DataGrid(parent, nullptr)
+    {}
 };
 
 } // namespace tavro::widgets

@@ -44,10 +44,8 @@ void DBImage::showImage()
         return;
     }
     const QPixmap pixmap = QPixmap::fromImage(m_image);
-    const Qt::AspectRatioMode aspect = m_proportional ? Qt::KeepAspectRatio
-                                                      : Qt::IgnoreAspectRatio;
-    setPixmap(m_stretch ? pixmap.scaled(size(), aspect, Qt::SmoothTransformation)
-                        : pixmap);
+    const Qt::AspectRatioMode aspect = m_proportional ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio;
+    setPixmap(m_stretch ? pixmap.scaled(size(), aspect, Qt::SmoothTransformation) : pixmap);
 }
 
 void DBImage::setImage(const QImage &image)

@@ -29,8 +29,7 @@ bool sameKey(const QVariant &a, const QVariant &b)
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent)
     : ComboBoxBase(parent)
-{
-}
+{}
 
 db::DataSource *DBLookupComboBox::listSource() const
 {
@@ -42,7 +41,9 @@ void DBLookupComboBox::setListSource(db::DataSource *source)
     disconnect(m_listConnection);
     m_listSource = source;
     if (source)
-        m_listConnection = connect(source, &db::DataSource::dataSetChanged, this,
+        m_listConnection = connect(source,
+                                   &db::DataSource::dataSetChanged,
+                                   this,
                                    &DBLookupComboBox::fillList);
     fillList();
 }

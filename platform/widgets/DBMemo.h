@@ -10,7 +10,9 @@ class DBMemo : public detail::DataMemo
     Q_OBJECT
 
 public:
-    explicit DBMemo(QWidget *parent = nullptr) : DataMemo(parent) {}
+    explicit DBMemo(QWidget *parent = nullptr)
+        : DataMemo(parent)
+    {}
 };
 
 } // namespace tavro::widgets

@@ -10,7 +10,9 @@ class DBRadioGroup : public detail::DataRadioGroup
     Q_OBJECT
 
 public:
-    explicit DBRadioGroup(QWidget *parent = nullptr) : DataRadioGroup(parent) {}
+    explicit DBRadioGroup(QWidget *parent = nullptr)
+        : DataRadioGroup(parent)
+    {}
 };
 
 } // namespace tavro::widgets

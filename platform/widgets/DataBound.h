@@ -27,7 +27,9 @@ public:
     FieldLink *fieldLink() const { return m_link; }
 
 protected:
-    explicit DataBound(QWidget *control) : m_link(new FieldLink(control)) {}
+    explicit DataBound(QWidget *control)
+        : m_link(new FieldLink(control))
+    {}
     ~DataBound() { m_link->detach(); }
 
     FieldLink *m_link; // a child of the control, which deletes it

@@ -26,8 +26,7 @@ QDateTime dateFromText(const QString &text)
 
 DataDateEdit::DataDateEdit(QWidget *parent)
     : DataLineEdit(parent)
-{
-}
+{}
 
 EditMask DataDateEdit::currentMask() const
 {

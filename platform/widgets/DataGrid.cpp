@@ -30,7 +30,8 @@ namespace {
 class CellMarginStyle : public QProxyStyle
 {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+    int pixelMetric(PixelMetric metric,
+                    const QStyleOption *option,
                     const QWidget *widget) const override
     {
         if (metric == PM_FocusFrameHMargin && qobject_cast<const QAbstractItemView *>(widget))
@@ -148,8 +149,7 @@ void DataGrid::setReadOnly(bool readOnly)
 {
     m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::DoubleClicked
-                                   | QAbstractItemView::EditKeyPressed
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                    | QAbstractItemView::AnyKeyPressed);
 }
 
@@ -247,8 +247,7 @@ bool DataGrid::event(QEvent *event)
 {
     // Claimed before the window's shortcuts are looked up: two entries with one key
     // would leave Qt firing neither.
-    if (event->type() == QEvent::ShortcutOverride
-        && ownEntryFor(static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && ownEntryFor(static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }
@@ -307,7 +306,8 @@ void DataGrid::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::PlaceholderText));
-    painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+    painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0),
+                     Qt::AlignHCenter | Qt::AlignTop,
                      noDataText());
 }
 

@@ -10,7 +10,9 @@ class Edit : public detail::LineEditBase
     Q_OBJECT
 
 public:
-    explicit Edit(QWidget *parent = nullptr) : LineEditBase(parent) {}
+    explicit Edit(QWidget *parent = nullptr)
+        : LineEditBase(parent)
+    {}
 };
 
 } // namespace tavro::widgets

@@ -13,16 +13,26 @@ bool isQtMaskCharacter(QChar c)
 QChar qtPlaceholder(QChar suite)
 {
     switch (suite.unicode()) {
-    case '0': return u'9';
-    case '9': return u'0';
-    case '#': return u'#';
-    case 'L': return u'A';
-    case 'l': return u'a';
-    case 'A': return u'N';
-    case 'a': return u'n';
-    case 'C': return u'X';
-    case 'c': return u'x';
-    default: return QChar();
+    case '0':
+        return u'9';
+    case '9':
+        return u'0';
+    case '#':
+        return u'#';
+    case 'L':
+        return u'A';
+    case 'l':
+        return u'a';
+    case 'A':
+        return u'N';
+    case 'a':
+        return u'n';
+    case 'C':
+        return u'X';
+    case 'c':
+        return u'x';
+    default:
+        return QChar();
     }
 }
 

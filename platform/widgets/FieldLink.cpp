@@ -20,7 +20,12 @@ QList<FieldLink *> &allLinks()
 class FlagScope
 {
 public:
-    explicit FlagScope(bool &flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
+    explicit FlagScope(bool &flag)
+        : m_flag(flag)
+        , m_previous(flag)
+    {
+        m_flag = true;
+    }
     ~FlagScope() { m_flag = m_previous; }
 
 private:
@@ -59,18 +64,23 @@ void FieldLink::setDataSource(db::DataSource *source)
     m_source = source;
     if (source) {
         m_connections << connect(source, &db::DataSource::dataSetChanged, this, &FieldLink::load)
-                      << connect(source, &db::DataSource::currentRowChanged, this,
-                                 &FieldLink::load)
-                      << connect(source, &db::DataSource::stateChanged, this,
+                      << connect(source, &db::DataSource::currentRowChanged, this, &FieldLink::load)
+                      << connect(source,
+                                 &db::DataSource::stateChanged,
+                                 this,
                                  [this] {
                                      if (!m_startingEdit)
                                          load();
                                  })
-                      << connect(source, &db::DataSource::recordChanged, this,
+                      << connect(source,
+                                 &db::DataSource::recordChanged,
+                                 this,
                                  &FieldLink::recordChanged)
                       // A post writes what the controls still hold; a value the field
                       // refuses stops the post.
-                      << connect(source, &db::DataSource::updateRecordRequested, this,
+                      << connect(source,
+                                 &db::DataSource::updateRecordRequested,
+                                 this,
                                  &FieldLink::updateRecord);
     }
     load();

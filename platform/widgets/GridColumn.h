@@ -12,16 +12,16 @@ enum class SummaryKind { None, Count, Sum, Min, Max, Average };
 // listing generator reads these as the user sees them.
 struct GridColumn
 {
-    QString name;      // the component name ("cxGrid1DBTableView1DATA")
+    QString name; // the component name ("cxGrid1DBTableView1DATA")
     QString fieldName;
-    QString title;     // the caption in the title row
+    QString title; // the caption in the title row
     Qt::Alignment titleAlignment = Qt::AlignLeft;
     // The cells' alignment; unset: as the field's type says (numbers right).
     std::optional<Qt::Alignment> alignment;
-    int width = 64;    // screen units, 96 per inch
+    int width = 64; // screen units, 96 per inch
     bool visible = true;
     bool readOnly = false;
-    int band = -1;     // banded views: the index of the band that holds it
+    int band = -1; // banded views: the index of the band that holds it
     SummaryKind footerKind = SummaryKind::None;
     QString footerFormat; // a display format with its literal text ("Total:,0")
     // A check box column stores checkedValue or uncheckedValue.

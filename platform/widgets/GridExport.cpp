@@ -44,8 +44,7 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     QString title(int column) const
     {
-        return m_model.headerData(m_columns.at(column), Qt::Horizontal, Qt::DisplayRole)
-            .toString();
+        return m_model.headerData(m_columns.at(column), Qt::Horizontal, Qt::DisplayRole).toString();
     }
     // Width in characters of the default font, roughly as the grid shows the column.
     double characters(int column) const
@@ -102,7 +101,9 @@ bool reportProgress(const GridExport::Progress &progress, int rows)
     return !progress || rows % ProgressEvery != 0 || progress(rows);
 }
 
-ExportResult writeCsv(GridRows &rows, const QString &fileName, QString *error,
+ExportResult writeCsv(GridRows &rows,
+                      const QString &fileName,
+                      QString *error,
                       const GridExport::Progress &progress)
 {
     QSaveFile file(fileName);
@@ -138,7 +139,9 @@ ExportResult writeCsv(GridRows &rows, const QString &fileName, QString *error,
     return ExportResult::Written;
 }
 
-ExportResult writeXlsx(GridRows &rows, const QString &fileName, QString *error,
+ExportResult writeXlsx(GridRows &rows,
+                       const QString &fileName,
+                       QString *error,
                        const GridExport::Progress &progress)
 {
     // Written beside the target and moved over it only when complete.
@@ -154,8 +157,7 @@ ExportResult writeXlsx(GridRows &rows, const QString &fileName, QString *error,
     format_set_bold(bold);
     for (int c = 0; c < rows.columnCount(); ++c) {
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), rows.characters(c), nullptr);
-        worksheet_write_string(sheet, 0, lxw_col_t(c), rows.title(c).toUtf8().constData(),
-                               bold);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), rows.title(c).toUtf8().constData(), bold);
     }
     for (int row = 0; rows.has(row); ++row) {
         if (!reportProgress(progress, row)) {
@@ -169,8 +171,11 @@ ExportResult writeXlsx(GridRows &rows, const QString &fileName, QString *error,
             if (const auto *number = std::get_if<double>(&cell))
                 worksheet_write_number(sheet, at, lxw_col_t(c), *number, nullptr);
             else if (!std::get<QString>(cell).isEmpty())
-                worksheet_write_string(sheet, at, lxw_col_t(c),
-                                       std::get<QString>(cell).toUtf8().constData(), nullptr);
+                worksheet_write_string(sheet,
+                                       at,
+                                       lxw_col_t(c),
+                                       std::get<QString>(cell).toUtf8().constData(),
+                                       nullptr);
         }
     }
     const lxw_error closed = workbook_close(book);
@@ -200,14 +205,16 @@ ExportFormat GridExport::formatFor(const QString &fileName)
 QString GridExport::csvCell(const QString &text)
 {
     static const QString special = QStringLiteral(";\"\r\n");
-    if (std::none_of(text.begin(), text.end(),
-                     [](QChar c) { return special.contains(c); }))
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return special.contains(c); }))
         return text;
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-ExportResult GridExport::write(DataGrid &grid, const QString &fileName, ExportFormat format,
-                               QString *error, const Progress &progress)
+ExportResult GridExport::write(DataGrid &grid,
+                               const QString &fileName,
+                               ExportFormat format,
+                               QString *error,
+                               const Progress &progress)
 {
     QString ignored;
     QString &message = error ? *error : ignored;

@@ -31,8 +31,11 @@ public:
     // By the file name's suffix: ".xlsx" for a spreadsheet, anything else CSV.
     static ExportFormat formatFor(const QString &fileName);
 
-    static ExportResult write(DataGrid &grid, const QString &fileName, ExportFormat format,
-                              QString *error = nullptr, const Progress &progress = {});
+    static ExportResult write(DataGrid &grid,
+                              const QString &fileName,
+                              ExportFormat format,
+                              QString *error = nullptr,
+                              const Progress &progress = {});
 
     // One CSV cell as written: quoted when it holds ';', '"', CR or LF.
     static QString csvCell(const QString &text);

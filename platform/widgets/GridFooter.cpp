@@ -46,10 +46,13 @@ void GridFooter::paintEvent(QPaintEvent *)
         const QString text = m_view->footerText(column);
         if (text.isEmpty())
             continue;
-        const QRect cell(offset + header->sectionViewportPosition(column), 0,
-                         header->sectionSize(column), height());
+        const QRect cell(offset + header->sectionViewportPosition(column),
+                         0,
+                         header->sectionSize(column),
+                         height());
         painter.drawText(cell.adjusted(4, 0, -4, 0),
-                         int(m_view->cellAlignment(column) | Qt::AlignVCenter), text);
+                         int(m_view->cellAlignment(column) | Qt::AlignVCenter),
+                         text);
     }
 }
 

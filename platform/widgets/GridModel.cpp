@@ -31,8 +31,7 @@ int defaultWidth(db::FieldType type)
 
 GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{}
 
 db::DataSource *GridModel::dataSource() const
 {
@@ -47,16 +46,21 @@ void GridModel::setDataSource(db::DataSource *source)
     m_source = source;
     if (source) {
         m_connections << connect(source, &db::DataSource::dataSetChanged, this, &GridModel::reset)
-                      << connect(source, &db::DataSource::recordChanged, this,
+                      << connect(source,
+                                 &db::DataSource::recordChanged,
+                                 this,
                                  &GridModel::recordChanged)
-                      << connect(source, &db::DataSource::stateChanged, this,
+                      << connect(source,
+                                 &db::DataSource::stateChanged,
+                                 this,
                                  [this] { recordChanged(-1); })
-                      << connect(source, &db::DataSource::rowsAboutToBeFetched, this,
-                                 [this](int first, int last) {
-                                     beginInsertRows({}, first, last);
-                                 })
-                      << connect(source, &db::DataSource::rowsFetched, this,
-                                 [this] { endInsertRows(); });
+                      << connect(source,
+                                 &db::DataSource::rowsAboutToBeFetched,
+                                 this,
+                                 [this](int first, int last) { beginInsertRows({}, first, last); })
+                      << connect(source, &db::DataSource::rowsFetched, this, [this] {
+                             endInsertRows();
+                         });
     }
     reset();
 }

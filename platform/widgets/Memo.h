@@ -10,7 +10,9 @@ class Memo : public detail::MemoBase
     Q_OBJECT
 
 public:
-    explicit Memo(QWidget *parent = nullptr) : MemoBase(parent) {}
+    explicit Memo(QWidget *parent = nullptr)
+        : MemoBase(parent)
+    {}
 };
 
 } // namespace tavro::widgets

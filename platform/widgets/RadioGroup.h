@@ -10,7 +10,9 @@ class RadioGroup : public detail::RadioGroupBase
     Q_OBJECT
 
 public:
-    explicit RadioGroup(QWidget *parent = nullptr) : RadioGroupBase(parent) {}
+    explicit RadioGroup(QWidget *parent = nullptr)
+        : RadioGroupBase(parent)
+    {}
 };
 
 } // namespace tavro::widgets

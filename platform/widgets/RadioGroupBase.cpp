@@ -109,5 +109,4 @@ void RadioGroupBase::rebuild()
     keepInTabOrder(this, m_group->buttons());
 }
 
-
 } // namespace tavro::widgets::detail

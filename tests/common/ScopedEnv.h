@@ -69,9 +69,9 @@ private:
             if (saved.name == name)
                 return;
         }
-        m_saved.push_back({name, qEnvironmentVariableIsSet(name)
-                                     ? std::optional<QByteArray>(qgetenv(name))
-                                     : std::nullopt});
+        m_saved.push_back({name,
+                           qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
+                                                           : std::nullopt});
     }
 
     std::vector<Saved> m_saved;

@@ -48,7 +48,7 @@ protected:
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     }
 
-    template <typename T>
+    template<typename T>
     T *onRecordForm(const QString &name)
     {
         auto *control = m_fx->recordForm()->findChild<T *>(name);

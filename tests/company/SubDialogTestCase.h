@@ -49,7 +49,8 @@ protected:
     // Opens the dialog through open (an entry operation of the record form base) and runs
     // act while it is shown; a dialog that act leaves open is closed after it, discarding
     // what is unsaved (the closing prompt is not kept among the messages).
-    void whileOpen(TF_DetailGrid2 *dialog, const std::function<void()> &open,
+    void whileOpen(TF_DetailGrid2 *dialog,
+                   const std::function<void()> &open,
                    const std::function<void()> &act)
     {
         ModalAnswers answers;
@@ -66,7 +67,7 @@ protected:
         QVERIFY(answers.allAnswered());
     }
 
-    template <typename T>
+    template<typename T>
     static T *control(QWidget *dialog, const QString &name)
     {
         auto *found = dialog->findChild<T *>(name);

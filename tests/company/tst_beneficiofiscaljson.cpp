@@ -12,16 +12,18 @@ namespace {
 
 QJsonObject objeto()
 {
-    return {{"codigo_beneficio", "MS820001"},    {"uf", "ms"},
-            {"cst", "051"},                      {"inicio_vigencia", "2020-01-01T00:00:00"},
-            {"fim_vigencia", "2030-12-31 23:59:58"}, {"data_ultima_atualizacao", "null"},
+    return {{"codigo_beneficio", "MS820001"},
+            {"uf", "ms"},
+            {"cst", "051"},
+            {"inicio_vigencia", "2020-01-01T00:00:00"},
+            {"fim_vigencia", "2030-12-31 23:59:58"},
+            {"data_ultima_atualizacao", "null"},
             {"operacao", "I"}};
 }
 
 QByteArray corpo(const QJsonObject &segundo)
 {
-    return QJsonDocument(QJsonObject{{"result", QJsonArray{QJsonArray{objeto(), segundo}}}})
-        .toJson();
+    return QJsonDocument(QJsonObject{{"result", QJsonArray{QJsonArray{objeto(), segundo}}}}).toJson();
 }
 
 } // namespace
@@ -35,10 +37,10 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QDateTime>("data");
-        QTest::newRow("blank between") << "2024-07-01 09:08:07"
-                                       << QDateTime(QDate(2024, 7, 1), QTime(9, 8, 7));
-        QTest::newRow("T and milliseconds") << "2024-07-01T09:08:07.123Z"
-                                            << QDateTime(QDate(2024, 7, 1), QTime(9, 8, 7));
+        QTest::newRow("blank between")
+            << "2024-07-01 09:08:07" << QDateTime(QDate(2024, 7, 1), QTime(9, 8, 7));
+        QTest::newRow("T and milliseconds")
+            << "2024-07-01T09:08:07.123Z" << QDateTime(QDate(2024, 7, 1), QTime(9, 8, 7));
         QTest::newRow("null") << "null" << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
         QTest::newRow("no time") << "2024-07-01" << QDateTime();
         QTest::newRow("no real day") << "2024-02-30 00:00:00" << QDateTime();
@@ -80,14 +82,14 @@ private slots:
         QTest::newRow("a number") << "cst" << QJsonValue(51) << "não é texto";
         QTest::newRow("too long") << "codigo_beneficio" << QJsonValue(QString(31, u'X'))
                                   << "passa de 30 caracteres";
-        QTest::newRow("not ASCII") << "codigo_beneficio" << QJsonValue("MSÇ20001")
-                                   << "tem caracteres fora do ASCII";
-        QTest::newRow("operation of two letters") << "operacao" << QJsonValue("IF")
-                                                  << "passa de 1 caracteres";
+        QTest::newRow("not ASCII")
+            << "codigo_beneficio" << QJsonValue("MSÇ20001") << "tem caracteres fora do ASCII";
+        QTest::newRow("operation of two letters")
+            << "operacao" << QJsonValue("IF") << "passa de 1 caracteres";
         QTest::newRow("empty code") << "codigo_beneficio" << QJsonValue("") << "está vazio";
         QTest::newRow("another state") << "uf" << QJsonValue("GO") << "não é a UF da empresa";
-        QTest::newRow("no real date") << "inicio_vigencia" << QJsonValue("2024-02-30 00:00:00")
-                                      << "não é uma data válida";
+        QTest::newRow("no real date")
+            << "inicio_vigencia" << QJsonValue("2024-02-30 00:00:00") << "não é uma data válida";
     }
 
     void faultyObject()

@@ -14,22 +14,22 @@
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBDateEdit.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
-#include "platform/widgets/DBGrid.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QImage>
-#include <QLineEdit>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -59,7 +59,6 @@ class TestEmpresa : public EmpresaTestCase
     Q_OBJECT
 
 private:
-
     void showList()
     {
         m_fx->list->show();
@@ -67,16 +66,12 @@ private:
         QVERIFY(m_fx->empresa().isActive());
     }
 
-    bool listed(int code)
-    {
-        return m_fx->empresa().locate(u"CODIGO_EMPRESA"_s, {code});
-    }
+    bool listed(int code) { return m_fx->empresa().locate(u"CODIGO_EMPRESA"_s, {code}); }
 
     QVariant stored(int code, const QString &column)
     {
-        return m_fx->db.scalar(u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %2"_s
-                                   .arg(column)
-                                   .arg(code));
+        return m_fx->db.scalar(
+            u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %2"_s.arg(column).arg(code));
     }
 
     // Posts the row being edited and writes it with the company's update statements.
@@ -110,8 +105,7 @@ private:
         QFETCH(QString, code);
         QFETCH(QString, description);
         QFETCH(QString, shown);
-        m_fx->db.exec(
-            u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
         F_PesquisaGlobal2 = new TF_PesquisaGlobal2(nullptr);
         const auto release = qScopeGuard([] {
             delete F_PesquisaGlobal2;
@@ -246,10 +240,10 @@ private slots:
                               " WHERE CODIGO_CONTA_CONTABIL = 126"_s;
         QTest::newRow("one chart") << QString() << 4201002 << u"Multas Pagas"_s;
         QTest::newRow("two charts") << goias << 4201001 << u"Juros Pagos"_s;
-        QTest::newRow("lowest inactive")
-            << goias + u"; UPDATE TAVRO_FIS.CONTA_CONTABIL SET ATIVA = 0"
-                       " WHERE CODIGO_CONTA_CONTABIL = 50"_s
-            << 4201001 << u"Juros Pagos GO"_s;
+        QTest::newRow("lowest inactive") << goias
+                                                + u"; UPDATE TAVRO_FIS.CONTA_CONTABIL SET ATIVA = 0"
+                                                  " WHERE CODIGO_CONTA_CONTABIL = 50"_s
+                                         << 4201001 << u"Juros Pagos GO"_s;
         QTest::newRow("no such number") << QString() << 999 << QString();
         QTest::newRow("a key is no number") << QString() << 51 << QString();
     }
@@ -284,10 +278,14 @@ private slots:
         QVERIFY(!list.Permisses1()->isVisible());
         const QStringList expected{u"CODIGO_EMPRESA Código 46"_s,
                                    u"RAZAO_SOCIAL Razão Social 190"_s,
-                                   u"ENDERECO Endereço 152"_s,   u"NUMERO Número 80"_s,
-                                   u"BAIRRO Bairro 95"_s,        u"CIDADE Cidade 103"_s,
-                                   u"UF Uf 23"_s,                u"CEP Cep 58"_s,
-                                   u"FONE Fone 85"_s,            u"FAX Fax 64"_s};
+                                   u"ENDERECO Endereço 152"_s,
+                                   u"NUMERO Número 80"_s,
+                                   u"BAIRRO Bairro 95"_s,
+                                   u"CIDADE Cidade 103"_s,
+                                   u"UF Uf 23"_s,
+                                   u"CEP Cep 58"_s,
+                                   u"FONE Fone 85"_s,
+                                   u"FAX Fax 64"_s};
         QStringList seen;
         for (const tavro::widgets::GridColumn &column : list.DBGrid1->columns()) {
             seen << u"%1 %2 %3"_s.arg(column.fieldName, column.title).arg(column.width);
@@ -306,8 +304,7 @@ private slots:
         QTest::newRow("rate") << u"TAXA"_s << u"##0.00"_s;
         QTest::newRow("ISS") << u"PERCENTUAL_ISS"_s << u"##0.00"_s;
         QTest::newRow("time-price index") << u"INDICE_PRECO_PRAZO"_s << u"##0.00"_s;
-        QTest::newRow("method C COFINS")
-            << u"METODO_AJUS_ALIQUOTA_COFINS_C"_s << u"#,0.0000"_s;
+        QTest::newRow("method C COFINS") << u"METODO_AJUS_ALIQUOTA_COFINS_C"_s << u"#,0.0000"_s;
         QTest::newRow("automatic PIS") << u"METODO_AJUST_ALIQ_PIS_AUT"_s << u"#,0.0000"_s;
     }
 
@@ -406,8 +403,7 @@ private slots:
     {
         QFETCH(QString, configured);
         QFETCH(QDate, expected);
-        m_fx->db.exec(
-            u"UPDATE TAVRO.CONFIG_TAVRO SET DATA_VIGENCIA_BLOCO_K = %1"_s.arg(configured));
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET DATA_VIGENCIA_BLOCO_K = %1"_s.arg(configured));
         showList();
         m_fx->empresa().insert();
         QCOMPARE(m_fx->empresa().fieldByName(u"DATA_VIGENCIA_BLOCO_K"_s).asDateTime().date(),
@@ -458,9 +454,9 @@ private slots:
         QCOMPARE(stored(900, column).isNull(), expected.isNull());
         QCOMPARE(stored(900, column).toInt(), expected.toInt());
 
-        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 = %2 WHERE CODIGO_EMPRESA = 2"_s
-                          .arg(column)
-                          .arg(before));
+        m_fx->db.exec(
+            u"UPDATE TAVRO_FIS.EMPRESA SET %1 = %2 WHERE CODIGO_EMPRESA = 2"_s.arg(column).arg(
+                before));
         showList();
         QVERIFY(listed(2));
         q.edit();
@@ -556,8 +552,9 @@ private slots:
         QFETCH(int, warnings);
         QVERIFY(storedValue.startsWith(u"$tvm1$"_s) || !storedValue.contains(u'$'));
 
-        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 = '%2' WHERE CODIGO_EMPRESA = 2"_s
-                          .arg(column, storedValue));
+        m_fx->db.exec(
+            u"UPDATE TAVRO_FIS.EMPRESA SET %1 = '%2' WHERE CODIGO_EMPRESA = 2"_s.arg(column,
+                                                                                     storedValue));
         showList();
         QVERIFY(listed(2));
         m_fx->empresa().edit();
@@ -595,8 +592,7 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.first().startsWith(u"A senha do %1 não pôde ser lida com a chave "
                                                "desta instalação. A senha gravada será mantida;"
-                                               " para trocá-la, digite uma nova.\n"_s
-                                                   .arg(caption)),
+                                               " para trocá-la, digite uma nova.\n"_s.arg(caption)),
                  qPrintable(m_messages.first()));
         q.fieldByName(u"FAX"_s).setValue(u"6733334444"_s);
         write();
@@ -606,8 +602,7 @@ private slots:
         q.edit();
         q.fieldByName(column).setValue(u"nova"_s);
         write();
-        QCOMPARE(tavro::company::decryptMailPassword(stored(2, column).toString()).text,
-                 u"nova"_s);
+        QCOMPARE(tavro::company::decryptMailPassword(stored(2, column).toString()).text, u"nova"_s);
     }
 
     // Saving encrypts the two mailbox passwords once; the other three are stored as typed.
@@ -750,8 +745,9 @@ private slots:
         m_fx->list->B_Altera()->click();
         QVERIFY(answers.allAnswered());
         QVERIFY(normalised);
-        QCOMPARE(questions, asked ? QStringList{u"Dados alterados. Deseja gravar o registro?"_s}
-                                  : QStringList());
+        QCOMPARE(questions,
+                 asked ? QStringList{u"Dados alterados. Deseja gravar o registro?"_s}
+                       : QStringList());
         QVERIFY(!m_fx->recordForm()->isVisible());
         QVERIFY(!m_fx->empresa().isEditing());
     }
@@ -814,8 +810,7 @@ private slots:
         QTest::newRow("same type again") << u"J"_s << 1 << false << u"CNPJ"_s << cnpj << false;
         QTest::newRow("same type again by Space")
             << u"J"_s << 1 << true << u"CNPJ"_s << cnpj << false;
-        QTest::newRow("individual again") << u"F"_s << 0 << false << u"CPF"_s << QString()
-                                          << false;
+        QTest::newRow("individual again") << u"F"_s << 0 << false << u"CPF"_s << QString() << false;
     }
 
     void personTypeClick()
@@ -829,14 +824,13 @@ private slots:
         editCompany(kind);
         const QString number = u"03456781000200"_s;
         m_fx->empresa().fieldByName(u"CGC"_s).setValue(number);
-        QAbstractButton *item =
-            onRecordForm<tavro::widgets::DBRadioGroup>(u"DBRadioGroup1"_s)->button(clicked);
+        QAbstractButton *item = onRecordForm<tavro::widgets::DBRadioGroup>(u"DBRadioGroup1"_s)
+                                    ->button(clicked);
         if (bySpace)
             QTest::keyClick(item, Qt::Key_Space);
         else
             item->click();
-        QCOMPARE(m_fx->empresa().fieldByName(u"CGC"_s).asString(),
-                 emptied ? QString() : number);
+        QCOMPARE(m_fx->empresa().fieldByName(u"CGC"_s).asString(), emptied ? QString() : number);
         QCOMPARE(m_fx->empresa().fieldByName(u"TIPO_PESSOA"_s).asString(),
                  clicked == 0 ? u"F"_s : u"J"_s);
         QCOMPARE(onRecordForm<QLabel>(u"L_CGC"_s)->text(), label);
@@ -860,8 +854,7 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("message");
         QTest::newRow("valid CPF") << u"1"_s << u"F"_s << u"52998224725"_s << QString();
-        QTest::newRow("invalid CPF")
-            << u"1"_s << u"F"_s << u"52998224724"_s << u"CPF Inválido !"_s;
+        QTest::newRow("invalid CPF") << u"1"_s << u"F"_s << u"52998224724"_s << u"CPF Inválido !"_s;
         QTest::newRow("valid CNPJ") << u"1"_s << u"J"_s << u"11222333000181"_s << QString();
         QTest::newRow("invalid CNPJ")
             << u"1"_s << u"J"_s << u"11222333000180"_s << u"CNPJ Inválido !"_s;
@@ -911,8 +904,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, number);
         QFETCH(bool, refused);
-        m_fx->db.exec(
-            u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_INSCRICAO_ESTADUAL = %1"_s.arg(flag));
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_INSCRICAO_ESTADUAL = %1"_s.arg(flag));
         editCompany(kind);
         m_fx->empresa().fieldByName(u"INSCRICAO_ESTADUAL"_s).setValue(number);
         QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(u"DBEdit13"_s)), refused);
@@ -961,10 +953,14 @@ private slots:
         QStringList shown;
         ModalAnswers answers;
         answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *window) {
-            for (const QString &name :
-                 {u"L_EMAIL_PDV"_s, u"E_EMAIL_PDV"_s, u"DBCheckGravarSenhaPDV"_s,
-                  u"E_SENHA_PDV"_s, u"Panel_SenhaPDV"_s, u"Panel_SenhaCompras"_s,
-                  u"Panel_SenhaFinanceiro"_s, u"Panel_SenhaFaturamento"_s}) {
+            for (const QString &name : {u"L_EMAIL_PDV"_s,
+                                        u"E_EMAIL_PDV"_s,
+                                        u"DBCheckGravarSenhaPDV"_s,
+                                        u"E_SENHA_PDV"_s,
+                                        u"Panel_SenhaPDV"_s,
+                                        u"Panel_SenhaCompras"_s,
+                                        u"Panel_SenhaFinanceiro"_s,
+                                        u"Panel_SenhaFaturamento"_s}) {
                 if (!window->findChild<QWidget *>(name)->isHidden())
                     shown << name;
             }
@@ -996,8 +992,7 @@ private slots:
         m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = %1, PROXY = 'proxy.local',"
                       " USUARIO_SINTEGRA = 'fiscal', SENHA_SINTEGRA = 'segredo'"
                       " WHERE CODIGO_EMPRESA = 3"_s.arg(editing ? 1 : 0));
-        m_fx->db.exec(
-            u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = 1 WHERE CODIGO_EMPRESA = 2"_s);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = 1 WHERE CODIGO_EMPRESA = 2"_s);
         showList();
         QVERIFY(listed(editing ? 3 : 2));
         auto *box = onRecordForm<tavro::widgets::DBCheckBox>(u"DBCheckBox2"_s);
@@ -1077,22 +1072,21 @@ private slots:
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<QString>("message");
         const QString cepMessage = u"Cep inválido ou não cadastrado"_s;
-        QTest::newRow("state") << u"E_UF"_s << u"UF"_s << QVariant(u"GO"_s)
-                               << u"DESCRICAO_UF"_s << QVariant(u"Goiás"_s) << QString();
+        QTest::newRow("state") << u"E_UF"_s << u"UF"_s << QVariant(u"GO"_s) << u"DESCRICAO_UF"_s
+                               << QVariant(u"Goiás"_s) << QString();
         QTest::newRow("unknown state empties the name")
             << u"E_UF"_s << u"UF"_s << QVariant(u"ZZ"_s) << u"DESCRICAO_UF"_s << QVariant()
             << QString();
         QTest::newRow("country") << u"E_CODIGO_PAIS"_s << u"CODIGO_PAIS"_s << QVariant(639)
                                  << u"NOME_PAIS"_s << QVariant(u"Argentina"_s) << QString();
         QTest::newRow("empty country reads as 0")
-            << u"E_CODIGO_PAIS"_s << u"CODIGO_PAIS"_s << QVariant() << u"NOME_PAIS"_s
-            << QVariant() << QString();
+            << u"E_CODIGO_PAIS"_s << u"CODIGO_PAIS"_s << QVariant() << u"NOME_PAIS"_s << QVariant()
+            << QString();
         QTest::newRow("registered postal code")
             << u"E_CEP"_s << u"CEP"_s << QVariant(u"79826-110"_s) << QString() << QVariant()
             << QString();
-        QTest::newRow("unknown postal code") << u"E_CEP"_s << u"CEP"_s
-                                             << QVariant(u"79999-999"_s) << QString()
-                                             << QVariant() << cepMessage;
+        QTest::newRow("unknown postal code") << u"E_CEP"_s << u"CEP"_s << QVariant(u"79999-999"_s)
+                                             << QString() << QVariant() << cepMessage;
         QTest::newRow("empty postal code")
             << u"E_CEP"_s << u"CEP"_s << QVariant() << QString() << QVariant() << cepMessage;
     }
@@ -1109,8 +1103,7 @@ private slots:
         if (!description.isEmpty())
             m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
         m_fx->empresa().fieldByName(column).setValue(typed);
-        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit)),
-                 !message.isEmpty());
+        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit)), !message.isEmpty());
         QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_fx->empresa().fieldByName(column).value(), typed);
         if (!description.isEmpty())
@@ -1134,8 +1127,8 @@ private slots:
             << u"E_CODIGO_PAIS"_s << false << u"paraguai"_s << u"CODIGO_PAIS"_s << u"5860"_s
             << u"NOME_PAIS"_s << u"Paraguai"_s;
         QTest::newRow("postal code searched by city")
-            << u"E_CEP"_s << false << u"dourados"_s << u"CEP"_s << u"79826-110"_s
-            << QString() << QString();
+            << u"E_CEP"_s << false << u"dourados"_s << u"CEP"_s << u"79826-110"_s << QString()
+            << QString();
         QTest::newRow("cancelled") << u"E_UF"_s << true << QString() << u"UF"_s << u"MS"_s
                                    << u"DESCRICAO_UF"_s << u"antiga"_s;
     }
@@ -1165,8 +1158,7 @@ private slots:
                 m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
             auto *codeEdit = onRecordForm<tavro::widgets::DBEdit>(edit);
             auto *button = onRecordForm<QToolButton>(
-                edit == u"E_UF"_s ? u"b_uf"_s
-                                  : (edit == u"E_CEP"_s ? u"b_cep"_s : u"b_pais"_s));
+                edit == u"E_UF"_s ? u"b_uf"_s : (edit == u"E_CEP"_s ? u"b_cep"_s : u"b_pais"_s));
             byF3 ? QTest::keyClick(codeEdit, Qt::Key_F3) : button->click();
             chosen = m_fx->empresa().fieldByName(column).value();
             if (!description.isEmpty())
@@ -1206,8 +1198,7 @@ private slots:
         const QString inactive = u"Empenho Desativado!!"_s;
         QTest::newRow("billing nature")
             << u"E_CODIGO_NATUREZA_FATURA"_s << u"CODIGO_NATUREZA_FATURA"_s << QVariant(1102)
-            << u"DESCRICAO_FATURA"_s << QVariant(u"Compra para comercialização"_s)
-            << QString();
+            << u"DESCRICAO_FATURA"_s << QVariant(u"Compra para comercialização"_s) << QString();
         QTest::newRow("nature within the state")
             << u"E_NATUREZA_DENTRO_ESTADO"_s << u"NATUREZA_DENTRO_ESTADO"_s << QVariant(1101)
             << u"DESCRICAO_DENTRO_ESTADO"_s << QVariant(u"Compra para industrialização"_s)
@@ -1219,9 +1210,8 @@ private slots:
             << u"E_NATUREZA_EXPORTACAO"_s << u"NATUREZA_EXPORTACAO"_s << QVariant()
             << u"DESCRICAO_EXPORTACAO"_s << QVariant() << QString();
         QTest::newRow("return write-off type")
-            << u"E_CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"CODIGO_TIPO_BAIXA_DEVOLUCAO"_s
-            << QVariant(2) << u"DESCRICAO_BAIXA"_s << QVariant(u"Devolução de mercadoria"_s)
-            << QString();
+            << u"E_CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << QVariant(2)
+            << u"DESCRICAO_BAIXA"_s << QVariant(u"Devolução de mercadoria"_s) << QString();
         QTest::newRow("active commitment")
             << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant(1102001)
             << u"DESCRICAO_EMPENHO"_s << QVariant(u"Clientes Nacionais - Faturamento"_s)
@@ -1237,8 +1227,8 @@ private slots:
             << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant(777)
             << u"DESCRICAO_EMPENHO"_s << QVariant() << inactive;
         QTest::newRow("empty commitment is not checked")
-            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant()
-            << u"DESCRICAO_EMPENHO"_s << QVariant() << QString();
+            << u"E_EMPENHO_FATURA"_s << u"EMPENHO_FATURA"_s << QVariant() << u"DESCRICAO_EMPENHO"_s
+            << QVariant() << QString();
     }
 
     void salesCodesOnLeaving()
@@ -1252,8 +1242,7 @@ private slots:
         editCompany(u"J"_s);
         m_fx->empresa().fieldByName(description).setValue(u"antiga"_s);
         m_fx->empresa().fieldByName(column).setValue(typed);
-        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit)),
-                 !message.isEmpty());
+        QCOMPARE(refusedOnLeaving(onRecordForm<tavro::widgets::DBEdit>(edit)), !message.isEmpty());
         QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(m_fx->empresa().fieldByName(column).value().toString(), typed.toString());
         QCOMPARE(m_fx->empresa().fieldByName(description).value(), expected);
@@ -1275,26 +1264,26 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("shown");
         QTest::newRow("billing nature by F3")
-            << u"E_CODIGO_NATUREZA_FATURA"_s << u"b_natureza_fatura"_s << true << 0
-            << u"carne"_s << 1 << u"CODIGO_NATUREZA_FATURA"_s << u"5101.001"_s
-            << u"DESCRICAO_FATURA"_s << u"Venda de produção - carne bovina resfriada"_s;
+            << u"E_CODIGO_NATUREZA_FATURA"_s << u"b_natureza_fatura"_s << true << 0 << u"carne"_s
+            << 1 << u"CODIGO_NATUREZA_FATURA"_s << u"5101.001"_s << u"DESCRICAO_FATURA"_s
+            << u"Venda de produção - carne bovina resfriada"_s;
         QTest::newRow("export nature by its button")
-            << u"E_NATUREZA_EXPORTACAO"_s << u"b_exportacao"_s << false << 0 << u"exporta"_s
-            << 1 << u"NATUREZA_EXPORTACAO"_s << u"7101"_s << u"DESCRICAO_EXPORTACAO"_s
+            << u"E_NATUREZA_EXPORTACAO"_s << u"b_exportacao"_s << false << 0 << u"exporta"_s << 1
+            << u"NATUREZA_EXPORTACAO"_s << u"7101"_s << u"DESCRICAO_EXPORTACAO"_s
             << u"Venda de produção do estabelecimento - exportação"_s;
         QTest::newRow("write-off type by F3")
             << u"E_CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"b_baixa_devolucao"_s << true << 0
             << u"renegocia"_s << 1 << u"CODIGO_TIPO_BAIXA_DEVOLUCAO"_s << u"4"_s
             << u"DESCRICAO_BAIXA"_s << u"Renegociação"_s;
         QTest::newRow("commitment, own charts: active financial ones")
-            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << false << 0 << u"clientes"_s
-            << 3 << u"EMPENHO_FATURA"_s << QString() << u"DESCRICAO_EMPENHO"_s << QString();
+            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << false << 0 << u"clientes"_s << 3
+            << u"EMPENHO_FATURA"_s << QString() << u"DESCRICAO_EMPENHO"_s << QString();
         QTest::newRow("commitment, unified chart: last-level accounts only")
-            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << true << 1 << u"clientes"_s
-            << 2 << u"EMPENHO_FATURA"_s << QString() << u"DESCRICAO_EMPENHO"_s << QString();
+            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << true << 1 << u"clientes"_s << 2
+            << u"EMPENHO_FATURA"_s << QString() << u"DESCRICAO_EMPENHO"_s << QString();
         QTest::newRow("commitment without account, own charts")
-            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << false << 0 << u"prazo"_s
-            << 1 << u"EMPENHO_FATURA"_s << u"900001"_s << u"DESCRICAO_EMPENHO"_s
+            << u"E_EMPENHO_FATURA"_s << u"b_empenho_fatura"_s << false << 0 << u"prazo"_s << 1
+            << u"EMPENHO_FATURA"_s << u"900001"_s << u"DESCRICAO_EMPENHO"_s
             << u"Vendas a prazo - crediário"_s;
     }
 
@@ -1325,8 +1314,7 @@ private slots:
             << QVariant(4201006) << QVariant(4201006) << u"DESCRICAO_DESPESA"_s << QVariant();
         QTest::newRow("rebate, inactive account")
             << account.arg(u"ATIVA = 0"_s).arg(53) << u"E_NUMERO_CONTA_ABATIMENTO"_s
-            << QVariant(4201004) << QVariant(4201004) << u"DESCRICAO_ABATIMENTO"_s
-            << QVariant();
+            << QVariant(4201004) << QVariant(4201004) << u"DESCRICAO_ABATIMENTO"_s << QVariant();
         QTest::newRow("discount, account with children typed by hand")
             << QString() << u"E_NUMERO_CONTA_DESCONTO"_s << QVariant(42) << QVariant(42)
             << u"DESCRICAO_DESCONTO"_s << QVariant(u"DESPESAS FINANCEIRAS"_s);
@@ -1342,15 +1330,14 @@ private slots:
         QTest::newRow("payment currency")
             << QString() << u"E_CODIGO_INDICE"_s << QVariant(2) << QVariant(2)
             << u"DESCRICAO_INDICE"_s << QVariant(u"Dólar Americano"_s);
-        QTest::newRow("bank")
-            << QString() << u"E_CODIGO_BANCO"_s << QVariant(237) << QVariant(237)
-            << u"Nome do Banco"_s << QVariant(u"Banco Bradesco S.A."_s);
+        QTest::newRow("bank") << QString() << u"E_CODIGO_BANCO"_s << QVariant(237) << QVariant(237)
+                              << u"Nome do Banco"_s << QVariant(u"Banco Bradesco S.A."_s);
         QTest::newRow("unknown bank is emptied")
-            << QString() << u"E_CODIGO_BANCO"_s << QVariant(999) << QVariant()
-            << u"Nome do Banco"_s << QVariant();
+            << QString() << u"E_CODIGO_BANCO"_s << QVariant(999) << QVariant() << u"Nome do Banco"_s
+            << QVariant();
         QTest::newRow("PEFIN nature")
-            << QString() << u"E_NATUREZA_OPERACAO_PEFIN"_s << QVariant(u"DP"_s)
-            << QVariant(u"DP"_s) << u"DESCRICAO_NATUREZA_PEFIN"_s << QVariant(u"Duplicata"_s);
+            << QString() << u"E_NATUREZA_OPERACAO_PEFIN"_s << QVariant(u"DP"_s) << QVariant(u"DP"_s)
+            << u"DESCRICAO_NATUREZA_PEFIN"_s << QVariant(u"Duplicata"_s);
         QTest::newRow("unknown PEFIN nature is emptied")
             << QString() << u"E_NATUREZA_OPERACAO_PEFIN"_s << QVariant(u"ZZ"_s) << QVariant()
             << u"DESCRICAO_NATUREZA_PEFIN"_s << QVariant();
@@ -1368,9 +1355,9 @@ private slots:
         QTest::addColumn<QVariant>("code");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("INSS")
-            << QString() << u"E_CONTA_INSS"_s << QVariant(2102001) << QVariant(2102001)
-            << u"DESCRICAO_INSS"_s << QVariant(u"INSS a Recolher"_s);
+        QTest::newRow("INSS") << QString() << u"E_CONTA_INSS"_s << QVariant(2102001)
+                              << QVariant(2102001) << u"DESCRICAO_INSS"_s
+                              << QVariant(u"INSS a Recolher"_s);
         QTest::newRow("COFINS, account of an unrelated company")
             << u"UPDATE TAVRO_FIS.CONTA_CONTABIL SET CODIGO_EMPRESA = 10"
                " WHERE CODIGO_CONTA_CONTABIL = 55"_s
@@ -1380,8 +1367,8 @@ private slots:
             << QString() << u"E_CONTA_IRRF"_s << QVariant(2102008) << QVariant(2102008)
             << u"DESCRICAO_IRRF"_s << QVariant(u"ISS a Recolher"_s);
         QTest::newRow("PIS, account with children")
-            << QString() << u"E_CONTA_PIS"_s << QVariant(42) << QVariant(42)
-            << u"DESCRICAO_PIS"_s << QVariant(u"DESPESAS FINANCEIRAS"_s);
+            << QString() << u"E_CONTA_PIS"_s << QVariant(42) << QVariant(42) << u"DESCRICAO_PIS"_s
+            << QVariant(u"DESPESAS FINANCEIRAS"_s);
         QTest::newRow("unknown ICMS account empties it")
             << QString() << u"E_CONTA_ICMS"_s << QVariant(999) << QVariant(999)
             << u"DESCRICAO_ICMS"_s << QVariant();
@@ -1392,8 +1379,8 @@ private slots:
             << QString() << u"E_CODIGO_TIPO_IMPOSTO_ISS"_s << QVariant(6) << QVariant(6)
             << u"DESC_TIPO_IMPOSTO_ISS"_s << QVariant(u"ISS"_s);
         QTest::newRow("unknown withheld ISS tax type empties it")
-            << QString() << u"E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << QVariant(99)
-            << QVariant(99) << u"DESC_TIPO_IMPOSTO_ISS_RETIDO"_s << QVariant();
+            << QString() << u"E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << QVariant(99) << QVariant(99)
+            << u"DESC_TIPO_IMPOSTO_ISS_RETIDO"_s << QVariant();
     }
 
     void taxCodesOnLeaving() { leaveCodeEdit(); }
@@ -1413,14 +1400,14 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("shown");
         QTest::newRow("INSS by F3, accounts of every company")
-            << u"E_CONTA_INSS"_s << u"b_inss"_s << true << 0 << u"inss"_s << 2
-            << u"CONTA_INSS"_s << u"2102001"_s << u"DESCRICAO_INSS"_s << u"INSS a Recolher"_s;
+            << u"E_CONTA_INSS"_s << u"b_inss"_s << true << 0 << u"inss"_s << 2 << u"CONTA_INSS"_s
+            << u"2102001"_s << u"DESCRICAO_INSS"_s << u"INSS a Recolher"_s;
         QTest::newRow("PIS by its button, parent accounts offered")
             << u"E_CONTA_PIS"_s << u"b_pis"_s << false << 0 << u"despesas financeiras"_s << 2
             << u"CONTA_PIS"_s << u"42"_s << u"DESCRICAO_PIS"_s << u"DESPESAS FINANCEIRAS"_s;
         QTest::newRow("IRRF by F3, inactive accounts offered")
-            << u"E_CONTA_IRRF"_s << u"b_irrf"_s << true << 0 << u"iss a"_s << 1
-            << u"CONTA_IRRF"_s << u"2102008"_s << u"DESCRICAO_IRRF"_s << u"ISS a Recolher"_s;
+            << u"E_CONTA_IRRF"_s << u"b_irrf"_s << true << 0 << u"iss a"_s << 1 << u"CONTA_IRRF"_s
+            << u"2102008"_s << u"DESCRICAO_IRRF"_s << u"ISS a Recolher"_s;
         QTest::newRow("COFINS by its button")
             << u"E_CONTA_CONFINS"_s << u"b_cofins"_s << false << 0 << u"cofins a rec"_s << 3
             << u"CONTA_CONFINS"_s << u"1103003"_s << u"DESCRICAO_CONFINS"_s
@@ -1433,12 +1420,12 @@ private slots:
             << u"CONTA_FUNRURAL"_s << u"2102006"_s << u"DESCRICAO_FUNRURAL"_s
             << u"FUNRURAL a Recolher"_s;
         QTest::newRow("ISS tax type by F3, ordered by description")
-            << u"E_CODIGO_TIPO_IMPOSTO_ISS"_s << u"b_tipo_imposto_iss"_s << true << 0
-            << u"iss"_s << 2 << u"CODIGO_TIPO_IMPOSTO_ISS"_s << u"6"_s
-            << u"DESC_TIPO_IMPOSTO_ISS"_s << u"ISS"_s;
+            << u"E_CODIGO_TIPO_IMPOSTO_ISS"_s << u"b_tipo_imposto_iss"_s << true << 0 << u"iss"_s
+            << 2 << u"CODIGO_TIPO_IMPOSTO_ISS"_s << u"6"_s << u"DESC_TIPO_IMPOSTO_ISS"_s
+            << u"ISS"_s;
         QTest::newRow("withheld ISS tax type by its button")
-            << u"E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << u"b_tipo_imposto_iss_retido"_s << false
-            << 0 << u"retido"_s << 1 << u"CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << u"7"_s
+            << u"E_CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << u"b_tipo_imposto_iss_retido"_s << false << 0
+            << u"retido"_s << 1 << u"CODIGO_TIPO_IMPOSTO_ISS_RETIDO"_s << u"7"_s
             << u"DESC_TIPO_IMPOSTO_ISS_RETIDO"_s << u"ISS retido na fonte"_s;
     }
 
@@ -1486,7 +1473,6 @@ private slots:
         QCOMPARE(cut, QStringList());
     }
 
-
     // The account lookups offer only active last-level accounts of the company or of its
     // head office; the other codes list their whole table.
     void financialLookups_data()
@@ -1505,28 +1491,27 @@ private slots:
             << u"E_NUMERO_CONTA_MULTA"_s << u"b_multa"_s << true << 0 << u"multas"_s << 2
             << u"NUMERO_CONTA_MULTA"_s << QString() << u"DESCRICAO_MULTA"_s << QString();
         QTest::newRow("expense account by its button")
-            << u"E_NUMERO_CONTA_DESPESA"_s << u"b_despesa"_s << false << 0 << u"tarifas"_s
-            << 1 << u"NUMERO_CONTA_DESPESA"_s << u"4201006"_s << u"DESCRICAO_DESPESA"_s
+            << u"E_NUMERO_CONTA_DESPESA"_s << u"b_despesa"_s << false << 0 << u"tarifas"_s << 1
+            << u"NUMERO_CONTA_DESPESA"_s << u"4201006"_s << u"DESCRICAO_DESPESA"_s
             << u"Tarifas de Cobrança"_s;
         QTest::newRow("parent accounts are not offered")
             << u"E_NUMERO_CONTA_DESCONTO"_s << u"b_desconto"_s << true << 0
             << u"despesas financeiras"_s << 0 << u"NUMERO_CONTA_DESCONTO"_s << QString()
             << u"DESCRICAO_DESCONTO"_s << QString();
         QTest::newRow("receipt history by F3")
-            << u"E_CODIGO_HISTORICO_RECEBIMENTO"_s << u"b_hist_rec"_s << true << 0
-            << u"pix"_s << 1 << u"CODIGO_HISTORICO_RECEBIMENTO"_s << u"7"_s
-            << u"DESCRICAO_HIST_REC"_s << u"Recebimento via PIX"_s;
+            << u"E_CODIGO_HISTORICO_RECEBIMENTO"_s << u"b_hist_rec"_s << true << 0 << u"pix"_s << 1
+            << u"CODIGO_HISTORICO_RECEBIMENTO"_s << u"7"_s << u"DESCRICAO_HIST_REC"_s
+            << u"Recebimento via PIX"_s;
         QTest::newRow("currency by its button")
             << u"E_CODIGO_INDICE"_s << u"b_indice"_s << false << 0 << u"euro"_s << 1
             << u"CODIGO_INDICE"_s << u"3"_s << u"DESCRICAO_INDICE"_s << u"Euro"_s;
         QTest::newRow("bank by its button")
             << u"E_CODIGO_BANCO"_s << u"b_banco"_s << false << 0 << u"caixa"_s << 1
-            << u"CODIGO_BANCO"_s << u"104"_s << u"Nome do Banco"_s
-            << u"Caixa Econômica Federal"_s;
+            << u"CODIGO_BANCO"_s << u"104"_s << u"Nome do Banco"_s << u"Caixa Econômica Federal"_s;
         QTest::newRow("PEFIN nature by F3")
-            << u"E_NATUREZA_OPERACAO_PEFIN"_s << u"b_natureza_pefin"_s << true << 0
-            << u"aluguel"_s << 1 << u"NATUREZA_OPERACAO_PEFIN"_s << u"AL"_s
-            << u"DESCRICAO_NATUREZA_PEFIN"_s << u"Aluguel"_s;
+            << u"E_NATUREZA_OPERACAO_PEFIN"_s << u"b_natureza_pefin"_s << true << 0 << u"aluguel"_s
+            << 1 << u"NATUREZA_OPERACAO_PEFIN"_s << u"AL"_s << u"DESCRICAO_NATUREZA_PEFIN"_s
+            << u"Aluguel"_s;
     }
 
     void financialLookups() { chooseInLookup(); }
@@ -1569,11 +1554,11 @@ private slots:
             << u"E_RAMO_ATIVIDADE"_s << u"RAMO_ATIVIDADE"_s << QVariant(u"XXXX"_s) << QString()
             << u"TRANSPORTADORA"_s << QVariant(u"TRAN"_s);
         QTest::newRow("SERASA publication day")
-            << u"E_PUBLICACAO_CONCILIA_SERASA"_s << u"PUBLICACAO_CONCILIA_SERASA"_s
-            << QVariant(2) << u"2º Sábado do Mês"_s << u"3º Sábado do Mês"_s << QVariant(3);
-        QTest::newRow("tax regime") << u"E_REGIME_TRIBUTARIO"_s << u"REGIME_TRIBUTARIO"_s
-                                    << QVariant(1) << u"1 - Simples Nacional"_s
-                                    << u"3 - Regime Normal"_s << QVariant(3);
+            << u"E_PUBLICACAO_CONCILIA_SERASA"_s << u"PUBLICACAO_CONCILIA_SERASA"_s << QVariant(2)
+            << u"2º Sábado do Mês"_s << u"3º Sábado do Mês"_s << QVariant(3);
+        QTest::newRow("tax regime")
+            << u"E_REGIME_TRIBUTARIO"_s << u"REGIME_TRIBUTARIO"_s << QVariant(1)
+            << u"1 - Simples Nacional"_s << u"3 - Regime Normal"_s << QVariant(3);
     }
 
     void fixedLists()
@@ -1610,8 +1595,7 @@ private slots:
     {
         QFETCH(int, unified);
         QFETCH(QString, caption);
-        m_fx->db.exec(
-            u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET PLANO_CONTAS_UNIFICADO = %1"_s.arg(unified));
         showList();
         QVERIFY(listed(2));
         QString seen;
@@ -1640,12 +1624,10 @@ private slots:
         const QString fiscal = u"Parâmetros Contábeis/Fiscais"_s;
         QTest::newRow("daily interest rate")
             << financial << u"E_TAXA"_s << u"TAXA"_s << u"0"_s << u"2,5"_s << u"2,5"_s;
-        QTest::newRow("ISS percentage")
-            << financial << u"E_PERCENTUAL_ISS"_s << u"PERCENTUAL_ISS"_s << u"0"_s << u"5"_s
-            << u"5"_s;
-        QTest::newRow("bank branch")
-            << financial << u"E_AGENCIA"_s << u"AGENCIA"_s << QString() << u"0123-4"_s
-            << u"0123-4"_s;
+        QTest::newRow("ISS percentage") << financial << u"E_PERCENTUAL_ISS"_s << u"PERCENTUAL_ISS"_s
+                                        << u"0"_s << u"5"_s << u"5"_s;
+        QTest::newRow("bank branch") << financial << u"E_AGENCIA"_s << u"AGENCIA"_s << QString()
+                                     << u"0123-4"_s << u"0123-4"_s;
         QTest::newRow("current account")
             << financial << u"E_CONTA_CORRENTE"_s << u"CONTA_CORRENTE"_s << QString()
             << u"45678-9"_s << u"45678-9"_s;
@@ -1656,52 +1638,47 @@ private slots:
             << financial << u"E_INDICE_PRECO_PRAZO"_s << u"INDICE_PRECO_PRAZO"_s << u"0"_s
             << u"1,8"_s << u"1,8"_s;
         QTest::newRow("takes part in credit and collection, unchecked")
-            << financial << u"DBCheckParticipaCreditoCobranca"_s
-            << u"PARTICIPA_CREDITO_COBRANCA"_s << u"1"_s << QString() << u"0"_s;
+            << financial << u"DBCheckParticipaCreditoCobranca"_s << u"PARTICIPA_CREDITO_COBRANCA"_s
+            << u"1"_s << QString() << u"0"_s;
         QTest::newRow("CISP member number")
-            << financial << u"E_NUMERO_ASSOCIADO_CISP"_s << u"NUMERO_ASSOCIADO_CISP"_s
-            << QString() << u"00412"_s << u"00412"_s;
+            << financial << u"E_NUMERO_ASSOCIADO_CISP"_s << u"NUMERO_ASSOCIADO_CISP"_s << QString()
+            << u"00412"_s << u"00412"_s;
         QTest::newRow("SERASA frequency, fortnightly")
-            << financial << u"DBRadioPeriodicidadeSerasa"_s
-            << u"PERIODICIDADE_REMESSA_SERASA"_s << u"M"_s << u"Quinzenal"_s << u"Q"_s;
+            << financial << u"DBRadioPeriodicidadeSerasa"_s << u"PERIODICIDADE_REMESSA_SERASA"_s
+            << u"M"_s << u"Quinzenal"_s << u"Q"_s;
         QTest::newRow("days for the reconciliation return")
-            << financial << u"E_DIAS_CONCILIA_SERASA"_s << u"DIAS_CONCILIA_SERASA"_s
-            << u"10"_s << u"15"_s << u"15"_s;
+            << financial << u"E_DIAS_CONCILIA_SERASA"_s << u"DIAS_CONCILIA_SERASA"_s << u"10"_s
+            << u"15"_s << u"15"_s;
         QTest::newRow("uses sales representatives")
-            << financial << u"DBCheckUtilizaRepresentante"_s << u"UTILIZA_REPRESENTANTE"_s
-            << u"0"_s << QString() << u"1"_s;
-        QTest::newRow("load")
-            << agricultural << u"E_PARAMETROS_CARGA"_s << u"PARAMETROS_CARGA"_s
-            << u"10"_s << u"32"_s << u"32"_s;
-        QTest::newRow("economic activity")
-            << agricultural << u"E_CAE"_s << u"CAE"_s
-            << QString() << u"1051-1/00"_s << u"1051-1/00"_s;
-        QTest::newRow("CAT ordinance")
-            << agricultural << u"E_PORTARIA_CAT"_s << u"PORTARIA_CAT"_s
-            << QString() << u"CAT 17"_s << u"CAT 17"_s;
+            << financial << u"DBCheckUtilizaRepresentante"_s << u"UTILIZA_REPRESENTANTE"_s << u"0"_s
+            << QString() << u"1"_s;
+        QTest::newRow("load") << agricultural << u"E_PARAMETROS_CARGA"_s << u"PARAMETROS_CARGA"_s
+                              << u"10"_s << u"32"_s << u"32"_s;
+        QTest::newRow("economic activity") << agricultural << u"E_CAE"_s << u"CAE"_s << QString()
+                                           << u"1051-1/00"_s << u"1051-1/00"_s;
+        QTest::newRow("CAT ordinance") << agricultural << u"E_PORTARIA_CAT"_s << u"PORTARIA_CAT"_s
+                                       << QString() << u"CAT 17"_s << u"CAT 17"_s;
         QTest::newRow("ordinance year")
-            << agricultural << u"E_ANO_PORTARIA_CAT"_s << u"ANO_PORTARIA_CAT"_s
-            << QString() << u"2019"_s << u"2019"_s;
+            << agricultural << u"E_ANO_PORTARIA_CAT"_s << u"ANO_PORTARIA_CAT"_s << QString()
+            << u"2019"_s << u"2019"_s;
         QTest::newRow("inspection service")
-            << agricultural << u"E_SIF"_s << u"SIF"_s
-            << u"1234"_s << u"4507"_s << u"4507"_s;
+            << agricultural << u"E_SIF"_s << u"SIF"_s << u"1234"_s << u"4507"_s << u"4507"_s;
         QTest::newRow("purchase limit, Brazilian separators")
-            << materials << u"E_LIMITE_COMPRA_SIMPLES"_s << u"LIMITE_COMPRA_SIMPLES"_s
-            << u"0"_s << u"12.500,75"_s << u"12500,75"_s;
+            << materials << u"E_LIMITE_COMPRA_SIMPLES"_s << u"LIMITE_COMPRA_SIMPLES"_s << u"0"_s
+            << u"12.500,75"_s << u"12500,75"_s;
         QTest::newRow("time-price index, the column shared with the financial page")
-            << materials << u"E_INDICE_PRECO_PRAZO_Materiais"_s << u"INDICE_PRECO_PRAZO"_s
-            << u"0"_s << u"1,35"_s << u"1,35"_s;
+            << materials << u"E_INDICE_PRECO_PRAZO_Materiais"_s << u"INDICE_PRECO_PRAZO"_s << u"0"_s
+            << u"1,35"_s << u"1,35"_s;
         QTest::newRow("direct stock purchase checked")
             << materials << u"DBCheckPermitirDiretaEstoque"_s << u"PERMITIR_DIRETA_ESTOQUE"_s
             << u"0"_s << QString() << u"1"_s;
         QTest::newRow("direct stock purchase unchecked")
             << materials << u"DBCheckPermitirDiretaEstoque"_s << u"PERMITIR_DIRETA_ESTOQUE"_s
             << u"1"_s << QString() << u"0"_s;
-        QTest::newRow("FGTS code")
-            << fiscal << u"E_CODIGO_FGTS"_s << u"CODIGO_FGTS"_s << QString() << u"115"_s
-            << u"115"_s;
-        QTest::newRow("CNAE")
-            << fiscal << u"E_CNAE"_s << u"CNAE"_s << QString() << u"1011201"_s << u"1011201"_s;
+        QTest::newRow("FGTS code") << fiscal << u"E_CODIGO_FGTS"_s << u"CODIGO_FGTS"_s << QString()
+                                   << u"115"_s << u"115"_s;
+        QTest::newRow("CNAE") << fiscal << u"E_CNAE"_s << u"CNAE"_s << QString() << u"1011201"_s
+                              << u"1011201"_s;
         QTest::newRow("IPI levied")
             << fiscal << u"Chk_INCIDE_IPI"_s << u"INCIDE_IPI"_s << u"0"_s << QString() << u"1"_s;
         QTest::newRow("ISS on the invoice total")
@@ -1710,8 +1687,8 @@ private slots:
             << fiscal << u"Chk_DEDUZ_ICMS_PIS"_s << u"DEDUZ_ICMS_PIS"_s << u"0"_s << QString()
             << u"1"_s;
         QTest::newRow("ICMS deducted from the COFINS base")
-            << fiscal << u"Chk_DEDUZ_ICMS_COFINS"_s << u"DEDUZ_ICMS_COFINS"_s << u"0"_s
-            << QString() << u"1"_s;
+            << fiscal << u"Chk_DEDUZ_ICMS_COFINS"_s << u"DEDUZ_ICMS_COFINS"_s << u"0"_s << QString()
+            << u"1"_s;
         QTest::newRow("CIF freight in the exit register")
             << fiscal << u"Chk_INCLUIR_FRETE_CIF_REG_SAIDA"_s << u"INCLUIR_FRETE_CIF_REG_SAIDA"_s
             << u"0"_s << QString() << u"1"_s;
@@ -1725,8 +1702,8 @@ private slots:
             << fiscal << u"Chk_DEDUZ_FECP_BASE_COFINS"_s << u"DEDUZ_FECP_BASE_COFINS"_s << u"0"_s
             << QString() << u"1"_s;
         QTest::newRow("NOVA GIA version")
-            << fiscal << u"E_VERSAO_FRONT_END"_s << u"VERSAO_FRONT_END"_s << QString()
-            << u"4.0.3"_s << u"4.0.3"_s;
+            << fiscal << u"E_VERSAO_FRONT_END"_s << u"VERSAO_FRONT_END"_s << QString() << u"4.0.3"_s
+            << u"4.0.3"_s;
         QTest::newRow("pre-formatted layout version")
             << fiscal << u"E_VERSAO_PREF"_s << u"VERSAO_PREF"_s << QString() << u"0210"_s
             << u"0210"_s;
@@ -1736,12 +1713,10 @@ private slots:
         QTest::newRow("taxpayer kind, rural producer")
             << fiscal << u"Rdg_TIPO_CONTRIBUINTE"_s << u"TIPO_CONTRIBUINTE"_s << u"1"_s
             << u"2 - Produtor Rural"_s << u"2"_s;
-        QTest::newRow("SEFAZ date")
-            << fiscal << u"E_DATA_SEFAZ"_s << u"DATA_SEFAZ"_s << QString() << u"15/03/2021"_s
-            << u"15/03/2021"_s;
-        QTest::newRow("JUCEMAT date")
-            << fiscal << u"E_DATA_JUCEMAT"_s << u"DATA_JUCEMAT"_s << QString() << u"01/12/2020"_s
-            << u"01/12/2020"_s;
+        QTest::newRow("SEFAZ date") << fiscal << u"E_DATA_SEFAZ"_s << u"DATA_SEFAZ"_s << QString()
+                                    << u"15/03/2021"_s << u"15/03/2021"_s;
+        QTest::newRow("JUCEMAT date") << fiscal << u"E_DATA_JUCEMAT"_s << u"DATA_JUCEMAT"_s
+                                      << QString() << u"01/12/2020"_s << u"01/12/2020"_s;
         QTest::newRow("Prosoft entry code")
             << fiscal << u"E_COD_CONTABIL_CLASSIF_ENTRADA"_s << u"COD_CONTABIL_CLASSIF_ENTRADA"_s
             << QString() << u"1.01.001"_s << u"1.01.001"_s;
@@ -1763,9 +1738,8 @@ private slots:
         QTest::newRow("Fundersul cost object")
             << fiscal << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << QString() << u"2"_s
             << u"2"_s;
-        QTest::newRow("Fundersul supplier")
-            << fiscal << u"DBEdit87"_s << u"FORNECEDOR_FUNDERSUL"_s << QString() << u"1"_s
-            << u"1"_s;
+        QTest::newRow("Fundersul supplier") << fiscal << u"DBEdit87"_s << u"FORNECEDOR_FUNDERSUL"_s
+                                            << QString() << u"1"_s << u"1"_s;
         QTest::newRow("Fundersul ICMS history")
             << fiscal << u"DBEdit88"_s << u"ID_HISTORICO_ICMS"_s << QString() << u"2"_s << u"2"_s;
         QTest::newRow("cumulative regime")
@@ -1812,15 +1786,13 @@ private slots:
         QTest::newRow("block 1010")
             << fiscal << u"Chk_GERA_BLOCO_1010_EFD_FISCAL"_s << u"GERA_BLOCO_1010_EFD_FISCAL"_s
             << u"0"_s << QString() << u"1"_s;
-        QTest::newRow("block 1400")
-            << fiscal << u"Chk_GERA_BLOCO_1400"_s << u"GERA_BLOCO_1400"_s << u"0"_s << QString()
-            << u"1"_s;
+        QTest::newRow("block 1400") << fiscal << u"Chk_GERA_BLOCO_1400"_s << u"GERA_BLOCO_1400"_s
+                                    << u"0"_s << QString() << u"1"_s;
         QTest::newRow("block K start date")
             << fiscal << u"E_DATA_VIGENCIA_BLOCO_K"_s << u"DATA_VIGENCIA_BLOCO_K"_s << QString()
             << u"01/01/2022"_s << u"01/01/2022"_s;
-        QTest::newRow("register 1601")
-            << fiscal << u"chkRegistro1601"_s << u"GERAR_REGISTRO_1601"_s << u"0"_s << QString()
-            << u"1"_s;
+        QTest::newRow("register 1601") << fiscal << u"chkRegistro1601"_s << u"GERAR_REGISTRO_1601"_s
+                                       << u"0"_s << QString() << u"1"_s;
         QTest::newRow("manual bank movements")
             << fiscal << u"Chk_MOV_MANUAIS_1601"_s << u"MOV_MANUAIS_1601"_s << u"0"_s << QString()
             << u"1"_s;
@@ -1833,15 +1805,13 @@ private slots:
         QTest::newRow("bank statement movements")
             << fiscal << u"Chk_MOV_EXTRATO_1601"_s << u"MOV_EXTRATO_1601"_s << u"0"_s << QString()
             << u"1"_s;
-        QTest::newRow("register C197")
-            << fiscal << u"chkRegistroC197"_s << u"GERAR_REGISTRO_C197"_s << u"0"_s << QString()
-            << u"1"_s;
+        QTest::newRow("register C197") << fiscal << u"chkRegistroC197"_s << u"GERAR_REGISTRO_C197"_s
+                                       << u"0"_s << QString() << u"1"_s;
         QTest::newRow("C197 differential in other amounts")
             << fiscal << u"Rdg_CONS_DIF_ALIQUOTA_C197"_s << u"CONS_DIF_ALIQUOTA_C197"_s << u"I"_s
             << u"Em Outras"_s << u"O"_s;
-        QTest::newRow("register D197")
-            << fiscal << u"chkRegistroD197"_s << u"GERAR_REGISTRO_D197"_s << u"0"_s << QString()
-            << u"1"_s;
+        QTest::newRow("register D197") << fiscal << u"chkRegistroD197"_s << u"GERAR_REGISTRO_D197"_s
+                                       << u"0"_s << QString() << u"1"_s;
         QTest::newRow("D197 differential in ICMS")
             << fiscal << u"Rdg_CONS_DIF_ALIQUOTA_D197"_s << u"CONS_DIF_ALIQUOTA_D197"_s << u"O"_s
             << u"Em ICMS"_s << u"I"_s;
@@ -1896,10 +1866,12 @@ private slots:
         if (q.fieldByName(u"INCIDENCIA_TRIB_PIS_COFINS"_s).asFloat() == 2)
             fill("CODIGO_AJUSTE_PIS_COFINS", 1);
         if (on("UTILIZA_METODO_AJUS_PRESUMIDO")) {
-            for (const char *rate :
-                 {"METODO_AJUS_ALIQUOTA_PIS_A", "METODO_AJUS_ALIQUOTA_COFINS_A",
-                  "METODO_AJUS_ALIQUOTA_PIS_B", "METODO_AJUS_ALIQUOTA_COFINS_B",
-                  "METODO_AJUS_ALIQUOTA_PIS_C", "METODO_AJUS_ALIQUOTA_COFINS_C"})
+            for (const char *rate : {"METODO_AJUS_ALIQUOTA_PIS_A",
+                                     "METODO_AJUS_ALIQUOTA_COFINS_A",
+                                     "METODO_AJUS_ALIQUOTA_PIS_B",
+                                     "METODO_AJUS_ALIQUOTA_COFINS_B",
+                                     "METODO_AJUS_ALIQUOTA_PIS_C",
+                                     "METODO_AJUS_ALIQUOTA_COFINS_C"})
                 fill(rate, 1);
         }
         if (on("UTILIZA_METODO_AJUS_PRESUMIDO") && on("METODO_AJUS_LANC_AUTOMATICO")) {
@@ -1960,8 +1932,9 @@ private slots:
             box->click();
         } else if (qobject_cast<tavro::widgets::DBRadioGroup *>(widget)) {
             const auto choices = widget->findChildren<QRadioButton *>();
-            const auto choice = std::find_if(choices.begin(), choices.end(),
-                                             [&](auto *b) { return b->text() == typed; });
+            const auto choice = std::find_if(choices.begin(), choices.end(), [&](auto *b) {
+                return b->text() == typed;
+            });
             QVERIFY(choice != choices.end());
             (*choice)->click();
         } else if (auto *combo = qobject_cast<tavro::widgets::DBComboBox *>(widget)) {
@@ -1988,8 +1961,7 @@ private slots:
                      QDateTime(QDate::fromString(stored, u"dd/MM/yyyy"_s), QTime(0, 0)));
             return;
         }
-        QCOMPARE(this->stored(2, column).toString(),
-                 QString(stored).replace(u',', u'.'));
+        QCOMPARE(this->stored(2, column).toString(), QString(stored).replace(u',', u'.'));
     }
 
     // What the user types is stored as the form shapes it.
@@ -1998,11 +1970,11 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("postal code keeps its hyphen") << u"E_CEP"_s << u"79826110"_s
-                                                      << u"79826-110"_s;
+        QTest::newRow("postal code keeps its hyphen")
+            << u"E_CEP"_s << u"79826110"_s << u"79826-110"_s;
         QTest::newRow("short name in upper case") << u"E_SIGLA"_s << u"fpdo"_s << u"FPDO"_s;
-        QTest::newRow("host in lower case") << u"E_HOST"_s << u"Frigopan.COM"_s
-                                            << u"frigopan.com"_s;
+        QTest::newRow("host in lower case")
+            << u"E_HOST"_s << u"Frigopan.COM"_s << u"frigopan.com"_s;
     }
 
     void typedValues()

@@ -36,14 +36,16 @@ private:
 
     void newBenefit(const std::function<void()> &act)
     {
-        whileOpen(dialog(), [this] { dialog()->NovoRegistro(&benefits()); }, act);
+        whileOpen(
+            dialog(), [this] { dialog()->NovoRegistro(&benefits()); }, act);
     }
 
     // The benefit with that id, altered.
     void alterBenefit(int id, const std::function<void()> &act)
     {
         QVERIFY(benefits().locate(u"ID_EMPRESA_BENEFICIO_ICMS"_s, {id}));
-        whileOpen(dialog(), [this] { dialog()->AlteraRegistro(&benefits()); }, act);
+        whileOpen(
+            dialog(), [this] { dialog()->AlteraRegistro(&benefits()); }, act);
     }
 
     tavro::widgets::CxDBRadioGroup *operations()
@@ -83,8 +85,7 @@ private:
                 parts.prepend(u"060"_s);
             if (parts.size() == 2)
                 parts << QString::number(kCompany);
-            const QString operation =
-                parts.at(1) == u"-" ? u"NULL"_s : u"'%1'"_s.arg(parts.at(1));
+            const QString operation = parts.at(1) == u"-" ? u"NULL"_s : u"'%1'"_s.arg(parts.at(1));
             m_fx->db.exec(u"INSERT INTO TAVRO_FIS.EMPRESA_BENEFICIO_ICMS VALUES"
                           " (%1, %2, '%3', 'X%1', %4)"_s.arg(id++)
                               .arg(parts.at(2), parts.at(0), operation));
@@ -108,22 +109,18 @@ private slots:
         const QString beside = u"Já existe um Benefício Fiscal para o CST 060 e Operação %1."_s;
         QTest::newRow("I beside F") << QStringList{u"F"_s} << 0 << u"I"_s << QString();
         QTest::newRow("F beside I") << QStringList{u"I"_s} << 0 << u"F"_s << QString();
-        QTest::newRow("A beside I") << QStringList{u"I"_s} << 0 << u"A"_s
-                                    << beside.arg(u"Interna"_s);
-        QTest::newRow("A beside F") << QStringList{u"F"_s} << 0 << u"A"_s
-                                    << beside.arg(u"Interestadual"_s);
-        QTest::newRow("A beside both") << QStringList{u"F"_s, u"I"_s} << 0 << u"A"_s
-                                       << beside.arg(u"Interna"_s);
-        QTest::newRow("I beside A") << QStringList{u"A"_s} << 0 << u"I"_s
-                                    << beside.arg(u"Ambas"_s);
-        QTest::newRow("F beside A") << QStringList{u"A"_s} << 0 << u"F"_s
-                                    << beside.arg(u"Ambas"_s);
-        QTest::newRow("second I") << QStringList{u"I"_s} << 0 << u"I"_s
-                                  << same.arg(u"Interna"_s);
+        QTest::newRow("A beside I")
+            << QStringList{u"I"_s} << 0 << u"A"_s << beside.arg(u"Interna"_s);
+        QTest::newRow("A beside F")
+            << QStringList{u"F"_s} << 0 << u"A"_s << beside.arg(u"Interestadual"_s);
+        QTest::newRow("A beside both")
+            << QStringList{u"F"_s, u"I"_s} << 0 << u"A"_s << beside.arg(u"Interna"_s);
+        QTest::newRow("I beside A") << QStringList{u"A"_s} << 0 << u"I"_s << beside.arg(u"Ambas"_s);
+        QTest::newRow("F beside A") << QStringList{u"A"_s} << 0 << u"F"_s << beside.arg(u"Ambas"_s);
+        QTest::newRow("second I") << QStringList{u"I"_s} << 0 << u"I"_s << same.arg(u"Interna"_s);
         QTest::newRow("second F") << QStringList{u"F"_s, u"I"_s} << 0 << u"F"_s
                                   << same.arg(u"Interestadual"_s);
-        QTest::newRow("second A") << QStringList{u"A"_s} << 0 << u"A"_s
-                                  << same.arg(u"Ambas"_s);
+        QTest::newRow("second A") << QStringList{u"A"_s} << 0 << u"A"_s << same.arg(u"Ambas"_s);
         // The row itself is not a duplicate of itself.
         QTest::newRow("altered, same CST and operation")
             << QStringList{u"I"_s, u"F"_s} << 100 << u"I"_s << QString();

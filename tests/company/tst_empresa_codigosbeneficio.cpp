@@ -39,12 +39,19 @@ QByteArray basic(const QByteArray &user, const QByteArray &password)
 }
 
 // One benefit code as the service writes it; a null QJsonValue() is JSON null.
-QJsonObject codigo(const char *codigo, const char *cst, QJsonValue inicio, QJsonValue fim,
-                   QJsonValue operacao, const char *uf = "MS")
+QJsonObject codigo(const char *codigo,
+                   const char *cst,
+                   QJsonValue inicio,
+                   QJsonValue fim,
+                   QJsonValue operacao,
+                   const char *uf = "MS")
 {
-    return {{"codigo_beneficio", codigo},     {"uf", uf},
-            {"cst", cst},                     {"inicio_vigencia", inicio},
-            {"fim_vigencia", fim},            {"data_ultima_atualizacao", "2024-07-01T09:00:00"},
+    return {{"codigo_beneficio", codigo},
+            {"uf", uf},
+            {"cst", cst},
+            {"inicio_vigencia", inicio},
+            {"fim_vigencia", fim},
+            {"data_ultima_atualizacao", "2024-07-01T09:00:00"},
             {"operacao", operacao}};
 }
 
@@ -66,19 +73,23 @@ QByteArray result(std::initializer_list<QJsonValue> elementos)
 // codes, 060 new; MS810099 would make 040 "Ambas" beside company 1's interstate code.
 QByteArray respostaValida()
 {
-    return result({QJsonArray{
-        valido("MS800001", "020", "A"),
-        codigo("MS810003", "040", "2019-04-01T00:00:00", "2023-12-31T00:00:00", "I"),
-        valido("MS810004", "040", "F"), valido("MS810099", "040", "A"),
-        valido("MS820001", "051", "A"),
-        valido("MS820002", "051", "I"), valido("MS860001", "060", "A")}});
+    return result(
+        {QJsonArray{valido("MS800001", "020", "A"),
+                    codigo("MS810003", "040", "2019-04-01T00:00:00", "2023-12-31T00:00:00", "I"),
+                    valido("MS810004", "040", "F"),
+                    valido("MS810099", "040", "A"),
+                    valido("MS820001", "051", "A"),
+                    valido("MS820002", "051", "I"),
+                    valido("MS860001", "060", "A")}});
 }
 
-const QStringList kCacheValido{
-    "MS800001 020 MS 2020-01-01 - A", "MS810003 040 MS 2019-04-01 2023-12-31 I",
-    "MS810004 040 MS 2020-01-01 - F", "MS810099 040 MS 2020-01-01 - A",
-    "MS820001 051 MS 2020-01-01 - A",
-    "MS820002 051 MS 2020-01-01 - I", "MS860001 060 MS 2020-01-01 - A"};
+const QStringList kCacheValido{"MS800001 020 MS 2020-01-01 - A",
+                               "MS810003 040 MS 2019-04-01 2023-12-31 I",
+                               "MS810004 040 MS 2020-01-01 - F",
+                               "MS810099 040 MS 2020-01-01 - A",
+                               "MS820001 051 MS 2020-01-01 - A",
+                               "MS820002 051 MS 2020-01-01 - I",
+                               "MS860001 060 MS 2020-01-01 - A"};
 const QStringList kListaValida{"040 Atualizar", "051 Incluir", "060 Incluir"};
 // What the demo's cache gives company 1.
 const QStringList kListaDemo{"040 Atualizar", "051 Incluir", "090 Incluir"};
@@ -144,7 +155,8 @@ class tst_EmpresaCodigosBeneficio : public EmpresaTestCase
         const int cst = list.fieldByName("CST").index();
         const int operacao = list.fieldByName("OPERACAO").index();
         for (int row = 0; row < list.recordCount(); ++row)
-            out << list.valueAt(row, cst).toString() + u' ' + list.valueAt(row, operacao).toString();
+            out << list.valueAt(row, cst).toString() + u' '
+                       + list.valueAt(row, operacao).toString();
         return out;
     }
 
@@ -180,8 +192,9 @@ class tst_EmpresaCodigosBeneficio : public EmpresaTestCase
         dialog->setTempoLimiteServico(500ms);
         dialog->show();
         dialog->activateWindow();
-        const bool listed = QTest::qWaitFor(
-            [&] { return dialog->Q_BeneficioFiscal_Divergente->isActive(); }, 10000);
+        const bool listed
+            = QTest::qWaitFor([&] { return dialog->Q_BeneficioFiscal_Divergente->isActive(); },
+                              10000);
         [&] { QVERIFY2(listed, "the list was never opened"); }();
         return dialog;
     }
@@ -274,53 +287,52 @@ private slots:
                                   codigo("MS820001", "051", "2020-01-01T00:00:00", "", "A"),
                                   codigo("MS860001", "060", QJsonValue(), QJsonValue(), "A")}})
             << "" << none << ""
-            << QStringList{"MS800001 020 MS 2020-01-01 - A", "MS820001 051 MS 2020-01-01 - A",
+            << QStringList{"MS800001 020 MS 2020-01-01 - A",
+                           "MS820001 051 MS 2020-01-01 - A",
                            "MS860001 060 MS 1899-12-30 - A"}
             << QStringList{"051 Incluir", "060 Incluir"} << 1;
         QTest::newRow("an element not an array")
             << "body"
-            << result({QJsonArray{codigo("MS820001", "051", "2020-01-01T00:00:00", QJsonValue(),
-                                         QJsonValue())},
-                       "nada",
-                       QJsonArray{valido("MS860001", "060", "A")}})
-            << "Não encontramos Código de Benfício Fiscal divergente para a UF MS!"
-            << information << "" << QStringList{"MS820001 051 MS 2020-01-01 - -"}
-            << QStringList{"051 Incluir"} << 1;
+            << result(
+                   {QJsonArray{
+                        codigo("MS820001", "051", "2020-01-01T00:00:00", QJsonValue(), QJsonValue())},
+                    "nada",
+                    QJsonArray{valido("MS860001", "060", "A")}})
+            << "Não encontramos Código de Benfício Fiscal divergente para a UF MS!" << information
+            << "" << QStringList{"MS820001 051 MS 2020-01-01 - -"} << QStringList{"051 Incluir"}
+            << 1;
         QTest::newRow("broken JSON")
             << "body" << QByteArray("{\"result\": [[{\"codigo_beneficio\": ")
             << "Erro ao ler o arquivo json." << warning << "não é JSON" << QStringList()
             << kListaDemo << 1;
-        QTest::newRow("no result") << "body" << QByteArray("{\"resultado\": [[]]}")
-                                   << "Erro ao ler o arquivo json." << warning
-                                   << "falta o membro \"result\"" << QStringList() << kListaDemo
-                                   << 1;
+        QTest::newRow("no result")
+            << "body" << QByteArray("{\"resultado\": [[]]}") << "Erro ao ler o arquivo json."
+            << warning << "falta o membro \"result\"" << QStringList() << kListaDemo << 1;
         QTest::newRow("another state's code")
             << "body"
-            << result({QJsonArray{valido("MS820001", "051", "A"),
-                                  codigo("SP700001", "051", "2020-01-01T00:00:00", QJsonValue(),
-                                         "A", "SP")}})
+            << result({QJsonArray{
+                   valido("MS820001", "051", "A"),
+                   codigo("SP700001", "051", "2020-01-01T00:00:00", QJsonValue(), "A", "SP")}})
             << "Erro ao ler o arquivo json." << warning
             << "o membro \"uf\" do objeto 2 do elemento 1" << QStringList() << kListaDemo << 1;
         QTest::newRow("403 with an empty body")
-            << "403" << QByteArray() << "403 : Permissão negada" << warning << ""
-            << QStringList() << kListaDemo << 1;
-        QTest::newRow("500 with a text")
-            << "500" << QByteArray("Falha interna no serviço fiscal")
-            << "Falha interna no serviço fiscal" << warning << "" << QStringList() << kListaDemo
-            << 1;
+            << "403" << QByteArray() << "403 : Permissão negada" << warning << "" << QStringList()
+            << kListaDemo << 1;
+        QTest::newRow("500 with a text") << "500" << QByteArray("Falha interna no serviço fiscal")
+                                         << "Falha interna no serviço fiscal" << warning << ""
+                                         << QStringList() << kListaDemo << 1;
         QTest::newRow("500 with an empty body")
             << "500" << QByteArray() << "500 : Internal Server Error" << warning << ""
             << QStringList() << kListaDemo << 1;
-        QTest::newRow("302 to the same origin")
-            << "302 same" << respostaValida() << "" << none << "" << kCacheValido
-            << kListaValida << 2;
+        QTest::newRow("302 to the same origin") << "302 same" << respostaValida() << "" << none
+                                                << "" << kCacheValido << kListaValida << 2;
         QTest::newRow("302 to another port")
             << "302 other" << respostaValida()
             << "Redirecionamento recusado: o serviço indicou outro endereço." << warning << ""
             << QStringList() << kListaDemo << 1;
         QTest::newRow("reply held past the timeout")
-            << "hold" << QByteArray() << "O serviço não respondeu no tempo limite." << warning
-            << "" << QStringList() << kListaDemo << 1;
+            << "hold" << QByteArray() << "O serviço não respondeu no tempo limite." << warning << ""
+            << QStringList() << kListaDemo << 1;
     }
 
     void refresh()
@@ -423,7 +435,8 @@ private slots:
     void demoService()
     {
         FiscalServiceDemo demo(QStringLiteral("/datasnap/rest/TServicoFiscal/BeneficioICMS/"),
-                               QString::fromLatin1(kUser), QString::fromLatin1(kPassword));
+                               QString::fromLatin1(kUser),
+                               QString::fromLatin1(kPassword));
         QVERIFY(demo.listen(0));
         m_fx->db.exec(QStringLiteral("UPDATE TAVRO.CONFIG_TAVRO SET URL_BASE_WEBSERVICE_FISCAL"
                                      " = '%1'")
@@ -537,8 +550,7 @@ private slots:
         auto dialog = open(1);
         QCOMPARE(dialog->grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(0),
                  QColor(Qt::red)); // 040 Atualizar
-        QCOMPARE(dialog->grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(1),
-                 QColor(Qt::black));
+        QCOMPARE(dialog->grdBeneficioFiscalDivergenteDBBandedTBCustomDrawCell(1), QColor(Qt::black));
     }
 
     // --- choosing and typing a code
@@ -578,13 +590,26 @@ private slots:
         const QString missing = "Não é possível gravar porque o Código Benefício Fiscal informado "
                                 "não existe na tabela de Benefício ICMS! Por favor, efetue a "
                                 "correção para prosseguir.";
-        QTest::newRow("valid, typed with blanks") << "051" << "  MS820001  " << "" << "A Ambas";
-        QTest::newRow("valid, internal") << "051" << "MS820002" << "" << "I Interna";
-        QTest::newRow("null operation counts as both") << "090" << "MS890001" << "" << "A Ambas";
-        QTest::newRow("expired") << "040" << "MS810003" << expired << "";
-        QTest::newRow("unknown") << "051" << "MS999999" << missing << "";
-        QTest::newRow("another CST's code") << "051" << "MS800001" << missing << "";
-        QTest::newRow("another state's code") << "051" << "GO821001" << missing << "";
+        QTest::newRow("valid, typed with blanks") << "051"
+                                                  << "  MS820001  "
+                                                  << ""
+                                                  << "A Ambas";
+        QTest::newRow("valid, internal") << "051"
+                                         << "MS820002"
+                                         << ""
+                                         << "I Interna";
+        QTest::newRow("null operation counts as both") << "090"
+                                                       << "MS890001"
+                                                       << ""
+                                                       << "A Ambas";
+        QTest::newRow("expired") << "040"
+                                 << "MS810003" << expired << "";
+        QTest::newRow("unknown") << "051"
+                                 << "MS999999" << missing << "";
+        QTest::newRow("another CST's code") << "051"
+                                            << "MS800001" << missing << "";
+        QTest::newRow("another state's code") << "051"
+                                              << "GO821001" << missing << "";
     }
 
     void codeChecks()
@@ -632,8 +657,8 @@ private slots:
         auto dialog = open(1);
         m_boxes.clear();
         tavro::db::Query &list = *dialog->Q_BeneficioFiscal_Divergente;
-        QCOMPARE(rows(list), (QStringList{"040 Atualizar", "040 Atualizar", "051 Incluir",
-                                          "090 Incluir"}));
+        QCOMPARE(rows(list),
+                 (QStringList{"040 Atualizar", "040 Atualizar", "051 Incluir", "090 Incluir"}));
         const auto marks = [&] {
             QString out;
             const int aplicar = list.fieldByName("APLICAR").index();
@@ -679,8 +704,7 @@ private slots:
                            "Interestadual."}
             << true;
         QTest::newRow("answered No") << QStringList{"051=MS820001"}
-                                     << int(tavro::ui::MessageAnswer::No) << QStringList()
-                                     << false;
+                                     << int(tavro::ui::MessageAnswer::No) << QStringList() << false;
     }
 
     // Nothing is written unless every marked row can be.
@@ -715,10 +739,12 @@ private slots:
 
     void applyWritesTheMarkedRows()
     {
-        serveBody(result({QJsonArray{
-            codigo("MS810003", "040", "2019-04-01T00:00:00", "2023-12-31T00:00:00", "I"),
-            valido("MS810007", "040", "I"), valido("MS810004", "040", "F"),
-            valido("MS820001", "051", "A"), valido("MS860001", "060", "A")}}));
+        serveBody(result(
+            {QJsonArray{codigo("MS810003", "040", "2019-04-01T00:00:00", "2023-12-31T00:00:00", "I"),
+                        valido("MS810007", "040", "I"),
+                        valido("MS810004", "040", "F"),
+                        valido("MS820001", "051", "A"),
+                        valido("MS860001", "060", "A")}}));
         // A second company row holding the expired code in another CST stays as it is.
         m_fx->db.exec("INSERT INTO TAVRO_FIS.EMPRESA_BENEFICIO_ICMS VALUES"
                       " (90, 1, '041', 'MS810003', 'I')");
@@ -729,14 +755,18 @@ private slots:
         mark(*dialog, "051", "MS820001");
         // 060 marked nothing: left alone.
         m_boxes.clear();
-        const double next = m_fx->db.scalar("SELECT LAST_VALUE FROM TAVRO_FIS.ORA_SEQUENCE"
-                                            " WHERE NAME = 'SQ_EMPRESA_BENEFICIO_ICMS'")
-                                .toDouble() + 1;
+        const double next = m_fx->db
+                                .scalar("SELECT LAST_VALUE FROM TAVRO_FIS.ORA_SEQUENCE"
+                                        " WHERE NAME = 'SQ_EMPRESA_BENEFICIO_ICMS'")
+                                .toDouble()
+                            + 1;
         dialog->btnAtualizar()->click();
         QCOMPARE(boxTexts().value(1), "Processo de atualização concluído com sucesso!");
         QCOMPARE(int(m_boxes.at(1).icon), int(MessageIcon::Information));
         QCOMPARE(beneficiosEmpresa(1),
-                 (QStringList{"1 020 MS800001 A", "2 040 MS810007 I", "3 040 MS810004 F",
+                 (QStringList{"1 020 MS800001 A",
+                              "2 040 MS810007 I",
+                              "3 040 MS810004 F",
                               QStringLiteral("%1 051 MS820001 A").arg(next),
                               "90 041 MS810003 I"}));
         QCOMPARE(rows(list), QStringList{"060 Incluir"});

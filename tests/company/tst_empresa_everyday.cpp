@@ -3,8 +3,8 @@
 #include "tests/company/EmpresaTestCase.h"
 
 #include "framework/ListExport.h"
-#include "platform/core/Settings.h"
 #include "framework/ListStatus.h"
+#include "platform/core/Settings.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/GridModel.h"
@@ -32,11 +32,11 @@ class TestEmpresaEveryday : public EmpresaTestCase
     Q_OBJECT
 
     tavro::widgets::DBGrid *grid() const { return m_fx->list->DBGrid1; }
-    int column(const QString &field) const
+    int column(const QString &field) const { return grid()->columnIndex(u"DBGrid1"_s + field); }
+    QString statusText() const
     {
-        return grid()->columnIndex(u"DBGrid1"_s + field);
+        return m_fx->list->findChild<ListStatus *>()->statusLine()->text();
     }
-    QString statusText() const { return m_fx->list->findChild<ListStatus *>()->statusLine()->text(); }
 
     // The record form's control that holds the focus, as the page lays it out (a radio
     // button or the edit inside a date edit stand for their control).
@@ -153,16 +153,34 @@ private slots:
                     continue; // the next button of a group inside one control
                 visited << now->objectName();
             }
-            const QStringList reading{
-                u"E_ENDERECO"_s, u"E_NUMERO"_s, u"E_BAIRRO"_s, u"E_CIDADE"_s, u"E_UF"_s,
-                u"E_CEP"_s, u"E_CODIGO_PAIS"_s, u"E_FONE"_s, u"E_FAX"_s, u"E_E_MAIL"_s,
-                u"E_HOME_PAGE"_s, u"DBRadioGroup1"_s, u"DBEdit12"_s, u"DBEdit13"_s,
-                u"E_INSCRICAO_MUNICIPAL"_s, u"E_CODIGO_EAN"_s, u"E_NOME_FANTASIA"_s,
-                u"E_SIGLA"_s, u"E_ESTABELECIMENTO_ORIGEM"_s, u"E_RAMO_ATIVIDADE"_s,
-                u"E_DIRETOR"_s, u"E_DATA_REGISTRO"_s, u"E_NUMERO_REGISTRO"_s,
-                u"E_ATIVIDADE_ECONOMICA"_s, u"E_NATUREZA_ESTABELECIMENTO"_s,
-                u"E_QUANTIDADE_PROPRIETARIOS"_s, u"E_QUANTIDADE_FAMILIARES"_s,
-                u"E_REGIME_TRIBUTARIO"_s};
+            const QStringList reading{u"E_ENDERECO"_s,
+                                      u"E_NUMERO"_s,
+                                      u"E_BAIRRO"_s,
+                                      u"E_CIDADE"_s,
+                                      u"E_UF"_s,
+                                      u"E_CEP"_s,
+                                      u"E_CODIGO_PAIS"_s,
+                                      u"E_FONE"_s,
+                                      u"E_FAX"_s,
+                                      u"E_E_MAIL"_s,
+                                      u"E_HOME_PAGE"_s,
+                                      u"DBRadioGroup1"_s,
+                                      u"DBEdit12"_s,
+                                      u"DBEdit13"_s,
+                                      u"E_INSCRICAO_MUNICIPAL"_s,
+                                      u"E_CODIGO_EAN"_s,
+                                      u"E_NOME_FANTASIA"_s,
+                                      u"E_SIGLA"_s,
+                                      u"E_ESTABELECIMENTO_ORIGEM"_s,
+                                      u"E_RAMO_ATIVIDADE"_s,
+                                      u"E_DIRETOR"_s,
+                                      u"E_DATA_REGISTRO"_s,
+                                      u"E_NUMERO_REGISTRO"_s,
+                                      u"E_ATIVIDADE_ECONOMICA"_s,
+                                      u"E_NATUREZA_ESTABELECIMENTO"_s,
+                                      u"E_QUANTIDADE_PROPRIETARIOS"_s,
+                                      u"E_QUANTIDADE_FAMILIARES"_s,
+                                      u"E_REGIME_TRIBUTARIO"_s};
             QCOMPARE(visited.mid(0, reading.size()), reading);
         });
     }
@@ -200,8 +218,7 @@ private slots:
             // The code of a stored company cannot change, and looks so.
             auto *code = window->findChild<QLineEdit *>(u"E_CODIGO_EMPRESA"_s);
             QVERIFY(code->isReadOnly());
-            QCOMPARE(code->palette().color(QPalette::Base),
-                     code->palette().color(QPalette::Window));
+            QCOMPARE(code->palette().color(QPalette::Base), code->palette().color(QPalette::Window));
             auto *name = window->findChild<QLineEdit *>(u"DBEdit2"_s);
             QVERIFY(name->palette().color(QPalette::Base)
                     != name->palette().color(QPalette::Window));

@@ -32,9 +32,9 @@ private:
 
     void setStored(int company, const QString &assignments)
     {
-        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 WHERE CODIGO_EMPRESA = %2"_s
-                          .arg(assignments)
-                          .arg(company));
+        m_fx->db.exec(
+            u"UPDATE TAVRO_FIS.EMPRESA SET %1 WHERE CODIGO_EMPRESA = %2"_s.arg(assignments)
+                .arg(company));
     }
 
     bool readOnly(const char *edit)
@@ -66,17 +66,19 @@ private slots:
         QFETCH(int, register1601);
         QFETCH(QList<int>, rows);
         QFETCH(bool, deleteHistory);
-        setStored(company, u"GERAR_REGISTRO_1601 = %1, UTILIZA_METODO_AJUS_PRESUMIDO = 1,"
-                           " METODO_AJUS_LANC_AUTOMATICO = 0"_s.arg(register1601));
+        setStored(company,
+                  u"GERAR_REGISTRO_1601 = %1, UTILIZA_METODO_AJUS_PRESUMIDO = 1,"
+                  " METODO_AJUS_LANC_AUTOMATICO = 0"_s.arg(register1601));
         showListAt(company);
         QList<int> seen;
         QString creditType;
         alterCompany([&](QWidget *) {
-            for (const QString &grid : {u"grdSubstituto"_s, u"grdCFOPSubstituido"_s,
-                                        u"grdHistoricoBancarioEFD"_s, u"grdEmpresaCSTDBTb"_s})
+            for (const QString &grid : {u"grdSubstituto"_s,
+                                        u"grdCFOPSubstituido"_s,
+                                        u"grdHistoricoBancarioEFD"_s,
+                                        u"grdEmpresaCSTDBTb"_s})
                 seen << onRecordForm<tavro::widgets::DataGrid>(grid)->model()->rowCount();
-            QCOMPARE(onRecordForm<QWidget>(u"BtnExcluirRegistro1601"_s)->isEnabled(),
-                     deleteHistory);
+            QCOMPARE(onRecordForm<QWidget>(u"BtnExcluirRegistro1601"_s)->isEnabled(), deleteHistory);
             creditType = onRecordForm<tavro::widgets::DBLookupComboBox>(
                              u"E_METODO_AJUS_TIPO_CREDITO"_s)
                              ->currentText();
@@ -89,13 +91,14 @@ private slots:
     // the list keys reset to 0 are stored as NULL.
     void savedOptions()
     {
-        setStored(2, u"UTILIZA_METODO_AJUS_PRESUMIDO = 0, METODO_AJUS_LANC_AUTOMATICO = 0,"
-                     " METODO_AJUS_TIPO_CREDITO = 101, METODO_AJUS_MOTIVO_MI = 'MI',"
-                     " GERA_AJUSTE_DIFAL_E110 = 0, GERA_OUTROS_CRED_DIFAL_E110 = 0,"
-                     " GERA_OUTROS_DEB_DIFAL_E110 = 0, GERA_EXTRA_APURACAO_DIFAL_E110 = 0,"
-                     " GERAR_REGISTRO_1601 = 0, MOV_RECEBER_1601 = 0,"
-                     " GERA_REGISTRO_C197_PCAT66 = 0, GERA_REGISTRO_D197_PCAT66 = 0,"
-                     " COD_AJUSTE_ISENTAS_OUT_PCAT66 = NULL, INCIDENCIA_TRIB_PIS_COFINS = 1"_s);
+        setStored(2,
+                  u"UTILIZA_METODO_AJUS_PRESUMIDO = 0, METODO_AJUS_LANC_AUTOMATICO = 0,"
+                  " METODO_AJUS_TIPO_CREDITO = 101, METODO_AJUS_MOTIVO_MI = 'MI',"
+                  " GERA_AJUSTE_DIFAL_E110 = 0, GERA_OUTROS_CRED_DIFAL_E110 = 0,"
+                  " GERA_OUTROS_DEB_DIFAL_E110 = 0, GERA_EXTRA_APURACAO_DIFAL_E110 = 0,"
+                  " GERAR_REGISTRO_1601 = 0, MOV_RECEBER_1601 = 0,"
+                  " GERA_REGISTRO_C197_PCAT66 = 0, GERA_REGISTRO_D197_PCAT66 = 0,"
+                  " COD_AJUSTE_ISENTAS_OUT_PCAT66 = NULL, INCIDENCIA_TRIB_PIS_COFINS = 1"_s);
         showListAt(2);
         ModalAnswers answers;
         answers.add(u"F_EmpresaDetalhe"_s, [&](QWidget *) {
@@ -105,8 +108,8 @@ private slots:
             click(u"cbxUtilizarMetodos"_s);
             QCOMPARE(column(u"METODO_AJUS_ALIQUOTA_COFINS_C"_s).value().toInt(), 0);
             QVERIFY(!column(u"METODO_AJUS_ALIQUOTA_COFINS_C"_s).isNull());
-            const QStringList rates = {u"PIS_A"_s, u"COFINS_A"_s, u"PIS_B"_s,
-                                       u"COFINS_B"_s, u"PIS_C"_s, u"COFINS_C"_s};
+            const QStringList rates
+                = {u"PIS_A"_s, u"COFINS_A"_s, u"PIS_B"_s, u"COFINS_B"_s, u"PIS_C"_s, u"COFINS_C"_s};
             for (qsizetype i = 0; i < rates.size(); ++i)
                 column(u"METODO_AJUS_ALIQUOTA_"_s + rates[i]).setValue(1.65 + i);
             click(u"cbxLancaAutomatico"_s);
@@ -134,8 +137,9 @@ private slots:
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
         QCOMPARE(row().state(), DataSetState::Browse);
         const auto stored = [&](const char *name) {
-            return m_fx->db.scalar(u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s
-                                       .arg(QString::fromLatin1(name)));
+            return m_fx->db.scalar(
+                u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s.arg(
+                    QString::fromLatin1(name)));
         };
         QCOMPARE(stored("UTILIZA_METODO_AJUS_PRESUMIDO").toInt(), 1);
         QCOMPARE(stored("METODO_AJUS_LANC_AUTOMATICO").toInt(), 0);
@@ -190,8 +194,7 @@ private slots:
         alterCompany([&](QWidget *) {
             QCOMPARE(pages->tabText(pages->currentIndex()), u"Dados"_s);
             QCOMPARE(fiscalPages->tabText(fiscalPages->currentIndex()), u"Nova Gia"_s);
-            QCOMPARE(accountingPages->tabText(accountingPages->currentIndex()),
-                     u"Contabilidade"_s);
+            QCOMPARE(accountingPages->tabText(accountingPages->currentIndex()), u"Contabilidade"_s);
             QCOMPARE(fiscalPages->isTabVisible(
                          fiscalPages->indexOf(onRecordForm<QWidget>(u"TabSheet_Fundersul"_s))),
                      fundersul);
@@ -258,11 +261,11 @@ private slots:
         QFETCH(QVariant, rateB);
         QFETCH(QVariant, creditType);
         QFETCH(QVariant, reason);
-        setStored(2, u"UTILIZA_METODO_AJUS_PRESUMIDO = %1, METODO_AJUS_LANC_AUTOMATICO = %2,"
-                     " METODO_AJUS_ALIQUOTA_PIS_A = 1.65, METODO_AJUS_ALIQUOTA_PIS_B = NULL,"
-                     " METODO_AJUS_TIPO_CREDITO = 101, METODO_AJUS_MOTIVO_MI = 'MI'"_s
-                         .arg(methods)
-                         .arg(automatic));
+        setStored(2,
+                  u"UTILIZA_METODO_AJUS_PRESUMIDO = %1, METODO_AJUS_LANC_AUTOMATICO = %2,"
+                  " METODO_AJUS_ALIQUOTA_PIS_A = 1.65, METODO_AJUS_ALIQUOTA_PIS_B = NULL,"
+                  " METODO_AJUS_TIPO_CREDITO = 101, METODO_AJUS_MOTIVO_MI = 'MI'"_s.arg(methods)
+                      .arg(automatic));
         showListAt(2);
         alterCompany([&](QWidget *) {
             QCOMPARE(column(u"METODO_AJUS_ALIQUOTA_PIS_A"_s).value(), rateA);
@@ -309,14 +312,16 @@ private slots:
     // flips the boxes but writes nothing to any row.
     void browsingWritesNothing()
     {
-        setStored(2, u"UTILIZA_METODO_AJUS_PRESUMIDO = 1, METODO_AJUS_LANC_AUTOMATICO = 1,"
-                     " METODO_AJUS_MOTIVO_MI = 'MI', GERA_AJUSTE_DIFAL_E110 = 1,"
-                     " GERA_OUTROS_CRED_DIFAL_E110 = 1, GERAR_TITULO_PAGAR_FUNDERSUL = 1,"
-                     " FORNECEDOR_FUNDERSUL = 1, GERAR_REGISTRO_1601 = 1,"
-                     " MOV_RECEBER_1601 = 0, UTILIZA_PROXY = 1, PROXY = 'proxy.local'"_s);
-        setStored(3, u"UTILIZA_METODO_AJUS_PRESUMIDO = 0, METODO_AJUS_LANC_AUTOMATICO = 0,"
-                     " GERA_AJUSTE_DIFAL_E110 = 0, GERAR_TITULO_PAGAR_FUNDERSUL = 0,"
-                     " GERAR_REGISTRO_1601 = 0, UTILIZA_PROXY = 0"_s);
+        setStored(2,
+                  u"UTILIZA_METODO_AJUS_PRESUMIDO = 1, METODO_AJUS_LANC_AUTOMATICO = 1,"
+                  " METODO_AJUS_MOTIVO_MI = 'MI', GERA_AJUSTE_DIFAL_E110 = 1,"
+                  " GERA_OUTROS_CRED_DIFAL_E110 = 1, GERAR_TITULO_PAGAR_FUNDERSUL = 1,"
+                  " FORNECEDOR_FUNDERSUL = 1, GERAR_REGISTRO_1601 = 1,"
+                  " MOV_RECEBER_1601 = 0, UTILIZA_PROXY = 1, PROXY = 'proxy.local'"_s);
+        setStored(3,
+                  u"UTILIZA_METODO_AJUS_PRESUMIDO = 0, METODO_AJUS_LANC_AUTOMATICO = 0,"
+                  " GERA_AJUSTE_DIFAL_E110 = 0, GERAR_TITULO_PAGAR_FUNDERSUL = 0,"
+                  " GERAR_REGISTRO_1601 = 0, UTILIZA_PROXY = 0"_s);
         showListAt(2);
         QVERIFY(onRecordForm<tavro::widgets::DBCheckBox>(u"cbxUtilizarMetodos"_s)->isChecked());
         QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {3}));
@@ -403,19 +408,18 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("valueColumn");
         QTest::addColumn<QString>("value");
-        QTest::newRow("C197 differential") << u"chkRegistroC197"_s
-                                           << u"Rdg_CONS_DIF_ALIQUOTA_C197"_s
-                                           << u"CONS_DIF_ALIQUOTA_C197"_s << u"O"_s;
-        QTest::newRow("D197 differential") << u"chkRegistroD197"_s
-                                           << u"Rdg_CONS_DIF_ALIQUOTA_D197"_s
-                                           << u"CONS_DIF_ALIQUOTA_D197"_s << u"I"_s;
-        QTest::newRow("CAT 66 C197 code") << u"CkB_GeraRegistroC197PortariaCAT"_s
-                                          << u"E_COD_AJUSTE_ISENTAS_OUT_PCAT66"_s
-                                          << u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s
-                                          << u"SP020720"_s;
-        QTest::newRow("CAT 66 D197 code") << u"CkB_GeraRegistroD197PortariaCAT"_s
-                                          << u"E_COD_AJUSTE_ICMS_ST_PCAT66"_s
-                                          << u"COD_AJUSTE_ICMS_ST_PCAT66"_s << u"SP10090719"_s;
+        QTest::newRow("C197 differential")
+            << u"chkRegistroC197"_s << u"Rdg_CONS_DIF_ALIQUOTA_C197"_s
+            << u"CONS_DIF_ALIQUOTA_C197"_s << u"O"_s;
+        QTest::newRow("D197 differential")
+            << u"chkRegistroD197"_s << u"Rdg_CONS_DIF_ALIQUOTA_D197"_s
+            << u"CONS_DIF_ALIQUOTA_D197"_s << u"I"_s;
+        QTest::newRow("CAT 66 C197 code")
+            << u"CkB_GeraRegistroC197PortariaCAT"_s << u"E_COD_AJUSTE_ISENTAS_OUT_PCAT66"_s
+            << u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s << u"SP020720"_s;
+        QTest::newRow("CAT 66 D197 code")
+            << u"CkB_GeraRegistroD197PortariaCAT"_s << u"E_COD_AJUSTE_ICMS_ST_PCAT66"_s
+            << u"COD_AJUSTE_ICMS_ST_PCAT66"_s << u"SP10090719"_s;
     }
 
     void choicesKeptWhenDisabled()
@@ -469,9 +473,10 @@ private slots:
         setStored(2, u"EXIGE_BENEFICIO_FISCAL_ICMS = %1"_s.arg(required));
         showListAt(2);
         alterCompany([&](QWidget *) {
-            for (const QString &button :
-                 {u"btnInserirBeneficioFiscal"_s, u"btnAlterarBeneficioFiscal"_s,
-                  u"btnExcluirBeneficioFiscal"_s, u"btnAtualizacaoBeneficio"_s})
+            for (const QString &button : {u"btnInserirBeneficioFiscal"_s,
+                                          u"btnAlterarBeneficioFiscal"_s,
+                                          u"btnExcluirBeneficioFiscal"_s,
+                                          u"btnAtualizacaoBeneficio"_s})
                 QCOMPARE(onRecordForm<QWidget>(button)->isEnabled(), required == 1);
             QVERIFY(onRecordForm<QWidget>(u"grdEmpresaCSTDBTb"_s)->isEnabled());
         });
@@ -482,23 +487,29 @@ private slots:
     void fundersulTitleOff()
     {
         m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET UTILIZA_FUNDERSUL = 1"_s);
-        setStored(2, u"GERAR_TITULO_PAGAR_FUNDERSUL = 1, FORNECEDOR_FUNDERSUL = 1,"
-                     " EMPRESA_LOCAL_FUNDERSUL = 2, OBJETO_CUSTO_FUNDERSUL = 2,"
-                     " ALIQUOTA_FUNDERSUL = 0.3"_s);
+        setStored(2,
+                  u"GERAR_TITULO_PAGAR_FUNDERSUL = 1, FORNECEDOR_FUNDERSUL = 1,"
+                  " EMPRESA_LOCAL_FUNDERSUL = 2, OBJETO_CUSTO_FUNDERSUL = 2,"
+                  " ALIQUOTA_FUNDERSUL = 0.3"_s);
         showListAt(2);
         alterCompany([&](QWidget *) {
             QVERIFY(onRecordForm<QWidget>(u"DBEdit87"_s)->isEnabled());
             QVERIFY(onRecordForm<QWidget>(u"b_fornecedor"_s)->isEnabled());
-            onRecordForm<tavro::widgets::DBCheckBox>(u"Chk_GERAR_TITULO_PAGAR_FUNDERSUL"_s)
-                ->click();
-            for (const QString &name :
-                 {u"EMPRESA_LOCAL_FUNDERSUL"_s, u"FORNECEDOR_FUNDERSUL"_s,
-                  u"OBJETO_CUSTO_FUNDERSUL"_s, u"CONTA_CONTABIL_FUNDERSUL"_s,
-                  u"ESPECIE_FUNDERSUL"_s, u"CODIGO_ESPECIE"_s})
+            onRecordForm<tavro::widgets::DBCheckBox>(u"Chk_GERAR_TITULO_PAGAR_FUNDERSUL"_s)->click();
+            for (const QString &name : {u"EMPRESA_LOCAL_FUNDERSUL"_s,
+                                        u"FORNECEDOR_FUNDERSUL"_s,
+                                        u"OBJETO_CUSTO_FUNDERSUL"_s,
+                                        u"CONTA_CONTABIL_FUNDERSUL"_s,
+                                        u"ESPECIE_FUNDERSUL"_s,
+                                        u"CODIGO_ESPECIE"_s})
                 QVERIFY2(column(name).isNull(), qPrintable(name));
             QCOMPARE(column(u"ALIQUOTA_FUNDERSUL"_s).asFloat(), 0.3);
-            for (const QString &name : {u"DBEdit83"_s, u"DBEdit84"_s, u"DBEdit85"_s,
-                                        u"DBEdit86"_s, u"DBEdit87"_s, u"B_Objeto_Custo"_s})
+            for (const QString &name : {u"DBEdit83"_s,
+                                        u"DBEdit84"_s,
+                                        u"DBEdit85"_s,
+                                        u"DBEdit86"_s,
+                                        u"DBEdit87"_s,
+                                        u"B_Objeto_Custo"_s})
                 QVERIFY2(!onRecordForm<QWidget>(name)->isEnabled(), qPrintable(name));
             QVERIFY(onRecordForm<QWidget>(u"DBEdit88"_s)->isEnabled());
         });

@@ -69,8 +69,9 @@ private slots:
         QAbstractItemModel *model = grid->model();
         int index = -1;
         for (int c = 0; c < model->columnCount(); ++c) {
-            if (model->headerData(c, Qt::Horizontal).toString().compare(
-                    column == u"CODIGO_EMPRESA" ? u"Código"_s : column, Qt::CaseInsensitive)
+            if (model->headerData(c, Qt::Horizontal)
+                    .toString()
+                    .compare(column == u"CODIGO_EMPRESA" ? u"Código"_s : column, Qt::CaseInsensitive)
                 == 0)
                 index = c;
         }
@@ -83,8 +84,10 @@ private slots:
             option.features |= QStyleOptionViewItem::HasDisplay;
             option.text = model->index(row, index).data().toString();
             // The style draws the text inside its text rectangle less a margin each side.
-            const int margin =
-                grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+            const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                          nullptr,
+                                                          grid)
+                               + 1;
             const QRect text = grid->style()
                                    ->subElementRect(QStyle::SE_ItemViewItemText, &option, grid)
                                    .adjusted(margin, 0, -margin, 0);

@@ -68,8 +68,7 @@ private slots:
         QTest::addColumn<QString>("costObjectName");
         QTest::addColumn<bool>("locked");
         QTest::newRow("one linked cost object")
-            << 2 << 2102010.0 << QVariant(28) << QVariant(5) << u"Expedição e Logística"_s
-            << true;
+            << 2 << 2102010.0 << QVariant(28) << QVariant(5) << u"Expedição e Logística"_s << true;
         QTest::newRow("several linked cost objects")
             << 2 << 2102007.0 << QVariant(26) << QVariant(3) << u"Desossa"_s << false;
         QTest::newRow("cost centre, nothing linked")
@@ -140,8 +139,7 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::newRow("active, open to finance")
             << u"2102007"_s << QString() << u"Fundersul a Recolher"_s;
-        QTest::newRow("inactive") << u"2102008"_s << u"Conta Desativada!!"_s
-                                  << u"ISS a Recolher"_s;
+        QTest::newRow("inactive") << u"2102008"_s << u"Conta Desativada!!"_s << u"ISS a Recolher"_s;
         QTest::newRow("closed to finance")
             << u"2102012"_s << u"Conta não permitida para Financeiro!!"_s
             << u"Contribuições Sindicais a Recolher"_s;
@@ -196,12 +194,12 @@ private slots:
                       " CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, NIVEL, ATIVA,"
                       " VISIVEL_FINANCEIRO, POSSUI_CENTRO_CUSTO) VALUES"
                       " (901, 2, 2109901, '2.1.099.01', 'Fundersul da filial', 4, 1, 0, 0),"
-                      " (902, 1, 2109901, '2.1.099.01', 'Fundersul da matriz', 4, 1, %1, 0)"_s
-                          .arg(headOfficeOpen));
+                      " (902, 1, 2109901, '2.1.099.01', 'Fundersul da matriz', 4, 1, %1, 0)"_s.arg(
+                          headOfficeOpen));
         showCompany(unified);
-        const QString saveRefusal =
-            u"Conta Contábil Fundersul inválida, não pertencente á empresa ou não visível no "
-            "Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
+        const QString saveRefusal
+            = u"Conta Contábil Fundersul inválida, não pertencente á empresa ou não visível no "
+              "Módulo Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
         bool refusedOnExit = false;
         alterCompany([&] {
             column(u"EMPRESA_LOCAL_FUNDERSUL"_s).setValue(1);
@@ -217,9 +215,8 @@ private slots:
             m_fx->recordForm()->B_Grava()->click();
         });
         QCOMPARE(refusedOnExit, !exitMessage.isEmpty());
-        const QStringList expected = exitMessage.isEmpty()
-                                         ? QStringList()
-                                         : QStringList{exitMessage, saveRefusal};
+        const QStringList expected = exitMessage.isEmpty() ? QStringList()
+                                                           : QStringList{exitMessage, saveRefusal};
         QCOMPARE(m_messages, expected);
         const QVariant stored = m_fx->db.scalar(
             u"SELECT CONTA_CONTABIL_FUNDERSUL FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s);
@@ -239,8 +236,7 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("message");
         QTest::newRow("species") << u"DBEdit84"_s << u"CODIGO_ESPECIE"_s << u"DP"_s
-                                 << u"DESC_ESPECIE_FUNDERSUL"_s
-                                 << u"DP - Duplicata"_s << QString();
+                                 << u"DESC_ESPECIE_FUNDERSUL"_s << u"DP - Duplicata"_s << QString();
         QTest::newRow("local company")
             << u"DBEdit85"_s << u"EMPRESA_LOCAL_FUNDERSUL"_s << u"1"_s
             << u"RAZAO_EMPRESA_LOCAL_FUNDERSUL"_s << u"Frigorífico Pantanal S.A."_s << QString();
@@ -248,15 +244,14 @@ private slots:
             << u"DBEdit85"_s << u"EMPRESA_LOCAL_FUNDERSUL"_s << QString()
             << u"RAZAO_EMPRESA_LOCAL_FUNDERSUL"_s << u"mantida"_s << QString();
         QTest::newRow("active cost object")
-            << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << u"2"_s
-            << u"DESC_OBJETO_FUNDERSUL"_s << u"Abate Bovino"_s << QString();
+            << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << u"2"_s << u"DESC_OBJETO_FUNDERSUL"_s
+            << u"Abate Bovino"_s << QString();
         QTest::newRow("inactive cost object")
-            << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << u"6"_s
-            << u"DESC_OBJETO_FUNDERSUL"_s << u"Frota Própria"_s
-            << u"Objeto de Custo não está Ativo!!"_s;
+            << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << u"6"_s << u"DESC_OBJETO_FUNDERSUL"_s
+            << u"Frota Própria"_s << u"Objeto de Custo não está Ativo!!"_s;
         QTest::newRow("unknown cost object")
-            << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << u"99"_s
-            << u"DESC_OBJETO_FUNDERSUL"_s << QString() << u"Objeto de Custo não está Ativo!!"_s;
+            << u"DBEdit86"_s << u"OBJETO_CUSTO_FUNDERSUL"_s << u"99"_s << u"DESC_OBJETO_FUNDERSUL"_s
+            << QString() << u"Objeto de Custo não está Ativo!!"_s;
         QTest::newRow("supplier") << u"DBEdit87"_s << u"FORNECEDOR_FUNDERSUL"_s << u"1"_s
                                   << u"RAZAO_FORNECEDOR_FUNDERSUL"_s << u"*"_s << QString();
         QTest::newRow("empty supplier empties its name")

@@ -17,7 +17,6 @@ class TestEmpresaLists : public EmpresaTestCase
     Q_OBJECT
 
 private:
-
     // The list form on the company, as the record form finds it when it opens.
     void onCompany(int code)
     {
@@ -46,8 +45,7 @@ private:
         return rows;
     }
 
-    QString stored(const QString &table, const QString &idColumn, int id,
-                   const QStringList &columns)
+    QString stored(const QString &table, const QString &idColumn, int id, const QStringList &columns)
     {
         QStringList values;
         for (const QString &column : columns) {
@@ -60,9 +58,8 @@ private:
 
     int countOf(const QString &table, const QString &idColumn, int id)
     {
-        return m_fx->db.scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = %3"_s
-                                   .arg(table, idColumn)
-                                   .arg(id))
+        return m_fx->db
+            .scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = %3"_s.arg(table, idColumn).arg(id))
             .toInt();
     }
 
@@ -99,28 +96,27 @@ private slots:
         QTest::newRow("substitutes of another company")
             << QString() << 10 << u"Q_Substituto"_s << u"UF,INSCRICAO_ESTADUAL"_s << true
             << QStringList{u"MS|287902137"_s} << 1;
-        QTest::newRow("no substitutes") << QString() << 2 << u"Q_Substituto"_s << u"UF"_s
-                                        << true << QStringList() << 0;
+        QTest::newRow("no substitutes")
+            << QString() << 2 << u"Q_Substituto"_s << u"UF"_s << true << QStringList() << 0;
         // The list joins the whole CFOP back to the nature it stands for.
         QTest::newRow("substituted CFOPs")
             << u"INSERT INTO TAVRO_FIS.CFOP_ICMSST_SUBSTITUIDO VALUES (9, 2, 1101.0)"_s << 2
             << u"Qr_CFOP_Substituido"_s << u"CODIGO_NATUREZA_OPERACAO,NOME"_s << true
             << QStringList{u"1101|Compra para industrialização"_s} << 1;
         QTest::newRow("CFOPs of company 1")
-            << QString() << 1 << u"Qr_CFOP_Substituido"_s << u"CODIGO_NATUREZA_OPERACAO"_s
-            << true << QStringList{u"1403"_s, u"2403"_s} << 2;
-        QTest::newRow("bank histories")
-            << QString() << 1 << u"Qr_HistoricoBancarioEFD"_s
-            << u"CODIGO_HISTORICO_BANCARIO,DESCRICAO"_s << true
-            << QStringList{u"1|Recebimento de duplicata"_s, u"3|Depósito em dinheiro"_s,
-                           u"7|Recebimento via PIX"_s}
-            << 3;
+            << QString() << 1 << u"Qr_CFOP_Substituido"_s << u"CODIGO_NATUREZA_OPERACAO"_s << true
+            << QStringList{u"1403"_s, u"2403"_s} << 2;
+        QTest::newRow("bank histories") << QString() << 1 << u"Qr_HistoricoBancarioEFD"_s
+                                        << u"CODIGO_HISTORICO_BANCARIO,DESCRICAO"_s << true
+                                        << QStringList{u"1|Recebimento de duplicata"_s,
+                                                       u"3|Depósito em dinheiro"_s,
+                                                       u"7|Recebimento via PIX"_s}
+                                        << 3;
         QTest::newRow("no bank histories") << QString() << 10 << u"Qr_HistoricoBancarioEFD"_s
                                            << u"DESCRICAO"_s << true << QStringList() << 0;
         QTest::newRow("fiscal benefits")
             << QString() << 1 << u"qryEmpresaCST"_s
-            << u"CODIGO_SITUACAO_TRIBUTARIA,CODIGO_BENEFICIO,DESCRICAO,OPERACAO_DESCRICAO"_s
-            << true
+            << u"CODIGO_SITUACAO_TRIBUTARIA,CODIGO_BENEFICIO,DESCRICAO,OPERACAO_DESCRICAO"_s << true
             << QStringList{u"020|MS800001|Com redução de base de cálculo|Ambas"_s,
                            u"040|MS810003|Isenta|Interna"_s,
                            u"040|MS810004|Isenta|Interestadual"_s}
@@ -133,8 +129,8 @@ private slots:
             << u"CODIGO_SITUACAO_TRIBUTARIA,DESCRICAO,OPERACAO_DESCRICAO"_s << false
             << QStringList{u"090|Outras|Ambas"_s, u"999||Interestadual"_s} << 2;
         QTest::newRow("benefits by CST")
-            << QString() << 10 << u"qryEmpresaCST"_s << u"CODIGO_SITUACAO_TRIBUTARIA"_s
-            << false << QStringList{u"020"_s, u"051"_s} << 2;
+            << QString() << 10 << u"qryEmpresaCST"_s << u"CODIGO_SITUACAO_TRIBUTARIA"_s << false
+            << QStringList{u"020"_s, u"051"_s} << 2;
         QTest::newRow("bookkeeping forms")
             << QString() << 1 << u"Q_FormaEscrituracao"_s << u"CODIGO,DESCRICAO"_s << false
             << QStringList{u"G|G - Livro Diário (Completo, sem escrituração auxiliar)"_s,
@@ -295,9 +291,9 @@ private slots:
         query->commitUpdates();
         QCOMPARE(countOf(table, idColumn, nextId), 0);
         // The other rows of the company are untouched.
-        QVERIFY(m_fx->db.scalar(u"SELECT COUNT(*) FROM %1 WHERE CODIGO_EMPRESA = 1"_s.arg(table))
-                    .toInt()
-                > 0);
+        QVERIFY(
+            m_fx->db.scalar(u"SELECT COUNT(*) FROM %1 WHERE CODIGO_EMPRESA = 1"_s.arg(table)).toInt()
+            > 0);
     }
 
     // A list whose sequence is missing cannot take a new row: the error names the sequence,
@@ -318,8 +314,8 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, name);
         QFETCH(QString, sequence);
-        m_fx->db.exec(u"DELETE FROM TAVRO_FIS.ORA_SEQUENCE WHERE NAME = '%1'"_s
-                          .arg(sequence.toUpper()));
+        m_fx->db.exec(
+            u"DELETE FROM TAVRO_FIS.ORA_SEQUENCE WHERE NAME = '%1'"_s.arg(sequence.toUpper()));
         onCompany(1);
         m_fx->recordForm()->reopenSubstitutes();
         m_fx->recordForm()->reopenFiscalBenefits();
@@ -355,8 +351,8 @@ private slots:
 
         QTest::newRow("several cost objects")
             << 1 << 2102007.0 << true << 1 << 3 << QVariant() << 26 << QVariant();
-        QTest::newRow("one cost object") << 1 << 2102010.0 << true << 1 << 1 << QVariant(5)
-                                         << 28 << QVariant(u"Expedição e Logística"_s);
+        QTest::newRow("one cost object") << 1 << 2102010.0 << true << 1 << 1 << QVariant(5) << 28
+                                         << QVariant(u"Expedição e Logística"_s);
         QTest::newRow("no cost object")
             << 1 << 2102005.0 << true << 0 << 0 << QVariant() << 24 << QVariant();
         QTest::newRow("branch, head office's account")

@@ -74,8 +74,14 @@ private slots:
         tavro::suite::addSyntheticCompanies(*m_fx->db.suite.sqlite, 24);
         // Every listed column gets ties, NULLs and accented capitals and small letters,
         // each in its own pattern over the codes.
-        const QStringList texts = {u"RAZAO_SOCIAL"_s, u"ENDERECO"_s, u"NUMERO"_s, u"BAIRRO"_s,
-                                   u"CIDADE"_s, u"CEP"_s, u"FONE"_s, u"FAX"_s};
+        const QStringList texts = {u"RAZAO_SOCIAL"_s,
+                                   u"ENDERECO"_s,
+                                   u"NUMERO"_s,
+                                   u"BAIRRO"_s,
+                                   u"CIDADE"_s,
+                                   u"CEP"_s,
+                                   u"FONE"_s,
+                                   u"FAX"_s};
         for (int shift = 0; shift < texts.size(); ++shift) {
             m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET %1 = CASE (CODIGO_EMPRESA + %2) % 6"
                           " WHEN 0 THEN NULL WHEN 1 THEN 'Água Boa' WHEN 2 THEN 'agua boa'"
@@ -102,9 +108,16 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("descending");
-        for (const QString &field : {u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"ENDERECO"_s,
-                                     u"NUMERO"_s, u"BAIRRO"_s, u"CIDADE"_s, u"UF"_s, u"CEP"_s,
-                                     u"FONE"_s, u"FAX"_s}) {
+        for (const QString &field : {u"CODIGO_EMPRESA"_s,
+                                     u"RAZAO_SOCIAL"_s,
+                                     u"ENDERECO"_s,
+                                     u"NUMERO"_s,
+                                     u"BAIRRO"_s,
+                                     u"CIDADE"_s,
+                                     u"UF"_s,
+                                     u"CEP"_s,
+                                     u"FONE"_s,
+                                     u"FAX"_s}) {
             QTest::addRow("%s asc", qPrintable(field)) << field << false;
             QTest::addRow("%s desc", qPrintable(field)) << field << true;
         }
@@ -159,9 +172,8 @@ private slots:
             m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, gridColumn(field));
             m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, gridColumn(field));
         }
-        m_fx->list->AplicaFiltro(value.isNull()
-                                     ? u"\"%1\" IS NULL"_s.arg(field)
-                                     : u"\"%1\" = '%2'"_s.arg(field, value.toString()));
+        m_fx->list->AplicaFiltro(value.isNull() ? u"\"%1\" IS NULL"_s.arg(field)
+                                                : u"\"%1\" = '%2'"_s.arg(field, value.toString()));
         QCOMPARE(rowsOf(m_fx->empresa()), expected);
     }
 };

@@ -131,18 +131,18 @@ private slots:
                            << u"b_pgto_acres1"_s << u"DESCRICAO_PGTO_ACRES1"_s;
         QTest::newRow("2") << 2 << u"Acréscimo 2"_s << u"PAGAMENTO_ACRESCIMO2"_s
                            << u"b_pgto_acres2"_s << u"DESCRICAO_PGTO_ACRES2"_s;
-        QTest::newRow("3") << 3 << u"Desconto 1"_s << u"PAGAMENTO_DESCONTO1"_s
-                           << u"b_pgto_desc1"_s << u"DESCRICAO_PGTO_DESC1"_s;
-        QTest::newRow("4") << 4 << u"Desconto 2"_s << u"PAGAMENTO_DESCONTO2"_s
-                           << u"b_pgto_desc2"_s << u"DESCRICAO_PGTO_DESC2"_s;
+        QTest::newRow("3") << 3 << u"Desconto 1"_s << u"PAGAMENTO_DESCONTO1"_s << u"b_pgto_desc1"_s
+                           << u"DESCRICAO_PGTO_DESC1"_s;
+        QTest::newRow("4") << 4 << u"Desconto 2"_s << u"PAGAMENTO_DESCONTO2"_s << u"b_pgto_desc2"_s
+                           << u"DESCRICAO_PGTO_DESC2"_s;
         QTest::newRow("5") << 5 << u"Acréscimo 1"_s << u"RECEBIMENTO_ACRESCIMO1"_s
                            << u"b_rec_acres1"_s << u"DESCRICAO_REC_ACRES1"_s;
         QTest::newRow("6") << 6 << u"Acréscimo 2"_s << u"RECEBIMENTO_ACRESCIMO2"_s
                            << u"b_rec_acres2"_s << u"DESCRICAO_REC_ACRES2"_s;
-        QTest::newRow("7") << 7 << u"Desconto 1"_s << u"RECEBIMENTO_DESCONTO1"_s
-                           << u"b_rec_desc1"_s << u"DESCRICAO_REC_DESC1"_s;
-        QTest::newRow("8") << 8 << u"Desconto 2"_s << u"RECEBIMENTO_DESCONTO2"_s
-                           << u"b_rec_desc2"_s << u"DESCRICAO_REC_DESC2"_s;
+        QTest::newRow("7") << 7 << u"Desconto 1"_s << u"RECEBIMENTO_DESCONTO1"_s << u"b_rec_desc1"_s
+                           << u"DESCRICAO_REC_DESC1"_s;
+        QTest::newRow("8") << 8 << u"Desconto 2"_s << u"RECEBIMENTO_DESCONTO2"_s << u"b_rec_desc2"_s
+                           << u"DESCRICAO_REC_DESC2"_s;
     }
 
     void rows()
@@ -210,14 +210,12 @@ private slots:
             << u"INSERT INTO TAVRO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA,"
                " CONTA, CLASSIFICACAO, DESCRICAO, NIVEL, ATIVA)"
                " VALUES (900, 1, 9876543210, '9.8.76.543.210', 'Acréscimos Diversos', 5, 1)"_s
-            << 3 << u"9876543210"_s << QVariant(Q_INT64_C(9876543210))
-            << u"Acréscimos Diversos"_s;
+            << 3 << u"9876543210"_s << QVariant(Q_INT64_C(9876543210)) << u"Acréscimos Diversos"_s;
         QTest::newRow("active in both charts: the lowest key")
-            << kSecondChartDescribed << 4 << u"4201001"_s << QVariant(4201001)
-            << u"Juros Pagos"_s;
+            << kSecondChartDescribed << 4 << u"4201001"_s << QVariant(4201001) << u"Juros Pagos"_s;
         QTest::newRow("inactive in one chart, active in the other")
-            << kSecondChartDescribed + kFirstChartInactive << 6 << u"4201001"_s
-            << QVariant(4201001) << u"Juros Pagos GO"_s;
+            << kSecondChartDescribed + kFirstChartInactive << 6 << u"4201001"_s << QVariant(4201001)
+            << u"Juros Pagos GO"_s;
     }
 
     void leavingDescribes()
@@ -231,8 +229,8 @@ private slots:
             m_fx->db.exec(setup);
         showDialogOnCompany();
         tavro::widgets::DBEdit *edit = codeEdit(row);
-        const QString description =
-            dialog()->findChild<tavro::widgets::DBText *>(u"DBText%1"_s.arg(row))->dataField();
+        const QString description
+            = dialog()->findChild<tavro::widgets::DBText *>(u"DBText%1"_s.arg(row))->dataField();
         column(edit->dataField()).setValue(4201002);
         column(description).setValue(u"antiga"_s);
         type(row, typed);
@@ -407,12 +405,12 @@ private slots:
         QTest::addColumn<QVariant>("code");
         QTest::addColumn<QString>("described");
 
-        QTest::newRow("picked") << QString() << u"Multas Pagas"_s << 1 << true
-                                << QVariant(4201002) << u"Multas Pagas"_s;
+        QTest::newRow("picked") << QString() << u"Multas Pagas"_s << 1 << true << QVariant(4201002)
+                                << u"Multas Pagas"_s;
         QTest::newRow("inactive not offered")
             << QString() << u"Energia"_s << 0 << false << QVariant(3201001) << u"antiga"_s;
-        QTest::newRow("cancelled") << QString() << u"Caixa"_s << 1 << false
-                                   << QVariant(3201001) << u"antiga"_s;
+        QTest::newRow("cancelled")
+            << QString() << u"Caixa"_s << 1 << false << QVariant(3201001) << u"antiga"_s;
         QTest::newRow("active twin of an inactive account")
             << kSecondChartDescribed + kFirstChartInactive << u"Juros Pagos"_s << 1 << true
             << QVariant(4201001) << u"Juros Pagos GO"_s;
@@ -474,8 +472,7 @@ private slots:
             QCOMPARE(dialog()->focusWidget(), codeEdit(3));
             QCOMPARE(dialog()->findChild<QLabel *>(u"DBText2"_s)->text(), u"Juros Pagos"_s);
             dialog()->findChild<QToolButton *>(u"b_rec_desc1"_s)->click();
-            QCOMPARE(dialog()->findChild<QLabel *>(u"DBText7"_s)->text(),
-                     u"Juros Recebidos"_s);
+            QCOMPARE(dialog()->findChild<QLabel *>(u"DBText7"_s)->text(), u"Juros Recebidos"_s);
             dialog()->B_OK()->click();
         });
         answers.add(u"F_PesquisaGlobal2"_s, searchAndPick(u"Juros Recebidos"_s, true, &offered));

@@ -38,8 +38,8 @@ QStringList planFaults(tavro::db::Connection &session, const QString &sql)
     {
         auto plan = session.prepare(u"EXPLAIN QUERY PLAN "_s + sql);
         while (plan->step())
-            steps.push_back({plan->value(0).toInt(), plan->value(1).toInt(),
-                             plan->value(3).toString()});
+            steps.push_back(
+                {plan->value(0).toInt(), plan->value(1).toInt(), plan->value(3).toString()});
     }
     QHash<int, const PlanStep *> byId;
     for (const PlanStep &step : steps)
@@ -184,8 +184,9 @@ private slots:
         QVERIFY(m_fx->empresa().locate(u"CODIGO_EMPRESA"_s, {290}));
         m_fx->list->B_Exclui()->click();
         QVERIFY(m_messages.contains(u"Deseja excluir registro?"_s));
-        QCOMPARE(m_fx->db.scalar(u"SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"
-                                 " WHERE CODIGO_EMPRESA = 290"_s)
+        QCOMPARE(m_fx->db
+                     .scalar(u"SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA"
+                             " WHERE CODIGO_EMPRESA = 290"_s)
                      .toInt(),
                  0);
         verifyPlans();

@@ -23,18 +23,18 @@ namespace {
 
 const QByteArray kKey = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 
-const QString kFinancialChildren =
-    u"A conta contábil multa (aba Parametros Financeiros) não é do último nível !"_s;
+const QString kFinancialChildren
+    = u"A conta contábil multa (aba Parametros Financeiros) não é do último nível !"_s;
 const QString kEfdDifferential = u"TabSheet_ContabeisFiscais/tabFiscal/TabSheet_EFD/"
                                  "TabSheet_DiferencialAliquota"_s;
-const QString kEfdCat66 =
-    u"TabSheet_ContabeisFiscais/tabFiscal/TabSheet_EFD/TabSheet_PortariaCAT66"_s;
+const QString kEfdCat66
+    = u"TabSheet_ContabeisFiscais/tabFiscal/TabSheet_EFD/TabSheet_PortariaCAT66"_s;
 const QString kFundersulPage = u"TabSheet_ContabeisFiscais/tabFiscal/TabSheet_Fundersul"_s;
 // The page the tests leave in front before saving: a refusal that names no page keeps it.
 const QString kStartPage = u"TabSheet_Agricolas"_s;
-const QString kFundersulAccount =
-    u"Conta Contábil Fundersul inválida, não pertencente á empresa ou não visível no Módulo "
-    "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
+const QString kFundersulAccount
+    = u"Conta Contábil Fundersul inválida, não pertencente á empresa ou não visível no Módulo "
+      "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
 
 struct Message
 {
@@ -58,9 +58,9 @@ private:
 
     QVariant stored(const QString &column, int company = 2)
     {
-        return m_fx->db.scalar(u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %2"_s
-                                   .arg(column)
-                                   .arg(company));
+        return m_fx->db.scalar(
+            u"SELECT %1 FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %2"_s.arg(column).arg(
+                company));
     }
 
     // The whole stored row, to tell that a refused save wrote nothing.
@@ -177,7 +177,8 @@ private:
             const QVariantList after = storedRow(code);
             for (int i = 0; i < before.size(); ++i) {
                 if (after.value(i) != before.at(i)) {
-                    refused << u"%1: column %2 stored %3 over %4"_s.arg(code).arg(i)
+                    refused << u"%1: column %2 stored %3 over %4"_s.arg(code)
+                                   .arg(i)
                                    .arg(after.value(i).toString(), before.at(i).toString());
                 }
             }
@@ -289,101 +290,168 @@ private slots:
         QTest::addColumn<QVariantMap>("stored");
 
         const QVariantMap none;
-        auto pass = [&](const char *name, int unified, int fundersul, const QVariantMap &typed,
+        auto pass = [&](const char *name,
+                        int unified,
+                        int fundersul,
+                        const QVariantMap &typed,
                         const QVariantMap &stored) {
             QTest::newRow(name) << unified << fundersul << typed << QString() << QString()
                                 << QString() << stored;
         };
-        auto refuse = [&](const char *name, int unified, int fundersul,
-                          const QVariantMap &typed, const QString &message,
-                          const QString &front = kStartPage, const QString &focus = {}) {
+        auto refuse = [&](const char *name,
+                          int unified,
+                          int fundersul,
+                          const QVariantMap &typed,
+                          const QString &message,
+                          const QString &front = kStartPage,
+                          const QString &focus = {}) {
             QTest::newRow(name) << unified << fundersul << typed << message << front << focus
                                 << none;
         };
 
         // Financial accounts, through the company's chart or its head office's.
-        refuse("financial account with children", 0, 0, {{u"NUMERO_CONTA_MULTA"_s, 3201}},
+        refuse("financial account with children",
+               0,
+               0,
+               {{u"NUMERO_CONTA_MULTA"_s, 3201}},
                kFinancialChildren);
-        refuse("financial account with children, also inactive", 0, 0,
-               {{u"NUMERO_CONTA_MULTA"_s, 4102}}, kFinancialChildren);
-        refuse("financial account inactive", 0, 0, {{u"NUMERO_CONTA_MORA"_s, 1102009}},
+        refuse("financial account with children, also inactive",
+               0,
+               0,
+               {{u"NUMERO_CONTA_MULTA"_s, 4102}},
+               kFinancialChildren);
+        refuse("financial account inactive",
+               0,
+               0,
+               {{u"NUMERO_CONTA_MORA"_s, 1102009}},
                u"ATENÇÃO: A conta contábil Mora Diária (aba Parametros Financeiros) não está "
                "ativa. Por Favor, selecione outra."_s);
-        refuse("financial account found nowhere", 0, 0, {{u"NUMERO_CONTA_DESPESA"_s, 9999999}},
+        refuse("financial account found nowhere",
+               0,
+               0,
+               {{u"NUMERO_CONTA_DESPESA"_s, 9999999}},
                u"ATENÇÃO: A conta contábil despesa (aba Parametros Financeiros) não está ativa. "
                "Por Favor, selecione outra."_s);
-        refuse("financial account of another group", 0, 0,
+        refuse("financial account of another group",
+               0,
+               0,
                {{u"NUMERO_CONTA_ABATIMENTO"_s, 2102009}},
                u"ATENÇÃO: A conta contábil abatimento (aba Parametros Financeiros) não está "
                "ativa. Por Favor, selecione outra."_s);
-        pass("financial accounts, zero and empty clear the key", 0, 0,
-             {{u"NUMERO_CONTA_MULTA"_s, 3201001}, {u"NUMERO_CONTA_DESCONTO"_s, 0},
+        pass("financial accounts, zero and empty clear the key",
+             0,
+             0,
+             {{u"NUMERO_CONTA_MULTA"_s, 3201001},
+              {u"NUMERO_CONTA_DESCONTO"_s, 0},
               {u"NUMERO_CONTA_ABATIMENTO"_s, QVariant()}},
-             {{u"CODIGO_MULTA"_s, 38}, {u"CODIGO_DESCONTO"_s, QVariant()},
+             {{u"CODIGO_MULTA"_s, 38},
+              {u"CODIGO_DESCONTO"_s, QVariant()},
               {u"CODIGO_ABATIMENTO"_s, QVariant()}});
-        pass("financial account: the company's own before its head office's", 0, 0,
-             {{u"NUMERO_CONTA_MULTA"_s, 3201003}}, {{u"CODIGO_MULTA"_s, 1002}});
-        pass("financial account: the active one before the company's inactive one", 0, 0,
-             {{u"NUMERO_CONTA_DESCONTO"_s, 3201002}}, {{u"CODIGO_DESCONTO"_s, 39}});
+        pass("financial account: the company's own before its head office's",
+             0,
+             0,
+             {{u"NUMERO_CONTA_MULTA"_s, 3201003}},
+             {{u"CODIGO_MULTA"_s, 1002}});
+        pass("financial account: the active one before the company's inactive one",
+             0,
+             0,
+             {{u"NUMERO_CONTA_DESCONTO"_s, 3201002}},
+             {{u"CODIGO_DESCONTO"_s, 39}});
 
         // PIS/COFINS regime.
-        const QString cumulative =
-            u"A Incidencia Tributaria é Comulativa por isso é necessario informar o Código "
-            "Ajuste na aba Parâmetros Contábeis - Fiscais - PIS/COFINS! Por favor verifique "_s;
-        refuse("cumulative regime, adjustment code 0", 0, 0,
+        const QString cumulative
+            = u"A Incidencia Tributaria é Comulativa por isso é necessario informar o Código "
+              "Ajuste na aba Parâmetros Contábeis - Fiscais - PIS/COFINS! Por favor verifique "_s;
+        refuse("cumulative regime, adjustment code 0",
+               0,
+               0,
                {{u"INCIDENCIA_TRIB_PIS_COFINS"_s, 2}, {u"CODIGO_AJUSTE_PIS_COFINS"_s, 0}},
                cumulative);
-        refuse("cumulative regime, no adjustment code", 0, 0,
+        refuse("cumulative regime, no adjustment code",
+               0,
+               0,
                {{u"INCIDENCIA_TRIB_PIS_COFINS"_s, 2}, {u"CODIGO_AJUSTE_PIS_COFINS"_s, QVariant()}},
                cumulative);
-        pass("cumulative regime with an adjustment code", 0, 0,
+        pass("cumulative regime with an adjustment code",
+             0,
+             0,
              {{u"INCIDENCIA_TRIB_PIS_COFINS"_s, 2}, {u"CODIGO_AJUSTE_PIS_COFINS"_s, 1}},
              {{u"INCIDENCIA_TRIB_PIS_COFINS"_s, 2}});
-        pass("non-cumulative regime needs no code", 0, 0,
+        pass("non-cumulative regime needs no code",
+             0,
+             0,
              {{u"INCIDENCIA_TRIB_PIS_COFINS"_s, 1}, {u"CODIGO_AJUSTE_PIS_COFINS"_s, QVariant()}},
              {{u"INCIDENCIA_TRIB_PIS_COFINS"_s, 1}});
 
         // Tax accounts: any company's account with the number.
-        refuse("tax account found nowhere", 0, 0, {{u"CONTA_PIS"_s, 7777777}},
+        refuse("tax account found nowhere",
+               0,
+               0,
+               {{u"CONTA_PIS"_s, 7777777}},
                u"A conta contábil PIS (aba Parâmetros Contábeis/Fiscais - Contabilidade) não "
                "existe no Plano de Contas! Por favor verifique."_s,
-               u"TabSheet_ContabeisFiscais/TabSheet_Contabilidade"_s, u"E_CONTA_PIS"_s);
-        pass("tax account of another company", 0, 0,
+               u"TabSheet_ContabeisFiscais/TabSheet_Contabilidade"_s,
+               u"E_CONTA_PIS"_s);
+        pass("tax account of another company",
+             0,
+             0,
              {{u"CONTA_ICMS"_s, 2102009}, {u"CONTA_INSS"_s, 0}},
              {{u"ICMS"_s, 117}, {u"INSS"_s, QVariant()}});
-        pass("tax account: the company's own first", 0, 0, {{u"CONTA_FUNRURAL"_s, 3201003}},
+        pass("tax account: the company's own first",
+             0,
+             0,
+             {{u"CONTA_FUNRURAL"_s, 3201003}},
              {{u"FUNRURAL"_s, 1002}});
 
         // Country.
-        refuse("country found nowhere", 0, 0, {{u"CODIGO_PAIS"_s, 4444}},
+        refuse("country found nowhere",
+               0,
+               0,
+               {{u"CODIGO_PAIS"_s, 4444}},
                u"O País 4444 (aba Dados) não existe no cadastro de Países! Por favor "
                "verifique."_s,
-               u"TabSheet_Dados"_s, u"E_CODIGO_PAIS"_s);
-        refuse("country left empty", 0, 0, {{u"CODIGO_PAIS"_s, QVariant()}},
+               u"TabSheet_Dados"_s,
+               u"E_CODIGO_PAIS"_s);
+        refuse("country left empty",
+               0,
+               0,
+               {{u"CODIGO_PAIS"_s, QVariant()}},
                u"É necessário informar o País na aba Dados! Por favor verifique."_s,
-               u"TabSheet_Dados"_s, u"E_CODIGO_PAIS"_s);
+               u"TabSheet_Dados"_s,
+               u"E_CODIGO_PAIS"_s);
         pass("country", 0, 0, {{u"CODIGO_PAIS"_s, 639}}, {{u"ID_PAIS"_s, 2}});
 
         // Fundersul title kind.
-        refuse("title kind found nowhere", 0, 1, {{u"CODIGO_ESPECIE"_s, u"XYZ"_s}},
+        refuse("title kind found nowhere",
+               0,
+               1,
+               {{u"CODIGO_ESPECIE"_s, u"XYZ"_s}},
                u"A Espécie XYZ (aba Fundersul) não existe no cadastro de Espécies de Título! "
                "Por favor verifique."_s,
-               kFundersulPage, u"DBEdit84"_s);
-        pass("title kind", 0, 0, {{u"CODIGO_ESPECIE"_s, u"FUN"_s}},
-             {{u"ESPECIE_FUNDERSUL"_s, 4}});
+               kFundersulPage,
+               u"DBEdit84"_s);
+        pass("title kind", 0, 0, {{u"CODIGO_ESPECIE"_s, u"FUN"_s}}, {{u"ESPECIE_FUNDERSUL"_s, 4}});
 
         // Billing commitment under the unified chart.
-        const QString commitment =
-            u"Conta Contábil Título Faturamento inválida  ou não pertence ao Módulo "
-            "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
-        refuse("billing commitment inactive", 1, 0, {{u"EMPENHO_FATURA"_s, 1102009}},
+        const QString commitment
+            = u"Conta Contábil Título Faturamento inválida  ou não pertence ao Módulo "
+              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s;
+        refuse("billing commitment inactive", 1, 0, {{u"EMPENHO_FATURA"_s, 1102009}}, commitment);
+        refuse("billing commitment on an account with children",
+               1,
+               0,
+               {{u"EMPENHO_FATURA"_s, 1102}},
                commitment);
-        refuse("billing commitment on an account with children", 1, 0,
-               {{u"EMPENHO_FATURA"_s, 1102}}, commitment);
-        pass("billing commitment", 1, 0, {{u"EMPENHO_FATURA"_s, 1102001}},
+        pass("billing commitment",
+             1,
+             0,
+             {{u"EMPENHO_FATURA"_s, 1102001}},
              {{u"EMPENHO_FATURA"_s, 1102001}});
-        pass("billing commitment unchecked without the unified chart", 0, 0,
-             {{u"EMPENHO_FATURA"_s, 1102009}}, {{u"EMPENHO_FATURA"_s, 1102009}});
+        pass("billing commitment unchecked without the unified chart",
+             0,
+             0,
+             {{u"EMPENHO_FATURA"_s, 1102009}},
+             {{u"EMPENHO_FATURA"_s, 1102009}});
 
         // Fundersul payable title and account.
         const QVariantMap title{{u"GERAR_TITULO_PAGAR_FUNDERSUL"_s, 1},
@@ -399,26 +467,52 @@ private slots:
             typed.insert(u"OBJETO_CUSTO_FUNDERSUL"_s, costObject);
             return typed;
         };
-        refuse("cost centre without cost object", 1, 1, fundersul(2102007, QVariant()),
+        refuse("cost centre without cost object",
+               1,
+               1,
+               fundersul(2102007, QVariant()),
                u"É necessário informar o Objeto de Custo na Aba Fundersul! "_s);
-        refuse("cost object not linked to the account", 1, 1, fundersul(2102007, 5),
+        refuse("cost object not linked to the account",
+               1,
+               1,
+               fundersul(2102007, 5),
                u"Objeto de Custo Fundersul não permitido para esta Conta Contábil! Verificar "
                "Tabela de Rateio! "_s);
-        refuse("Fundersul account closed to finance", 1, 1, fundersul(2102012, QVariant()),
+        refuse("Fundersul account closed to finance",
+               1,
+               1,
+               fundersul(2102012, QVariant()),
                kFundersulAccount);
-        refuse("Fundersul account found nowhere", 1, 1, fundersul(9999999, QVariant()),
+        refuse("Fundersul account found nowhere",
+               1,
+               1,
+               fundersul(9999999, QVariant()),
                kFundersulAccount);
-        pass("Fundersul account with a linked cost object", 1, 1, fundersul(2102007, 3),
+        pass("Fundersul account with a linked cost object",
+             1,
+             1,
+             fundersul(2102007, 3),
              {{u"CONTA_CONTABIL_FUNDERSUL"_s, 26}, {u"OBJETO_CUSTO_FUNDERSUL"_s, 3}});
-        pass("Fundersul account without cost centre clears the cost object", 1, 1,
+        pass("Fundersul account without cost centre clears the cost object",
+             1,
+             1,
              fundersul(2102001, 3),
              {{u"CONTA_CONTABIL_FUNDERSUL"_s, 20}, {u"OBJETO_CUSTO_FUNDERSUL"_s, QVariant()}});
         // Turning the title off empties its codes, the account among them.
-        pass("Fundersul account emptied", 1, 1, {{u"GERAR_TITULO_PAGAR_FUNDERSUL"_s, 0}},
+        pass("Fundersul account emptied",
+             1,
+             1,
+             {{u"GERAR_TITULO_PAGAR_FUNDERSUL"_s, 0}},
              {{u"CONTA_CONTABIL_FUNDERSUL"_s, QVariant()}});
-        refuse("own chart: Fundersul account found nowhere", 0, 1, fundersul(9999999, 3),
+        refuse("own chart: Fundersul account found nowhere",
+               0,
+               1,
+               fundersul(9999999, 3),
                kFundersulAccount);
-        pass("own chart: Fundersul account resolved at save", 0, 1, fundersul(2102010, 3),
+        pass("own chart: Fundersul account resolved at save",
+             0,
+             1,
+             fundersul(2102010, 3),
              {{u"CONTA_CONTABIL_FUNDERSUL"_s, 28}, {u"OBJETO_CUSTO_FUNDERSUL"_s, 3}});
 
         auto titleWith = [&](const QString &name, const QVariant &value) {
@@ -426,18 +520,30 @@ private slots:
             typed.insert(name, value);
             return typed;
         };
-        const QString incompleteTitle =
-            u"Quando marcar o campo \"Gerar Título a Pagar\" na aba Fundersul, é necessário "
-            "informar os campos: Alíquota Fundersul, Empresa Local, Espécie, Fornecedor e "
-            "Conta Contábil! "_s;
-        refuse("payable title with rate 0", 0, 1, titleWith(u"ALIQUOTA_FUNDERSUL"_s, 0),
+        const QString incompleteTitle
+            = u"Quando marcar o campo \"Gerar Título a Pagar\" na aba Fundersul, é necessário "
+              "informar os campos: Alíquota Fundersul, Empresa Local, Espécie, Fornecedor e "
+              "Conta Contábil! "_s;
+        refuse("payable title with rate 0",
+               0,
+               1,
+               titleWith(u"ALIQUOTA_FUNDERSUL"_s, 0),
                incompleteTitle);
-        refuse("payable title without supplier", 0, 1,
-               titleWith(u"FORNECEDOR_FUNDERSUL"_s, QVariant()), incompleteTitle);
-        pass("payable title", 0, 1, title,
-             {{u"GERAR_TITULO_PAGAR_FUNDERSUL"_s, 1}, {u"ESPECIE_FUNDERSUL"_s, 4},
+        refuse("payable title without supplier",
+               0,
+               1,
+               titleWith(u"FORNECEDOR_FUNDERSUL"_s, QVariant()),
+               incompleteTitle);
+        pass("payable title",
+             0,
+             1,
+             title,
+             {{u"GERAR_TITULO_PAGAR_FUNDERSUL"_s, 1},
+              {u"ESPECIE_FUNDERSUL"_s, 4},
               {u"CONTA_CONTABIL_FUNDERSUL"_s, 28}});
-        pass("payable title unchecked without Fundersul", 0, 0,
+        pass("payable title unchecked without Fundersul",
+             0,
+             0,
              titleWith(u"FORNECEDOR_FUNDERSUL"_s, QVariant()),
              {{u"FORNECEDOR_FUNDERSUL"_s, QVariant()}});
 
@@ -451,7 +557,10 @@ private slots:
             typed.insert(changes);
             return typed;
         };
-        refuse("method rate 0", 0, 0, methodsWith({{u"METODO_AJUS_ALIQUOTA_COFINS_B"_s, 0}}),
+        refuse("method rate 0",
+               0,
+               0,
+               methodsWith({{u"METODO_AJUS_ALIQUOTA_COFINS_B"_s, 0}}),
                u"ATENÇÃO: É necessário informar a Alíquota COFINS do Método B. Por favor "
                "verifique!"_s);
         const QVariantMap automatic{{u"METODO_AJUS_LANC_AUTOMATICO"_s, 1},
@@ -461,15 +570,24 @@ private slots:
                                     {u"METODO_AJUS_MOTIVO_EX"_s, u"Ajuste EX"_s}};
         QVariantMap blankReason = methodsWith(automatic);
         blankReason.insert(u"METODO_AJUS_MOTIVO_MI"_s, u"   "_s);
-        refuse("automatic posting, reason of blanks", 0, 0, blankReason,
+        refuse("automatic posting, reason of blanks",
+               0,
+               0,
+               blankReason,
                u"ATENÇÃO: É necessário informar o Motivo do Ajuste MI do ajuste automático. "
                "Por favor verifique!"_s);
         QVariantMap noCreditType = methodsWith(automatic);
         noCreditType.insert(u"METODO_AJUS_TIPO_CREDITO"_s, 0);
-        refuse("automatic posting, credit type 0", 0, 0, noCreditType,
+        refuse("automatic posting, credit type 0",
+               0,
+               0,
+               noCreditType,
                u"ATENÇÃO: É necessário informar o Tipo de Crédito do ajuste automático. Por "
                "favor verifique!"_s);
-        pass("presumed-credit methods with automatic posting", 0, 0, methodsWith(automatic),
+        pass("presumed-credit methods with automatic posting",
+             0,
+             0,
+             methodsWith(automatic),
              {{u"METODO_AJUS_MOTIVO_EX"_s, u"Ajuste EX"_s}});
 
         // Rate-differential adjustment E110.
@@ -477,55 +595,83 @@ private slots:
                                {u"GERA_OUTROS_CRED_DIFAL_E110"_s, 0},
                                {u"GERA_OUTROS_DEB_DIFAL_E110"_s, 0},
                                {u"GERA_EXTRA_APURACAO_DIFAL_E110"_s, 0}};
-        refuse("E110 adjustment with no field marked", 0, 0, e110,
+        refuse("E110 adjustment with no field marked",
+               0,
+               0,
+               e110,
                u"ATENÇÃO: Quando marcar o campo \"Gera ajuste automático E110\" na aba "
                "Diferencial de Alíquota, é necessário marcar em quais campos devemos gerar "
                "valor no \"Registro E110\"!"_s,
                kEfdDifferential);
         QVariantMap oneMarked = e110;
         oneMarked.insert(u"GERA_EXTRA_APURACAO_DIFAL_E110"_s, 1);
-        pass("E110 adjustment with one field marked", 0, 0, oneMarked,
+        pass("E110 adjustment with one field marked",
+             0,
+             0,
+             oneMarked,
              {{u"GERA_AJUSTE_DIFAL_E110"_s, 1}});
 
         // Portaria CAT 66/2018 codes.
         const QString isentas = u"ATENÇÃO: É necessário informar o campo \"Código Ajuste "
                                 "Isentas/Não tributadas e Outras\".!"_s;
-        refuse("CAT 66 exempt code of blanks", 0, 0,
-               {{u"GERA_REGISTRO_C197_PCAT66"_s, 1}, {u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s, u"  "_s},
+        refuse("CAT 66 exempt code of blanks",
+               0,
+               0,
+               {{u"GERA_REGISTRO_C197_PCAT66"_s, 1},
+                {u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s, u"  "_s},
                 {u"COD_AJUSTE_ICMS_ST_PCAT66"_s, u"SP10090721"_s}},
-               isentas, kEfdCat66, u"E_COD_AJUSTE_ISENTAS_OUT_PCAT66"_s);
-        refuse("CAT 66 ST code missing", 0, 0,
+               isentas,
+               kEfdCat66,
+               u"E_COD_AJUSTE_ISENTAS_OUT_PCAT66"_s);
+        refuse("CAT 66 ST code missing",
+               0,
+               0,
                {{u"GERA_REGISTRO_D197_PCAT66"_s, 1},
                 {u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s, u"SP10090719"_s},
                 {u"COD_AJUSTE_ICMS_ST_PCAT66"_s, QVariant()}},
                u"ATENÇÃO: É necessário informar o campo \"Código Ajuste ICMS ST na Condição de "
                "Substituído\".!"_s,
-               kEfdCat66, u"E_COD_AJUSTE_ICMS_ST_PCAT66"_s);
-        pass("CAT 66 codes not required with both flags off", 0, 0,
-             {{u"GERA_REGISTRO_C197_PCAT66"_s, 0}, {u"GERA_REGISTRO_D197_PCAT66"_s, 0},
+               kEfdCat66,
+               u"E_COD_AJUSTE_ICMS_ST_PCAT66"_s);
+        pass("CAT 66 codes not required with both flags off",
+             0,
+             0,
+             {{u"GERA_REGISTRO_C197_PCAT66"_s, 0},
+              {u"GERA_REGISTRO_D197_PCAT66"_s, 0},
               {u"COD_AJUSTE_ISENTAS_OUT_PCAT66"_s, u" "_s}},
              {{u"GERA_REGISTRO_C197_PCAT66"_s, 0}});
 
         // Record 1601: never refuses, always stores the receivables movement.
-        pass("record 1601 stores the receivables movement", 0, 0,
+        pass("record 1601 stores the receivables movement",
+             0,
+             0,
              {{u"GERAR_REGISTRO_1601"_s, 1}, {u"MOV_RECEBER_1601"_s, 0}},
              {{u"MOV_RECEBER_1601"_s, 1}});
-        pass("record 1601 off leaves the receivables movement", 0, 0,
+        pass("record 1601 off leaves the receivables movement",
+             0,
+             0,
              {{u"GERAR_REGISTRO_1601"_s, 0}, {u"MOV_RECEBER_1601"_s, 0}},
              {{u"MOV_RECEBER_1601"_s, 0}});
 
         // Passwords the cipher cannot carry as typed.
-        refuse("password too long", 0, 0,
+        refuse("password too long",
+               0,
+               0,
                {{u"SENHA_AUTENTICACAO"_s, u"compras"_s}, {u"SENHA_FINANC"_s, QString(147, u'x')}},
                u"A senha do E-Mail Setor Financeiro (aba Parâmetros Internet) não pôde ser "
                "gravada.\nSenha longa demais para ser gravada cifrada: o limite é de 146 "
                "caracteres."_s,
-               u"TabSheet_Internet"_s, u"E_SENHA_FINANC"_s);
-        refuse("password outside Latin-1", 0, 0, {{u"SENHA_AUTENTICACAO"_s, u"senha€"_s}},
+               u"TabSheet_Internet"_s,
+               u"E_SENHA_FINANC"_s);
+        refuse("password outside Latin-1",
+               0,
+               0,
+               {{u"SENHA_AUTENTICACAO"_s, u"senha€"_s}},
                u"A senha do E-Mail Setor Compras (aba Parâmetros Internet) não pôde ser "
                "gravada.\nA senha contém caracteres fora do conjunto Latin-1 e não pode ser "
                "gravada."_s,
-               u"TabSheet_Internet"_s, u"E_SENHA_AUTENTICACAO"_s);
+               u"TabSheet_Internet"_s,
+               u"E_SENHA_AUTENTICACAO"_s);
 
         // Only the first rule broken speaks.
         QVariantMap several = e110;
@@ -603,7 +749,8 @@ private slots:
         onRecordForm([&] {
             type({{u"SENHA_AUTENTICACAO"_s, compras}, {u"SENHA_FINANC"_s, financeiro}});
             if (path == u"refused"_s) {
-                type({{u"GERA_AJUSTE_DIFAL_E110"_s, 1}, {u"GERA_OUTROS_CRED_DIFAL_E110"_s, 0},
+                type({{u"GERA_AJUSTE_DIFAL_E110"_s, 1},
+                      {u"GERA_OUTROS_CRED_DIFAL_E110"_s, 0},
                       {u"GERA_OUTROS_DEB_DIFAL_E110"_s, 0},
                       {u"GERA_EXTRA_APURACAO_DIFAL_E110"_s, 0}});
                 save();
@@ -643,30 +790,32 @@ private slots:
         showCompany();
         QString front;
         QString focused;
-        onRecordForm([&] {
-            const auto typeInto = [this](const QString &name, const QString &text) {
-                auto *edit = m_fx->recordForm()->findChild<QLineEdit *>(name);
-                m_fx->recordForm()->bringToFront(name);
-                edit->setFocus();
-                edit->selectAll();
-                edit->insert(text);
-            };
-            typeInto(u"E_CODIGO_EMPRESA"_s, u"77"_s);
-            typeInto(u"DBEdit2"_s, u"Laticínios Serra Azul Ltda"_s);
-            typeInto(u"E_UF"_s, u"MS"_s);
-            typeInto(u"E_CODIGO_PAIS"_s, u"1058"_s);
-            typeInto(u"E_CONTA_PIS"_s, u"2102002"_s);
-            typeInto(u"E_CONTA_ICMS"_s, u"2102099"_s);
-            m_fx->recordForm()->bringToFront(u"TabSheet_Dados"_s);
-            m_fx->recordForm()->B_Grava()->click();
-            front = frontPages();
-            focused = focusedControl();
-            QVERIFY(m_fx->recordForm()->isVisible());
-            QVERIFY(row().isEditing());
-            QCOMPARE(column(u"CONTA_ICMS"_s).asString(), u"2102099"_s);
-            typeInto(u"E_CONTA_ICMS"_s, u"2102005"_s);
-            m_fx->recordForm()->B_Grava()->click();
-        }, m_fx->list->B_Novo());
+        onRecordForm(
+            [&] {
+                const auto typeInto = [this](const QString &name, const QString &text) {
+                    auto *edit = m_fx->recordForm()->findChild<QLineEdit *>(name);
+                    m_fx->recordForm()->bringToFront(name);
+                    edit->setFocus();
+                    edit->selectAll();
+                    edit->insert(text);
+                };
+                typeInto(u"E_CODIGO_EMPRESA"_s, u"77"_s);
+                typeInto(u"DBEdit2"_s, u"Laticínios Serra Azul Ltda"_s);
+                typeInto(u"E_UF"_s, u"MS"_s);
+                typeInto(u"E_CODIGO_PAIS"_s, u"1058"_s);
+                typeInto(u"E_CONTA_PIS"_s, u"2102002"_s);
+                typeInto(u"E_CONTA_ICMS"_s, u"2102099"_s);
+                m_fx->recordForm()->bringToFront(u"TabSheet_Dados"_s);
+                m_fx->recordForm()->B_Grava()->click();
+                front = frontPages();
+                focused = focusedControl();
+                QVERIFY(m_fx->recordForm()->isVisible());
+                QVERIFY(row().isEditing());
+                QCOMPARE(column(u"CONTA_ICMS"_s).asString(), u"2102099"_s);
+                typeInto(u"E_CONTA_ICMS"_s, u"2102005"_s);
+                m_fx->recordForm()->B_Grava()->click();
+            },
+            m_fx->list->B_Novo());
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text,
                  u"A conta contábil ICMS (aba Parâmetros Contábeis/Fiscais - Contabilidade) "
@@ -697,8 +846,7 @@ private slots:
             << u"DBEdit12"_s << u"11222333000180"_s << u"CNPJ Inválido !"_s << u"CGC"_s
             << QString();
         QTest::newRow("valid CNPJ in the masked edit")
-            << u"DBEdit12"_s << u"11222333000181"_s << QString() << u"CGC"_s
-            << u"11222333000181"_s;
+            << u"DBEdit12"_s << u"11222333000181"_s << QString() << u"CGC"_s << u"11222333000181"_s;
         QTest::newRow("unknown postal code")
             << u"E_CEP"_s << u"99999999"_s << u"Cep inválido ou não cadastrado"_s << u"CEP"_s
             << QString();

@@ -62,7 +62,8 @@ private:
 
     // Opens the record form with a button of the list and fills it with typing; the form
     // that opens must be the list's own.
-    void onRecordForm(TF_Empresa *list, QToolButton *button,
+    void onRecordForm(TF_Empresa *list,
+                      QToolButton *button,
                       const QList<std::pair<QString, QString>> &typing)
     {
         QObject *owner = nullptr;
@@ -81,8 +82,8 @@ private:
 
     QString storedName(int company)
     {
-        return stored(u"SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %1"_s
-                          .arg(company))
+        return stored(u"SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %1"_s.arg(
+                          company))
             .toString();
     }
 
@@ -114,7 +115,8 @@ private slots:
         tavro::db::Query &list = *window->Q_Empresa;
         const int before = list.recordCount();
 
-        onRecordForm(window, window->B_Novo(),
+        onRecordForm(window,
+                     window->B_Novo(),
                      {{u"CODIGO_EMPRESA"_s, u"500"_s},
                       {u"RAZAO_SOCIAL"_s, u"Cerealista Vale Verde Ltda"_s},
                       {u"CIDADE"_s, u"Maracaju"_s},
@@ -127,7 +129,8 @@ private slots:
         QCOMPARE(list.recordCount(), before + 1);
         QVERIFY(list.locate(u"CODIGO_EMPRESA"_s, {500}));
 
-        onRecordForm(window, window->B_Altera(),
+        onRecordForm(window,
+                     window->B_Altera(),
                      {{u"RAZAO_SOCIAL"_s, u"Cerealista Vale Verde S.A."_s}});
         QCOMPARE(stored(u"SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA"
                         " WHERE CODIGO_EMPRESA = 500"_s)
@@ -137,9 +140,9 @@ private slots:
 
         window->B_Exclui()->click();
         QVERIFY(m_questions.contains(u"Deseja excluir registro?"_s));
-        QVERIFY(stored(u"SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 500"_s)
-                    .toInt()
-                == 0);
+        QVERIFY(
+            stored(u"SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 500"_s).toInt()
+            == 0);
         QCOMPARE(list.recordCount(), before);
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     }
@@ -164,8 +167,7 @@ private slots:
         onRecordForm(second, second->B_Altera(), {{u"RAZAO_SOCIAL"_s, u"Segunda Janela"_s}});
         QCOMPARE(storedName(2), u"Segunda Janela"_s);
         QCOMPARE(storedName(1), u"Primeira Janela"_s);
-        QCOMPARE(second->Q_Empresa->fieldByName(u"RAZAO_SOCIAL"_s).asString(),
-                 u"Segunda Janela"_s);
+        QCOMPARE(second->Q_Empresa->fieldByName(u"RAZAO_SOCIAL"_s).asString(), u"Segunda Janela"_s);
 
         second->B_Sair()->click();
         QVERIFY(!second->isVisible());
@@ -174,8 +176,7 @@ private slots:
         onRecordForm(first, first->B_Altera(), {{u"RAZAO_SOCIAL"_s, u"Ainda Trabalha"_s}});
         QCOMPARE(storedName(1), u"Ainda Trabalha"_s);
         QCOMPARE(storedName(2), u"Segunda Janela"_s);
-        QCOMPARE(first->Q_Empresa->fieldByName(u"RAZAO_SOCIAL"_s).asString(),
-                 u"Ainda Trabalha"_s);
+        QCOMPARE(first->Q_Empresa->fieldByName(u"RAZAO_SOCIAL"_s).asString(), u"Ainda Trabalha"_s);
     }
 };
 

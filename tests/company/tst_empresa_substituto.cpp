@@ -33,7 +33,8 @@ private:
     // The new row of the list, with act run while the dialog is open.
     void newSubstitute(const std::function<void()> &act)
     {
-        whileOpen(dialog(), [this] { dialog()->NovoRegistro(&substitutes()); }, act);
+        whileOpen(
+            dialog(), [this] { dialog()->NovoRegistro(&substitutes()); }, act);
     }
 
     // The company's registrations as "UF|number", by state.
@@ -45,8 +46,7 @@ private:
 
     void setFlag(const QString &flag)
     {
-        m_fx->db.exec(
-            u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_INSCRICAO_ESTADUAL = %1"_s.arg(flag));
+        m_fx->db.exec(u"UPDATE TAVRO.CONFIG_TAVRO SET VALIDAR_INSCRICAO_ESTADUAL = %1"_s.arg(flag));
     }
 
     // The checker of the build, or one that cannot be loaded: a registration that reaches

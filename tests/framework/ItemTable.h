@@ -29,7 +29,8 @@ inline void createItemTable(tavro::db::SqliteConnection &connection)
 }
 
 // The items as a list form holds them: cached updates written by an update object.
-inline void prepareItemQuery(tavro::db::Query &query, tavro::db::UpdateSql &update,
+inline void prepareItemQuery(tavro::db::Query &query,
+                             tavro::db::UpdateSql &update,
                              const QString &sql)
 {
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -52,7 +53,8 @@ struct ItemDatabase
     {
         // A fresh database, and no window remembered from an earlier test (place, size,
         // columns and sort of a list are kept per user in the settings file).
-        QSettings(tavro::Settings::filePath(), QSettings::IniFormat).remove(QStringLiteral("windows"));
+        QSettings(tavro::Settings::filePath(), QSettings::IniFormat)
+            .remove(QStringLiteral("windows"));
         createItemTable(*suite.sqlite);
         dataModule = std::make_unique<TDataModule_Library>(nullptr);
         dataModule->Database1->setHandle(suite.handle());

@@ -66,8 +66,8 @@ public:
         addToolButton(B_Extra);
         // The code edit of a derived form: looks the name up when the user leaves it.
         E_NOME->setExitHandler([this] {
-            log << u"exit "_s + (MainTable ? MainTable->fieldByName(u"NOME"_s).asString()
-                                             : QString());
+            log << u"exit "_s
+                       + (MainTable ? MainTable->fieldByName(u"NOME"_s).asString() : QString());
             if (refuseExit) {
                 throw tavro::Error(u"Nome inválido"_s);
             }
@@ -118,9 +118,8 @@ struct Caller
 
     QString storedName(int codigo)
     {
-        return query.locate(u"CODIGO"_s, {codigo})
-                   ? query.fieldByName(u"NOME"_s).asString()
-                   : QString();
+        return query.locate(u"CODIGO"_s, {codigo}) ? query.fieldByName(u"NOME"_s).asString()
+                                                   : QString();
     }
 
     db::Query query;
@@ -149,7 +148,7 @@ ModalAnswers::Answer press(QMessageBox::StandardButton which)
 
 QMessageBox::StandardButton buttonNamed(const QString &name)
 {
-    return name == u"Yes"_s ? QMessageBox::Yes
+    return name == u"Yes"_s  ? QMessageBox::Yes
            : name == u"No"_s ? QMessageBox::No
                              : QMessageBox::Cancel;
 }
@@ -173,8 +172,7 @@ public:
                 return;
             }
             seen << box->text();
-            box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)
-                ->click();
+            box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
         });
         m_timer.start(20);
     }
@@ -233,8 +231,7 @@ private:
 
     qint64 stored(const QString &where)
     {
-        return m_db->scalar(u"SELECT COUNT(*) FROM TAVRO.ITEM_TESTE WHERE "_s + where)
-            .toLongLong();
+        return m_db->scalar(u"SELECT COUNT(*) FROM TAVRO.ITEM_TESTE WHERE "_s + where).toLongLong();
     }
 
 private slots:
@@ -258,10 +255,10 @@ private slots:
     {
         TF_DetailGrid2 base(nullptr);
         QCOMPARE(base.objectName(), u"F_DetailGrid2"_s);
-        const QList<std::tuple<QToolButton *, QString, QString>> buttons{
-            {base.B_Novo(), u"&Novo"_s, u"Grava e insere um novo registro"_s},
-            {base.B_Grava(), u"&Grava"_s, u"Grava e fecha a tela"_s},
-            {base.B_Sair(), u"&Sair"_s, u"Fechar a tela"_s}};
+        const QList<std::tuple<QToolButton *, QString, QString>>
+            buttons{{base.B_Novo(), u"&Novo"_s, u"Grava e insere um novo registro"_s},
+                    {base.B_Grava(), u"&Grava"_s, u"Grava e fecha a tela"_s},
+                    {base.B_Sair(), u"&Sair"_s, u"Fechar a tela"_s}};
         for (const auto &[button, caption, hint] : buttons) {
             QCOMPARE(button->text(), caption);
             QCOMPARE(button->toolTip(), hint);
@@ -271,14 +268,13 @@ private slots:
         QStringList menu;
         for (QAction *entry : base.PopupMenu1()->actions())
             menu << entry->objectName() + u' ' + entry->shortcut().toString();
-        QCOMPARE(menu, (QStringList{u"Novo1 Ins"_s, u"Grava1 Ctrl+S"_s, u"N1 "_s,
-                                    u"Sair1 Esc"_s}));
+        QCOMPARE(menu, (QStringList{u"Novo1 Ins"_s, u"Grava1 Ctrl+S"_s, u"N1 "_s, u"Sair1 Esc"_s}));
         QVERIFY(base.N1()->isSeparator());
         menu.clear();
         for (QAction *entry : base.PopupMenu2()->actions())
             menu << entry->text() + u' ' + entry->shortcut().toString();
-        QCOMPARE(menu, (QStringList{u"&Adiciona Ins"_s, u"&Modifica Alt+Return"_s,
-                                    u"&Exclui Ctrl+Del"_s}));
+        QCOMPARE(menu,
+                 (QStringList{u"&Adiciona Ins"_s, u"&Modifica Alt+Return"_s, u"&Exclui Ctrl+Del"_s}));
         // The child-row entries are the derived form's to attach: the form's own keys stay.
         QVERIFY(!base.actions().contains(base.Adiciona1()));
         QVERIFY(base.actions().contains(base.Novo1()));
@@ -290,14 +286,26 @@ private slots:
         // Adiciona1 Exclui1 Grava1 Modifica1 Novo1 Sair1
         QTest::addColumn<QStringList>("captions");
         QTest::newRow("Portuguese") << 1
-                                    << QStringList{u"&Adiciona"_s, u"&Exclui"_s, u"&Grava"_s,
-                                                   u"&Modifica"_s, u"&Novo"_s, u"&Sair"_s};
+                                    << QStringList{u"&Adiciona"_s,
+                                                   u"&Exclui"_s,
+                                                   u"&Grava"_s,
+                                                   u"&Modifica"_s,
+                                                   u"&Novo"_s,
+                                                   u"&Sair"_s};
         QTest::newRow("Spanish") << 2
-                                 << QStringList{u"&Añade"_s, u"&Borra"_s, u"&Grava"_s,
-                                                u"&Modifica"_s, u"&Nuevo"_s, u"&Salir"_s};
+                                 << QStringList{u"&Añade"_s,
+                                                u"&Borra"_s,
+                                                u"&Grava"_s,
+                                                u"&Modifica"_s,
+                                                u"&Nuevo"_s,
+                                                u"&Salir"_s};
         QTest::newRow("English") << 3
-                                 << QStringList{u"&Adds"_s, u"&Delete"_s, u"&Grava"_s,
-                                                u"&Modifica"_s, u"&New"_s, u"E&xit"_s};
+                                 << QStringList{u"&Adds"_s,
+                                                u"&Delete"_s,
+                                                u"&Grava"_s,
+                                                u"&Modifica"_s,
+                                                u"&New"_s,
+                                                u"E&xit"_s};
     }
 
     // The menu entries follow the dispatcher; the prompts stay Portuguese.
@@ -307,9 +315,12 @@ private slots:
         QFETCH(QStringList, captions);
         ui::LanguageDispatcher *dispatcher = m_db->dataModule->siLangDispatcher_Main;
         dispatcher->setActiveLanguage(language);
-        const QStringList seen{form()->Adiciona1()->text(), form()->Exclui1()->text(),
-                               form()->Grava1()->text(),    form()->Modifica1()->text(),
-                               form()->Novo1()->text(),     form()->Sair1()->text()};
+        const QStringList seen{form()->Adiciona1()->text(),
+                               form()->Exclui1()->text(),
+                               form()->Grava1()->text(),
+                               form()->Modifica1()->text(),
+                               form()->Novo1()->text(),
+                               form()->Sair1()->text()};
         QCOMPARE(seen, captions);
 
         QMessageBox::StandardButton answer = QMessageBox::NoButton;
@@ -363,20 +374,19 @@ private slots:
         QTest::addColumn<QString>("storedName"); // item 1, or the new item 60
         QTest::addColumn<QString>("listedName");
 
-        QTest::newRow("new row left empty") << true << u"ADMIN"_s << false << QString()
-                                            << QStringList() << QString() << QString();
+        QTest::newRow("new row left empty")
+            << true << u"ADMIN"_s << false << QString() << QStringList() << QString() << QString();
         QTest::newRow("new row with a default") << true << u"ADMIN"_s << true << QString()
-                                                << QStringList{u"No"_s} << QString()
-                                                << QString();
-        QTest::newRow("typed, No") << false << u"ADMIN"_s << false << u"x"_s
-                                   << QStringList{u"No"_s} << u"Ana"_s << u"Ana"_s;
+                                                << QStringList{u"No"_s} << QString() << QString();
+        QTest::newRow("typed, No") << false << u"ADMIN"_s << false << u"x"_s << QStringList{u"No"_s}
+                                   << u"Ana"_s << u"Ana"_s;
         QTest::newRow("typed, Cancel, then No")
             << false << u"ADMIN"_s << false << u"x"_s << QStringList{u"Cancel"_s, u"No"_s}
             << u"Ana"_s << u"Ana"_s;
         QTest::newRow("typed, Yes") << false << u"ADMIN"_s << false << u"x"_s
                                     << QStringList{u"Yes"_s} << u"Anax"_s << u"Anax"_s;
-        QTest::newRow("view only") << false << u"CONSULTA"_s << false << u"x"_s
-                                   << QStringList() << u"Ana"_s << u"Ana"_s;
+        QTest::newRow("view only")
+            << false << u"CONSULTA"_s << false << u"x"_s << QStringList() << u"Ana"_s << u"Ana"_s;
     }
 
     // Esc after changes asks before closing; whatever is left unsaved is gone afterwards.
@@ -429,8 +439,8 @@ private slots:
 
         QVERIFY(modal.allAnswered());
         QCOMPARE(unexpected.seen, QStringList());
-        QCOMPARE(prompt, answers.isEmpty() ? QString()
-                                           : u"Dados alterados. Deseja gravar o registro?"_s);
+        QCOMPARE(prompt,
+                 answers.isEmpty() ? QString() : u"Dados alterados. Deseja gravar o registro?"_s);
         if (answers.contains(u"Cancel"_s))
             QCOMPARE(keptWhileOpen, u"Ana"_s + typed);
         QVERIFY(!form()->isVisible());
@@ -614,10 +624,14 @@ private slots:
             int showsBefore;
         };
         const auto look = [this](int showsBefore) {
-            return Seen{form()->B_Grava()->isEnabled(), form()->B_Novo()->isEnabled(),
-                        form()->Grava1()->isEnabled(),  form()->Novo1()->isEnabled(),
-                        form()->B_Extra->isEnabled(),   form()->B_Sair()->isEnabled(),
-                        form()->Sair1()->isEnabled(),   form()->G_Filhos->isReadOnly(),
+            return Seen{form()->B_Grava()->isEnabled(),
+                        form()->B_Novo()->isEnabled(),
+                        form()->Grava1()->isEnabled(),
+                        form()->Novo1()->isEnabled(),
+                        form()->B_Extra->isEnabled(),
+                        form()->B_Sair()->isEnabled(),
+                        form()->Sair1()->isEnabled(),
+                        form()->G_Filhos->isReadOnly(),
                         showsBefore};
         };
         QList<Seen> seen;

@@ -29,8 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kBase =
-    u"SELECT CODIGO, NOME, VALOR FROM TAVRO.ITEM_TESTE WHERE CODIGO >= :MINIMO"_s;
+const QString kBase = u"SELECT CODIGO, NOME, VALOR FROM TAVRO.ITEM_TESTE WHERE CODIGO >= :MINIMO"_s;
 
 // The smallest list a module would derive: the items from a minimum code on, in a grid,
 // with the three record buttons counted instead of opening a record form.
@@ -134,9 +133,8 @@ private:
     void filterWith(const std::function<void(TF_FiltroGlobal *)> &answer)
     {
         ModalAnswers answers;
-        answers.add(u"F_FiltroGlobal"_s, [answer](QWidget *window) {
-            answer(qobject_cast<TF_FiltroGlobal *>(window));
-        });
+        answers.add(u"F_FiltroGlobal"_s,
+                    [answer](QWidget *window) { answer(qobject_cast<TF_FiltroGlobal *>(window)); });
         m_list->B_Filtro()->click();
         QVERIFY(answers.allAnswered());
     }
@@ -205,17 +203,41 @@ private slots:
             QKeySequence shortcut;
         };
         const QList<Entry> entries{
-            {m_list->B_Novo(), u"&Novo"_s, u"Cria um novo registro"_s, true, m_list->Novo1(),
+            {m_list->B_Novo(),
+             u"&Novo"_s,
+             u"Cria um novo registro"_s,
+             true,
+             m_list->Novo1(),
              QKeySequence(Qt::Key_Insert)},
-            {m_list->B_Altera(), u"&Altera"_s, u"Altera o registro corrente"_s, true,
-             m_list->Altera1(), QKeySequence(Qt::ALT | Qt::Key_Return)},
-            {m_list->B_Exclui(), u"&Exclui"_s, u"Exclui o registro corrente"_s, true,
-             m_list->Exclui1(), QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-            {m_list->B_Filtro(), u"&Filtro"_s, u"Filtra os dados"_s, true, m_list->Filtro1(),
+            {m_list->B_Altera(),
+             u"&Altera"_s,
+             u"Altera o registro corrente"_s,
+             true,
+             m_list->Altera1(),
+             QKeySequence(Qt::ALT | Qt::Key_Return)},
+            {m_list->B_Exclui(),
+             u"&Exclui"_s,
+             u"Exclui o registro corrente"_s,
+             true,
+             m_list->Exclui1(),
+             QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+            {m_list->B_Filtro(),
+             u"&Filtro"_s,
+             u"Filtra os dados"_s,
+             true,
+             m_list->Filtro1(),
              QKeySequence(Qt::CTRL | Qt::Key_F)},
-            {m_list->B_Print(), u"&Imprime"_s, u"Imprime relatório de conferência"_s, false,
-             m_list->Imprime1(), QKeySequence(Qt::CTRL | Qt::Key_P)},
-            {m_list->B_Sair(), u"&Sair"_s, u"Fechar a tela"_s, true, m_list->Sair1(),
+            {m_list->B_Print(),
+             u"&Imprime"_s,
+             u"Imprime relatório de conferência"_s,
+             false,
+             m_list->Imprime1(),
+             QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {m_list->B_Sair(),
+             u"&Sair"_s,
+             u"Fechar a tela"_s,
+             true,
+             m_list->Sair1(),
              QKeySequence(Qt::ALT | Qt::Key_F4)},
         };
         ItemList fresh;
@@ -369,8 +391,7 @@ private slots:
                                   << QStringList{u"2"_s, u"10"_s};
         QTest::newRow("cancelled") << QString() << u"NOME <> 'Carla'"_s << false << false << all;
         QTest::newRow("the statement the list holds")
-            << u"CODIGO > 2"_s << u"CODIGO > 2"_s << true << false
-            << QStringList{u"3"_s, u"10"_s};
+            << u"CODIGO > 2"_s << u"CODIGO > 2"_s << true << false << QStringList{u"3"_s, u"10"_s};
         // Compared exactly: the value's case changes what the list shows.
         QTest::newRow("a value changed only in its case")
             << u"NOME <> 'carla'"_s << u"NOME <> 'Carla'"_s << true << true
@@ -478,7 +499,7 @@ private slots:
 
     void titleClicks_data()
     {
-        QTest::addColumn<bool>("filterFirst"); // a filter with a criterion and a sort
+        QTest::addColumn<bool>("filterFirst");  // a filter with a criterion and a sort
         QTest::addColumn<QList<int>>("clicks"); // grid columns clicked, in order
         QTest::addColumn<QString>("orderLine");
         QTest::addColumn<QStringList>("codes");
@@ -540,8 +561,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("previewed");
         QTest::newRow("no grid assigned") << false << false << QString() << false;
-        QTest::newRow("nothing to print") << true << true
-                                          << u"Não há registros para imprimir."_s << false;
+        QTest::newRow("nothing to print")
+            << true << true << u"Não há registros para imprimir."_s << false;
         QTest::newRow("rows") << true << false << QString() << true;
     }
 
@@ -585,9 +606,8 @@ private slots:
     {
         QTest::addColumn<QString>("behind"); // what another session did to the row
         QTest::addColumn<QString>("nome");
-        QTest::newRow("changed")
-            << u"UPDATE TAVRO.ITEM_TESTE SET NOME = 'Carlota' WHERE CODIGO = 3"_s
-            << u"Carlota"_s;
+        QTest::newRow("changed") << u"UPDATE TAVRO.ITEM_TESTE SET NOME = 'Carlota' WHERE CODIGO = 3"_s
+                                 << u"Carlota"_s;
         QTest::newRow("vanished") << u"DELETE FROM TAVRO.ITEM_TESTE_FILHO;"
                                      "DELETE FROM TAVRO.ITEM_TESTE WHERE CODIGO = 3"_s
                                   << u"Carla"_s;

@@ -22,8 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kBase =
-    u"SELECT CODIGO, NOME, NASCIMENTO, VALOR FROM TAVRO.FILTRO_TESTE WHERE CODIGO >= :MINIMO"_s;
+const QString kBase
+    = u"SELECT CODIGO, NOME, NASCIMENTO, VALOR FROM TAVRO.FILTRO_TESTE WHERE CODIGO >= :MINIMO"_s;
 const QString kWrapped = u"SELECT * FROM ( "_s + kBase + u") X"_s;
 
 // Types text into the input box titled title and presses OK.
@@ -83,10 +83,7 @@ private:
         m_dialog->ListFieldWhere()->setCurrentItem(items.first());
     }
 
-    QToolButton *button(const QString &name)
-    {
-        return m_dialog->findChild<QToolButton *>(name);
-    }
+    QToolButton *button(const QString &name) { return m_dialog->findChild<QToolButton *>(name); }
 
     // The list form's part: the dialog on the filter query, fields listed, not shown.
     void prepare(const QString &criterion = {}, const QString &order = {})
@@ -188,8 +185,8 @@ private slots:
         QTest::newRow("extra only")
             << QString() << u"CODIGO > 1"_s << QString() << u" where (CODIGO > 1) and 1 = 0"_s
             << u" where (CODIGO > 1)"_s << QList<int>{2, 3, 15};
-        QTest::newRow("blanks only") << u"  \n "_s << QString() << QString() << noRows
-                                     << QString() << QList<int>{1, 2, 3, 15};
+        QTest::newRow("blanks only") << u"  \n "_s << QString() << QString() << noRows << QString()
+                                     << QList<int>{1, 2, 3, 15};
         QTest::newRow("blanks and extra")
             << u"   "_s << u"CODIGO > 1"_s << QString() << u" where (CODIGO > 1) and 1 = 0"_s
             << u" where (CODIGO > 1)"_s << QList<int>{2, 3, 15};
@@ -198,9 +195,9 @@ private slots:
             << u" where ( NOME like 'B%' ) AND (CODIGO > 1) and 1 = 0"_s
             << u" where ( NOME like 'B%' ) AND (CODIGO > 1)"_s << QList<int>{3};
         const QString date = u" \"NASCIMENTO\" = TO_DATE('15/03/1990', 'DD-MM-YYYY')"_s;
-        QTest::newRow("typed date") << date << QString() << QString()
-                                    << u" where ("_s + date + u") and 1 = 0"_s
-                                    << u" where ("_s + date + u")"_s << QList<int>{1};
+        QTest::newRow("typed date")
+            << date << QString() << QString() << u" where ("_s + date + u") and 1 = 0"_s
+            << u" where ("_s + date + u")"_s << QList<int>{1};
         QTest::newRow("two descending")
             << QString() << QString() << u"\"VALOR desc\",\"CODIGO desc\""_s
             << noRows + u"/* Clausula ORDER BY */ order by \"VALOR\" desc,\"CODIGO\" desc"_s
@@ -252,8 +249,7 @@ private slots:
         QTest::addColumn<QString>("criterion");
         QTest::newRow("syntax") << u"CODIGO = = 1"_s;
         QTest::newRow("unknown column") << u"SALDO > 0"_s;
-        QTest::newRow("second statement")
-            << u"1=1) ; DELETE FROM TAVRO.FILTRO_TESTE --"_s;
+        QTest::newRow("second statement") << u"1=1) ; DELETE FROM TAVRO.FILTRO_TESTE --"_s;
         QTest::newRow("writing function")
             << u"TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA() IS NULL"_s;
         // Routines that change the session without writing a row.
@@ -397,8 +393,7 @@ private slots:
             << u" \"NASCIMENTO\" BETWEEN TO_DATE('01/01/1990', 'DD-MM-YYYY') AND "
                "TO_DATE('31/12/1990', 'DD-MM-YYYY')"_s;
         QTest::newRow("Período of texts, empty")
-            << u"SpeedButton12"_s << u"NOME"_s
-            << QStringList{u"Valor Inicial"_s, u"Valor Final"_s}
+            << u"SpeedButton12"_s << u"NOME"_s << QStringList{u"Valor Inicial"_s, u"Valor Final"_s}
             << QStringList{QString(), u"B"_s} << u" \"NOME\" BETWEEN '' AND 'B'"_s;
         QTest::newRow("E") << u"SpeedButton9"_s << QString() << QStringList() << QStringList()
                            << u" AND "_s;
@@ -438,22 +433,21 @@ private slots:
 
         const QString noField = u"Selecione um campo disponível!"_s;
         const QString badDate = u"Data Inválida!\n\rEstilo válido : DD/MM/AAAA"_s;
-        QTest::newRow("= without field") << u"SpeedButton3"_s << QString()
-                                         << QStringList{u"1"_s} << noField << false;
+        QTest::newRow("= without field")
+            << u"SpeedButton3"_s << QString() << QStringList{u"1"_s} << noField << false;
         QTest::newRow("= with a field current, not selected")
             << u"SpeedButton3"_s << u"CODIGO"_s << QStringList{u"1"_s} << noField << true;
-        QTest::newRow("Período without field") << u"SpeedButton12"_s << QString()
-                                               << QStringList() << noField << false;
-        QTest::newRow("Contendo without field") << u"SpeedButton11"_s << QString()
-                                                << QStringList()
+        QTest::newRow("Período without field")
+            << u"SpeedButton12"_s << QString() << QStringList() << noField << false;
+        QTest::newRow("Contendo without field") << u"SpeedButton11"_s << QString() << QStringList()
                                                 << u"Nenhum campo foi selecionado !"_s << false;
         QTest::newRow("invalid date") << u"SpeedButton3"_s << u"NASCIMENTO"_s
                                       << QStringList{u"31/02/2024"_s} << badDate << false;
         QTest::newRow("not a date") << u"SpeedButton3"_s << u"NASCIMENTO"_s
                                     << QStringList{u"1990-03-15"_s} << badDate << false;
-        QTest::newRow("invalid end of range") << u"SpeedButton12"_s << u"NASCIMENTO"_s
-                                              << QStringList{u"01/01/1990"_s, u"x"_s}
-                                              << badDate << false;
+        QTest::newRow("invalid end of range")
+            << u"SpeedButton12"_s << u"NASCIMENTO"_s << QStringList{u"01/01/1990"_s, u"x"_s}
+            << badDate << false;
     }
 
     void operatorRefusals()
@@ -470,8 +464,7 @@ private slots:
         if (currentOnly) {
             const auto items = m_dialog->ListFieldWhere()->findItems(field, Qt::MatchExactly);
             QVERIFY(!items.isEmpty());
-            m_dialog->ListFieldWhere()->setCurrentItem(items.first(),
-                                                       QItemSelectionModel::NoUpdate);
+            m_dialog->ListFieldWhere()->setCurrentItem(items.first(), QItemSelectionModel::NoUpdate);
         } else if (!field.isEmpty()) {
             select(field);
         }
@@ -499,8 +492,8 @@ private slots:
         QTest::newRow("apostrophes") << u"NOME"_s << u"'O''B'"_s << u"'''O''''B'''"_s;
         QTest::newRow("empty text") << u"NOME"_s << QString() << u"''"_s;
         QTest::newRow("number as typed") << u"VALOR"_s << u"1,5 "_s << u"1,5 "_s;
-        QTest::newRow("date, short") << u"NASCIMENTO"_s << u"5/3/1990"_s
-                                     << u"TO_DATE('05/03/1990', 'DD-MM-YYYY')"_s;
+        QTest::newRow("date, short")
+            << u"NASCIMENTO"_s << u"5/3/1990"_s << u"TO_DATE('05/03/1990', 'DD-MM-YYYY')"_s;
     }
 
     void formataValor()
@@ -517,8 +510,8 @@ private slots:
     {
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("orderBy");
-        QTest::newRow("two descending") << u"\"CODIGO desc\",\"NOME desc\""_s
-                                        << u"\"CODIGO\" desc,\"NOME\" desc"_s;
+        QTest::newRow("two descending")
+            << u"\"CODIGO desc\",\"NOME desc\""_s << u"\"CODIGO\" desc,\"NOME\" desc"_s;
         QTest::newRow("mixed") << u"VALOR,\"NOME desc\""_s << u"VALOR,\"NOME\" desc"_s;
         QTest::newRow("upper case") << u"\"NOME DESC\""_s << u"\"NOME\" DESC"_s;
         QTest::newRow("ascending only") << u"CODIGO,NOME"_s << u"CODIGO,NOME"_s;

@@ -71,8 +71,9 @@ std::vector<const TextPrimitive *> textsInBand(const Page &page, report::BandTyp
         if (text->rect.top() >= band.top() - 0.01 && text->rect.top() < band.bottom())
             found.push_back(text);
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto *a, const auto *b) { return a->rect.left() < b->rect.left(); });
+    std::sort(found.begin(), found.end(), [](const auto *a, const auto *b) {
+        return a->rect.left() < b->rect.left();
+    });
     return found;
 }
 
@@ -203,8 +204,8 @@ void ListagemTest::placement_data()
     QTest::addColumn<QList<int>>("lefts"); // -1: left out
     QTest::addColumn<bool>("landscape");
 
-    for (const auto &[variant, name] : {std::pair{Variant::Listagem, "grid"},
-                                        std::pair{Variant::Listagem5View, "table view"}}) {
+    for (const auto &[variant, name] :
+         {std::pair{Variant::Listagem, "grid"}, std::pair{Variant::Listagem5View, "table view"}}) {
         const QByteArray prefix = QByteArray(name) + ": ";
         QTest::newRow(prefix + "all fit portrait")
             << variant << QList<int>{100, 200, 150} << QList<int>{10, 120, 330} << false;
@@ -218,8 +219,8 @@ void ListagemTest::placement_data()
     QTest::newRow("table view: first column too wide")
         << Variant::Listagem5View << QList<int>{1100, 100} << QList<int>{-1, 10} << true;
     QTest::newRow("grid: landscape fills the wider band")
-        << Variant::Listagem << QList<int>{400, 400, 200, 300}
-        << QList<int>{10, 420, 830, -1} << true;
+        << Variant::Listagem << QList<int>{400, 400, 200, 300} << QList<int>{10, 420, 830, -1}
+        << true;
 }
 
 // Columns follow each other 10 units apart; the page turns once and the footer's right-hand
@@ -264,7 +265,8 @@ void ListagemTest::placement()
 
     const qreal shift = landscape ? 328 : 0;
     const QList<qreal> designed = designedFooterLefts(listing.isDefault5());
-    const QStringList names{QStringLiteral("QRLabel5"), QStringLiteral("QRSysData1"),
+    const QStringList names{QStringLiteral("QRLabel5"),
+                            QStringLiteral("QRSysData1"),
                             QStringLiteral("QRLabel6")};
     for (int i = 0; i < names.size(); ++i) {
         const auto texts = page.textsOf(names.at(i));
@@ -290,8 +292,7 @@ void ListagemTest::listedColumns_data()
     QTest::addColumn<int>("lastLeft");
 
     const QStringList visible{QStringLiteral("Código"), QStringLiteral("Valor")};
-    const QStringList all{QStringLiteral("Código"), QStringLiteral("Nome"),
-                          QStringLiteral("Valor")};
+    const QStringList all{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor")};
     QTest::newRow("grid listing: visible only") << Variant::Listagem << visible << 120;
     QTest::newRow("grid-pack listing of a grid: all") << Variant::Listagem5Grid << all << 230;
     QTest::newRow("table view: all") << Variant::Listagem5View << all << 230;
@@ -306,7 +307,8 @@ void ListagemTest::listedColumns()
     QFETCH(int, lastLeft);
 
     Rows rows;
-    Listing listing(variant, &rows.source,
+    Listing listing(variant,
+                    &rows.source,
                     {column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 100),
                      column(QStringLiteral("NOME"), QStringLiteral("Nome"), 100, false),
                      column(QStringLiteral("VALOR"), QStringLiteral("Valor"), 100)});
@@ -329,13 +331,14 @@ void ListagemTest::alignment_data()
     QTest::addColumn<QString>("valueAlignments");
 
     // Columns: integer, text, float, date, memo.
-    QTest::newRow("grid listing: the column's own") << Variant::Listagem << "LRCLL" << "RCLLL";
-    QTest::newRow("grid-pack listing of a grid: numbers right")
-        << Variant::Listagem5Grid << "RLRLL" << "RLRLL";
-    QTest::newRow("table view: text and dates right too")
-        << Variant::Listagem5View << "RRRRL" << "RRRRL";
-    QTest::newRow("banded view: text and dates right too")
-        << Variant::Listagem5Banded << "RRRRL" << "RRRRL";
+    QTest::newRow("grid listing: the column's own") << Variant::Listagem << "LRCLL"
+                                                    << "RCLLL";
+    QTest::newRow("grid-pack listing of a grid: numbers right") << Variant::Listagem5Grid << "RLRLL"
+                                                                << "RLRLL";
+    QTest::newRow("table view: text and dates right too") << Variant::Listagem5View << "RRRRL"
+                                                          << "RRRRL";
+    QTest::newRow("banded view: text and dates right too") << Variant::Listagem5Banded << "RRRRL"
+                                                           << "RRRRL";
 }
 
 void ListagemTest::alignment()
@@ -390,7 +393,8 @@ void ListagemTest::printedTexts()
     QFETCH(Variant, variant);
 
     Rows rows;
-    Listing listing(variant, &rows.source,
+    Listing listing(variant,
+                    &rows.source,
                     {column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 60),
                      column(QStringLiteral("NOME"), QStringLiteral("Razão social"), 200),
                      column(QStringLiteral("VALOR"), QStringLiteral("Valor"), 100),
@@ -411,9 +415,12 @@ void ListagemTest::printedTexts()
     // The footer's label and value may be read back as one word: their texts are enough.
     const QString all = page.text();
     for (const QString &text : {QStringLiteral("TAVRO - Sistemas Corporativos"),
-                                QStringLiteral("Emissão:"), QStringLiteral("05/03/2024 14:30:00"),
-                                QStringLiteral("Página: 1"), QStringLiteral("Razão social"),
-                                QStringLiteral("1.234,50"), QStringLiteral("01/03/2024"),
+                                QStringLiteral("Emissão:"),
+                                QStringLiteral("05/03/2024 14:30:00"),
+                                QStringLiteral("Página: 1"),
+                                QStringLiteral("Razão social"),
+                                QStringLiteral("1.234,50"),
+                                QStringLiteral("01/03/2024"),
                                 QStringLiteral("Beta")})
         QVERIFY2(all.contains(text), qPrintable(text + QStringLiteral(" in ") + all));
 }
@@ -442,7 +449,8 @@ void ListagemTest::emptyData()
 
     Rows rows(QStringLiteral("WHERE 1 = 0"));
     db::DataSource unbound;
-    Listing listing(variant, withDataSet ? &rows.source : &unbound,
+    Listing listing(variant,
+                    withDataSet ? &rows.source : &unbound,
                     {column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 100),
                      column(QStringLiteral("NOME"), QStringLiteral("Nome"), 100)});
     QCOMPARE(int(listing.columnHeader().elements().size()), titles);
@@ -473,8 +481,8 @@ void ListagemTest::logo()
     db::Database database;
     database.setDatabaseName(QStringLiteral("Data_Base"));
     database.setHandle(suite.handle());
-    suite.sqlite->executeScript(QStringLiteral(
-        "CREATE TABLE LISTA (CODIGO NUMBER(10)); INSERT INTO LISTA VALUES (1);"));
+    suite.sqlite->executeScript(
+        QStringLiteral("CREATE TABLE LISTA (CODIGO NUMBER(10)); INSERT INTO LISTA VALUES (1);"));
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSqlText(QStringLiteral("BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(1); END;"));
@@ -497,8 +505,10 @@ void ListagemTest::logo()
     auto printed = images(withLogo.report().layout());
     QCOMPARE(printed.size(), size_t(1));
     const QRectF rect = printed.front().rect;
-    QCOMPARE(QRectF(unitsX(rect.left()), (rect.top() - MarginPoints) / PointsPerUnit,
-                    unitsW(rect.width()), unitsW(rect.height())),
+    QCOMPARE(QRectF(unitsX(rect.left()),
+                    (rect.top() - MarginPoints) / PointsPerUnit,
+                    unitsW(rect.width()),
+                    unitsW(rect.height())),
              frame);
     const QImage first = printed.front().image;
 
@@ -560,10 +570,14 @@ void ListagemTest::printButton_data()
 
     const QStringList visible{QStringLiteral("Código")};
     const QStringList all{QStringLiteral("Código"), QStringLiteral("Nome")};
-    QTest::newRow("grid first") << "GTB" << "Listagem Empresas" << visible;
-    QTest::newRow("table view next") << "-TB" << "Visualização" << all;
-    QTest::newRow("banded view last") << "--B" << "Visualização" << visible;
-    QTest::newRow("none") << "---" << "" << QStringList();
+    QTest::newRow("grid first") << "GTB"
+                                << "Listagem Empresas" << visible;
+    QTest::newRow("table view next") << "-TB"
+                                     << "Visualização" << all;
+    QTest::newRow("banded view last") << "--B"
+                                      << "Visualização" << visible;
+    QTest::newRow("none") << "---"
+                          << "" << QStringList();
 }
 
 // The print button's call: the listing is titled, previewed maximised at the page's width
@@ -575,15 +589,17 @@ void ListagemTest::printButton()
     QFETCH(QStringList, titles);
 
     Rows rows;
-    const QList<GridColumn> columns{
-        column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 100),
-        column(QStringLiteral("NOME"), QStringLiteral("Nome"), 100, false)};
+    const QList<GridColumn> columns{column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 100),
+                                    column(QStringLiteral("NOME"),
+                                           QStringLiteral("Nome"),
+                                           100,
+                                           false)};
     QWidget form;
     widgets::DBGrid grid(&form);
     widgets::CxGridDBTableView view(&form);
     widgets::CxGridDBBandedTableView banded(&form);
-    for (widgets::DataGrid *each : std::initializer_list<widgets::DataGrid *>{&grid, &view,
-                                                                              &banded}) {
+    for (widgets::DataGrid *each :
+         std::initializer_list<widgets::DataGrid *>{&grid, &view, &banded}) {
         each->setDataSource(&rows.source);
         each->setColumns(columns);
     }
@@ -619,7 +635,8 @@ void ListagemTest::printButton()
     const bool listed = ImprimeListagem(grids.at(0) == u'G' ? &grid : nullptr,
                                         grids.at(1) == u'T' ? &view : nullptr,
                                         grids.at(2) == u'B' ? &banded : nullptr,
-                                        QStringLiteral("Empresas"), &form);
+                                        QStringLiteral("Empresas"),
+                                        &form);
     QCoreApplication::processEvents();
     QCOMPARE(listed, !windowTitle.isEmpty());
     QCOMPARE(seen.shown, listed);
@@ -650,10 +667,9 @@ void ListagemTest::widthsAsSeen()
     Rows rows;
     QWidget window;
     window.resize(600, 300);
-    widgets::DataGrid *grid = tableView
-                                  ? static_cast<widgets::DataGrid *>(
-                                        new widgets::CxGridDBTableView(&window))
-                                  : new widgets::DBGrid(&window);
+    widgets::DataGrid *grid = tableView ? static_cast<widgets::DataGrid *>(
+                                  new widgets::CxGridDBTableView(&window))
+                                        : new widgets::DBGrid(&window);
     grid->resize(580, 280);
     grid->setDataSource(&rows.source);
     grid->setColumns({column(QStringLiteral("CODIGO"), QStringLiteral("Código"), 100),

@@ -20,10 +20,10 @@
 #include <QPrinter>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTest>
 
 using namespace tavro;
 using namespace Qt::StringLiterals;
@@ -50,8 +50,12 @@ private:
     std::unique_ptr<TDataModule_Library> m_dataModule;
     QString m_longText;
 
-    void addRow(int empresa, const QString &data, qint64 chave, const QString &especie,
-                const QString &documento, const QString &descricao)
+    void addRow(int empresa,
+                const QString &data,
+                qint64 chave,
+                const QString &especie,
+                const QString &documento,
+                const QString &descricao)
     {
         auto statement = m_suite->sqlite->prepare(
             u"INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, "
@@ -88,9 +92,17 @@ private slots:
         for (int i = 1; m_longText.size() < 600; ++i)
             m_longText += u"Lançamento %1 sem conta de contrapartida definida. "_s.arg(i);
         addRow(2, u"2026-12-14 00:00:00"_s, 9002, u"NF Saída"_s, u"000321"_s, m_longText);
-        addRow(1, u"2026-12-10 00:00:00"_s, 9001, u"NF Entrada"_s, u"000123"_s,
+        addRow(1,
+               u"2026-12-10 00:00:00"_s,
+               9001,
+               u"NF Entrada"_s,
+               u"000123"_s,
                u"Histórico inválido"_s);
-        addRow(2, u"2026-12-14 00:00:00"_s, 9003, u"Conhecimento"_s, u"CT-77"_s,
+        addRow(2,
+               u"2026-12-14 00:00:00"_s,
+               9003,
+               u"Conhecimento"_s,
+               u"CT-77"_s,
                u"Centro de custo ausente"_s);
     }
 
@@ -122,8 +134,13 @@ private slots:
         QStringList titles;
         for (int c = 0; c < model->columnCount(); ++c)
             titles << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        QCOMPARE(titles, (QStringList{u"Empresa"_s, u"Data"_s, u"Chave"_s, u"Espécie"_s,
-                                      u"Documento"_s, u"Descrição"_s}));
+        QCOMPARE(titles,
+                 (QStringList{u"Empresa"_s,
+                              u"Data"_s,
+                              u"Chave"_s,
+                              u"Espécie"_s,
+                              u"Documento"_s,
+                              u"Descrição"_s}));
         // Ordered by date, then kind.
         QCOMPARE(model->index(0, 2).data().toString(), u"9001"_s);
         QCOMPARE(model->index(1, 2).data().toString(), u"9003"_s);
@@ -153,8 +170,8 @@ private slots:
         QCOMPARE(view->font().pointSize(), 8);
         QCOMPARE(QFontInfo(view->horizontalHeader()->font()).family(), u"Liberation Sans"_s);
         QCOMPARE(view->horizontalHeader()->font().pointSize(), 8);
-        const int margin =
-            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view)
+                           + 1;
         const int width = view->columnWidth(column) - (view->showGrid() ? 1 : 0) - 2 * margin;
         const QFontMetrics metrics(view->font());
         QCOMPARE(metrics.elidedText(date, Qt::ElideRight, width), date);
@@ -222,9 +239,12 @@ private slots:
         const auto *titleText = page.findText(u"Relação Inconsistências Contabilização"_s);
         QCOMPARE(titleText->font.pointSizeF(), 14.0);
         QVERIFY(titleText->font.bold());
-        const QList<QPair<QString, qreal>> headings{
-            {u"Empresa"_s, 0.8}, {u"Data"_s, 13.2}, {u"Chave"_s, 40.2},
-            {u"Espécie"_s, 49.5}, {u"Documento"_s, 86.5}, {u"Descrição"_s, 108.0}};
+        const QList<QPair<QString, qreal>> headings{{u"Empresa"_s, 0.8},
+                                                    {u"Data"_s, 13.2},
+                                                    {u"Chave"_s, 40.2},
+                                                    {u"Espécie"_s, 49.5},
+                                                    {u"Documento"_s, 86.5},
+                                                    {u"Descrição"_s, 108.0}};
         for (const auto &[text, left] : headings) {
             const QRectF rect = at(text);
             QVERIFY2(qAbs(rect.left() - mm(margin + left)) < 0.01, qPrintable(text));
@@ -299,11 +319,16 @@ private slots:
         const QList<report::PdfPageText> pages = report::PdfText::pages(file, &error);
         QCOMPARE(pages.size(), 1);
         const report::PdfPageText &page = pages.front();
-        for (const QString &phrase :
-             {u"Relação Inconsistências Contabilização"_s, u"Empresa:"_s, u"Período:"_s,
-              u"15/12/2026 a 15/12/2026"_s, u"Documento"_s, u"Histórico inválido"_s,
-              u"CT-77"_s, u"Tavro - Sistemas Corporativos - RB"_s, u"Emissão:"_s,
-              u"Pag.:"_s})
+        for (const QString &phrase : {u"Relação Inconsistências Contabilização"_s,
+                                      u"Empresa:"_s,
+                                      u"Período:"_s,
+                                      u"15/12/2026 a 15/12/2026"_s,
+                                      u"Documento"_s,
+                                      u"Histórico inválido"_s,
+                                      u"CT-77"_s,
+                                      u"Tavro - Sistemas Corporativos - RB"_s,
+                                      u"Emissão:"_s,
+                                      u"Pag.:"_s})
             QVERIFY2(page.find(phrase), qPrintable(phrase));
         const QRectF title = *page.find(u"Relação Inconsistências Contabilização"_s);
         QVERIFY(qAbs(title.right() - mm(margin + 196.85)) < 1.0);

@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -98,7 +98,8 @@ private slots:
             if (!seen || !QTest::qWaitForWindowActive(seen))
                 return;
             form.memo->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+            QTest::keyClick(QApplication::focusWidget(),
+                            Qt::Key(key),
                             Qt::KeyboardModifiers(modifiers));
             // An accelerator clicks with a short animation; a key that did nothing leaves
             // the form up: end it so the test goes on.

@@ -1,6 +1,6 @@
+#include "hostapi/tavro_session.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Session.h"
-#include "hostapi/tavro_session.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QDir>
@@ -16,22 +16,21 @@ namespace {
 // reported success.
 const std::vector<std::pair<const char *, std::function<bool(TavroSession *)>>> &calls()
 {
-    static const std::vector<std::pair<const char *, std::function<bool(TavroSession *)>>>
-        all{
-            {"handle", [](TavroSession *s) { return tavro_session_handle(s) != nullptr; }},
-            {"execute",
-             [](TavroSession *s) {
-                 return tavro_session_execute(s, "select 1 from dual", nullptr, 0) == 0;
-             }},
-            {"begin", [](TavroSession *s) { return tavro_session_begin(s) == 0; }},
-            {"commit", [](TavroSession *s) { return tavro_session_commit(s) == 0; }},
-            {"rollback", [](TavroSession *s) { return tavro_session_rollback(s) == 0; }},
-            {"close",
-             [](TavroSession *s) {
-                 tavro_session_close(s);
-                 return *tavro_last_error() == 0;
-             }},
-        };
+    static const std::vector<std::pair<const char *, std::function<bool(TavroSession *)>>> all{
+        {"handle", [](TavroSession *s) { return tavro_session_handle(s) != nullptr; }},
+        {"execute",
+         [](TavroSession *s) {
+             return tavro_session_execute(s, "select 1 from dual", nullptr, 0) == 0;
+         }},
+        {"begin", [](TavroSession *s) { return tavro_session_begin(s) == 0; }},
+        {"commit", [](TavroSession *s) { return tavro_session_commit(s) == 0; }},
+        {"rollback", [](TavroSession *s) { return tavro_session_rollback(s) == 0; }},
+        {"close",
+         [](TavroSession *s) {
+             tavro_session_close(s);
+             return *tavro_last_error() == 0;
+         }},
+    };
     return all;
 }
 
@@ -59,8 +58,12 @@ private slots:
         QVERIFY2(session, tavro_last_error());
         QVERIFY(tavro::db::Session::fromHandle(tavro_session_handle(session)));
 
-        QCOMPARE(tavro_session_execute(session, "create table tavro.t (nome varchar2(20), "
-                                                "ordem number(5))", nullptr, 0), 0);
+        QCOMPARE(tavro_session_execute(session,
+                                       "create table tavro.t (nome varchar2(20), "
+                                       "ordem number(5))",
+                                       nullptr,
+                                       0),
+                 0);
         const char *params[] = {"O'Brien; drop table tavro.t", "2"};
         QCOMPARE(tavro_session_execute(session, "insert into tavro.t values (:1, :2)", params, 2),
                  0);
@@ -69,8 +72,12 @@ private slots:
         session = tavro_session_open(location.constData());
         QVERIFY(session);
         // The text went in as a value, never as SQL.
-        QCOMPARE(tavro_session_execute(session, "delete tavro.t where nome = 'O''Brien; drop "
-                                                "table tavro.t' and ordem = 2", nullptr, 0), 0);
+        QCOMPARE(tavro_session_execute(session,
+                                       "delete tavro.t where nome = 'O''Brien; drop "
+                                       "table tavro.t' and ordem = 2",
+                                       nullptr,
+                                       0),
+                 0);
         tavro_session_close(session);
     }
 
@@ -131,16 +138,19 @@ private slots:
     void transactions()
     {
         TavroSession *session = tavro_session_open(m_location.constData());
-        QCOMPARE(tavro_session_execute(session, "create table tavro.t_transacao (a number(5))",
-                                       nullptr, 0),
+        QCOMPARE(tavro_session_execute(session,
+                                       "create table tavro.t_transacao (a number(5))",
+                                       nullptr,
+                                       0),
                  0);
         QCOMPARE(tavro_session_begin(session), 0);
-        QCOMPARE(tavro_session_execute(session, "insert into tavro.t_transacao values (1)",
-                                       nullptr, 0),
+        QCOMPARE(tavro_session_execute(session,
+                                       "insert into tavro.t_transacao values (1)",
+                                       nullptr,
+                                       0),
                  0);
         QCOMPARE(tavro_session_rollback(session), 0);
-        QCOMPARE(tavro_session_execute(session, "delete tavro.t_transacao where a = 1", nullptr,
-                                       0),
+        QCOMPARE(tavro_session_execute(session, "delete tavro.t_transacao where a = 1", nullptr, 0),
                  0);
         tavro_session_close(session);
     }

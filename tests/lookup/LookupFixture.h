@@ -24,14 +24,14 @@ struct LookupFixture
     {
         dataModule = std::make_unique<TDataModule_Library>(nullptr);
         dataModule->Database1->setHandle(suite.handle());
-        suite.sqlite->executeScript(QStringLiteral(
-            "CREATE TABLE TAVRO.PESQ_ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40), "
-            "ATIVO NUMBER(1), CODIGO NUMBER(4));"
-            "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('SP', 'São Paulo', 1, 35);"
-            "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('RJ', 'Rio de Janeiro', 1, 33);"
-            "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('MG', 'Minas Gerais', 0, 31);"
-            "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('DO', 'Terra d''Oeste', 1, 99);"
-            "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('XX', NULL, 0, 0);"));
+        suite.sqlite->executeScript(
+            QStringLiteral("CREATE TABLE TAVRO.PESQ_ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40), "
+                           "ATIVO NUMBER(1), CODIGO NUMBER(4));"
+                           "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('SP', 'São Paulo', 1, 35);"
+                           "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('RJ', 'Rio de Janeiro', 1, 33);"
+                           "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('MG', 'Minas Gerais', 0, 31);"
+                           "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('DO', 'Terra d''Oeste', 1, 99);"
+                           "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('XX', NULL, 0, 0);"));
         tavro::ui::setExceptionSink([this](const QString &message) { errors << message; });
     }
 

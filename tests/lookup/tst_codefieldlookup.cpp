@@ -41,13 +41,21 @@ struct RecordForm
         layout->addWidget(button);
         layout->addWidget(description);
         layout->addWidget(other);
-        lookup = new CodeFieldLookup(
-            uf, button,
-            CodeLookup{[] { return u"Select UF \"Código\", NOME \"Descrição\" "
-                                   "from TAVRO.PESQ_ESTADO order by UF"_s; },
-                       1, 2},
-            CodeDescription{u"TAVRO.PESQ_ESTADO"_s, u"NOME"_s, u"UF"_s, {},
-                            u"DESCRICAO_UF"_s, false});
+        lookup
+            = new CodeFieldLookup(uf,
+                                  button,
+                                  CodeLookup{[] {
+                                                 return u"Select UF \"Código\", NOME \"Descrição\" "
+                                                        "from TAVRO.PESQ_ESTADO order by UF"_s;
+                                             },
+                                             1,
+                                             2},
+                                  CodeDescription{u"TAVRO.PESQ_ESTADO"_s,
+                                                  u"NOME"_s,
+                                                  u"UF"_s,
+                                                  {},
+                                                  u"DESCRICAO_UF"_s,
+                                                  false});
         record.open();
         record.edit();
         window.show();

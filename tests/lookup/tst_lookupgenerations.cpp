@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
+template<typename T>
 T *part(QDialog *dialog, const QString &name)
 {
     T *widget = dialog->findChild<T *>(name);
@@ -112,8 +112,12 @@ private slots:
         QCOMPARE(fields, (QStringList{u"Código"_s, u"Descrição"_s}));
         QCOMPARE(field, u"Descrição"_s);
         QCOMPARE(operador, u"Contendo"_s);
-        QCOMPARE(rows, (QStringList{u""_s, u"Minas Gerais"_s, u"Rio de Janeiro"_s,
-                                    u"São Paulo"_s, u"Terra d'Oeste"_s}));
+        QCOMPARE(rows,
+                 (QStringList{u""_s,
+                              u"Minas Gerais"_s,
+                              u"Rio de Janeiro"_s,
+                              u"São Paulo"_s,
+                              u"Terra d'Oeste"_s}));
         QCOMPARE(shownTitles, (QStringList{u"Código"_s, u"Descrição"_s}));
         QCOMPARE(afterTitle, shownTitles);
         QVERIFY(wholeTextSelected);
@@ -126,10 +130,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QVariant>("result");
-        QTest::newRow("one row closes with it") << u"janeiro"_s << true
-                                                << QVariant(u"RJ"_s);
-        QTest::newRow("several rows: the first is current") << u"a"_s << false
-                                                            << QVariant(u"DO"_s);
+        QTest::newRow("one row closes with it") << u"janeiro"_s << true << QVariant(u"RJ"_s);
+        QTest::newRow("several rows: the first is current") << u"a"_s << false << QVariant(u"DO"_s);
     }
 
     void fiveSearchConfirmsASingleRow()
@@ -148,8 +150,7 @@ private slots:
             if (!closedBySearch)
                 QTest::mouseClick(part<QToolButton>(d, u"B_OK"_s), Qt::LeftButton);
         });
-        const QVariant chosen = dialog.Open(comRowid + u" order by UF"_s, 2, 3, 3,
-                                            pgWordSearch);
+        const QVariant chosen = dialog.Open(comRowid + u" order by UF"_s, 2, 3, 3, pgWordSearch);
         QCOMPARE(closedBySearch, closed);
         QCOMPARE(chosen, result);
     }
@@ -178,8 +179,7 @@ private slots:
         QTest::newRow("conteúdo") << u"RadioConteudo"_s << u" ra "_s
                                   << QStringList{u"DO"_s, u"MG"_s};
         QTest::newRow("iniciado por") << u"RadioIniciado"_s << u"mi"_s << QStringList{u"MG"_s};
-        QTest::newRow("finalizado por") << u"RadioFinalizado"_s << u"s"_s
-                                        << QStringList{u"MG"_s};
+        QTest::newRow("finalizado por") << u"RadioFinalizado"_s << u"s"_s << QStringList{u"MG"_s};
         QTest::newRow("quote") << u"RadioConteudo"_s << u"d'o"_s << QStringList{u"DO"_s};
     }
 

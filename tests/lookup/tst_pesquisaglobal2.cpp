@@ -17,7 +17,7 @@ namespace {
 const QString estados = u"Select UF \"Código\", NOME \"Descrição\" from TAVRO.PESQ_ESTADO "
                         "order by UF"_s;
 
-template <typename T>
+template<typename T>
 T *part(QDialog *dialog, const QString &name)
 {
     T *widget = dialog->findChild<T *>(name);
@@ -28,8 +28,11 @@ T *part(QDialog *dialog, const QString &name)
 
 // Chooses the column, the operator and the case mode, types the value and presses Enter in
 // the search line, as a user does.
-void search(QDialog *dialog, const QString &field, const QString &operador,
-            const QString &mode, const QString &value)
+void search(QDialog *dialog,
+            const QString &field,
+            const QString &operador,
+            const QString &mode,
+            const QString &value)
 {
     auto *fields = part<QComboBox>(dialog, u"ComboBox1"_s);
     fields->setCurrentIndex(fields->findText(field));
@@ -93,20 +96,19 @@ private slots:
         const QString lower = u"RadioMinuscula"_s;
         const QString exact = u"RadioIdentico"_s;
         const QString nome = u"Descrição"_s;
-        QTest::newRow("contendo, capitals") << nome << u"Contendo"_s << upper << u"ra"_s
-                                            << QStringList{u"DO"_s, u"MG"_s};
+        QTest::newRow("contendo, capitals")
+            << nome << u"Contendo"_s << upper << u"ra"_s << QStringList{u"DO"_s, u"MG"_s};
         QTest::newRow("iniciado") << nome << u"Iniciado"_s << upper << u"  rio "_s
                                   << QStringList{u"RJ"_s};
         QTest::newRow("finalizado, small letters")
             << nome << u"Finalizado"_s << lower << u"PAULO"_s << QStringList{u"SP"_s};
         QTest::newRow("identical refuses other case")
             << nome << u"Contendo"_s << exact << u"rio"_s << QStringList{};
-        QTest::newRow("identical") << nome << u"Contendo"_s << exact << u"Rio"_s
-                                   << QStringList{u"RJ"_s};
-        QTest::newRow("equal") << u"Código"_s << u"="_s << upper << u"mg"_s
-                               << QStringList{u"MG"_s};
-        QTest::newRow("greater or equal") << u"Código"_s << u">="_s << exact << u"RJ"_s
-                                          << QStringList{u"RJ"_s, u"SP"_s, u"XX"_s};
+        QTest::newRow("identical")
+            << nome << u"Contendo"_s << exact << u"Rio"_s << QStringList{u"RJ"_s};
+        QTest::newRow("equal") << u"Código"_s << u"="_s << upper << u"mg"_s << QStringList{u"MG"_s};
+        QTest::newRow("greater or equal")
+            << u"Código"_s << u">="_s << exact << u"RJ"_s << QStringList{u"RJ"_s, u"SP"_s, u"XX"_s};
         QTest::newRow("different") << u"Código"_s << u"<>"_s << exact << u"SP"_s
                                    << QStringList{u"DO"_s, u"MG"_s, u"RJ"_s, u"XX"_s};
         // An empty value matches every row whose column holds something.
@@ -114,16 +116,16 @@ private slots:
                                         << QStringList{u"DO"_s, u"MG"_s, u"RJ"_s, u"SP"_s};
         // Only a to z change case: a small accented letter stays small, so it misses the
         // database's capitals; typed as a capital it matches.
-        QTest::newRow("small accent kept") << nome << u"Iniciado"_s << upper << u"são"_s
-                                           << QStringList{};
-        QTest::newRow("capital accent") << nome << u"Iniciado"_s << upper << u"sÃo"_s
-                                        << QStringList{u"SP"_s};
+        QTest::newRow("small accent kept")
+            << nome << u"Iniciado"_s << upper << u"são"_s << QStringList{};
+        QTest::newRow("capital accent")
+            << nome << u"Iniciado"_s << upper << u"sÃo"_s << QStringList{u"SP"_s};
         QTest::newRow("accent not matched by its capital")
             << nome << u"Iniciado"_s << exact << u"SÃO"_s << QStringList{};
-        QTest::newRow("quote in the value") << nome << u"Contendo"_s << upper << u"d'o"_s
-                                            << QStringList{u"DO"_s};
-        QTest::newRow("hostile value") << nome << u"Contendo"_s << exact
-                                       << u"x' OR 'a'='a"_s << QStringList{};
+        QTest::newRow("quote in the value")
+            << nome << u"Contendo"_s << upper << u"d'o"_s << QStringList{u"DO"_s};
+        QTest::newRow("hostile value")
+            << nome << u"Contendo"_s << exact << u"x' OR 'a'='a"_s << QStringList{};
         QTest::newRow("hostile value with a comment")
             << u"Código"_s << u"="_s << exact << u"SP' --"_s << QStringList{};
     }
@@ -262,7 +264,10 @@ private slots:
             search(dialog, u"Nome \"X\""_s, u"Iniciado"_s, u"RadioIdentico"_s, u"Rio"_s);
             rows = columnValues(m_dialog->Query(), 0);
         });
-        m_dialog->Open(u"select UF, NOME \"Nome \"\"X\"\"\" from TAVRO.PESQ_ESTADO"_s, 1, 2, 1,
+        m_dialog->Open(u"select UF, NOME \"Nome \"\"X\"\"\" from TAVRO.PESQ_ESTADO"_s,
+                       1,
+                       2,
+                       1,
                        pgWordSearch);
         QCOMPARE(m_fixture->errors, QStringList());
         QCOMPARE(ordered.first(), u"XX"_s); // the null name comes first
@@ -298,7 +303,10 @@ private slots:
     void rejectedSelectRaisesFromOpen()
     {
         QVERIFY_THROWS_EXCEPTION(tavro::DatabaseError,
-                                 m_dialog->Open(u"select NADA from TAVRO.NAO_EXISTE"_s, 1, 1, 1,
+                                 m_dialog->Open(u"select NADA from TAVRO.NAO_EXISTE"_s,
+                                                1,
+                                                1,
+                                                1,
                                                 pgWordSearch));
         QVERIFY(!m_dialog->isVisible());
         QVERIFY(!m_dialog->Query()->isActive());

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
+template<typename T>
 T *part(QDialog *dialog, const QString &name)
 {
     T *widget = dialog->findChild<T *>(name);
@@ -49,7 +49,8 @@ void tick(QDialog *dialog, int row)
     option.rect = view->visualRect(view->model()->index(row, 0));
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
-                                                    &option, view);
+                                                    &option,
+                                                    view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
 }
 
@@ -90,10 +91,9 @@ private slots:
         QTest::addColumn<bool>("filter");
         QTest::newRow("active column in the select") << estados << QString() << true;
         // A word that merely contains the name switches the filter on as well.
-        QTest::newRow("inativo in a condition")
-            << u"select UF, NOME, ATIVO from TAVRO.PESQ_ESTADO "
-               "where 'inativo' <> 'x' order by UF"_s
-            << QString() << true;
+        QTest::newRow("inativo in a condition") << u"select UF, NOME, ATIVO from TAVRO.PESQ_ESTADO "
+                                                   "where 'inativo' <> 'x' order by UF"_s
+                                                << QString() << true;
         QTest::newRow("named by the caller")
             << u"select UF, NOME, ATIVO SITUACAO from TAVRO.PESQ_ESTADO order by UF"_s
             << u"SITUACAO"_s << true;
@@ -249,12 +249,11 @@ private slots:
         QTest::addColumn<QStringList>("chosen");
         // The empty search on the name shows DO, MG, RJ and SP.
         QTest::newRow("ticked rows") << u"tick"_s << QStringList{u"MG"_s, u"SP"_s};
-        QTest::newRow("select all") << u"all"_s
-                                    << QStringList{u"DO"_s, u"MG"_s, u"RJ"_s, u"SP"_s};
+        QTest::newRow("select all") << u"all"_s << QStringList{u"DO"_s, u"MG"_s, u"RJ"_s, u"SP"_s};
         QTest::newRow("select all, then none") << u"none"_s << QStringList{};
         QTest::newRow("invert the ticks") << u"invert"_s << QStringList{u"DO"_s, u"RJ"_s};
-        QTest::newRow("double click ticks and confirms") << u"double"_s
-                                                         << QStringList{u"MG"_s, u"RJ"_s};
+        QTest::newRow("double click ticks and confirms")
+            << u"double"_s << QStringList{u"MG"_s, u"RJ"_s};
     }
 
     void severalSelections()
@@ -315,8 +314,7 @@ private slots:
         QTest::addColumn<int>("resultField");
         QTest::addColumn<bool>("returnsList");
         // A failure that used to look like a cancel.
-        QTest::newRow("rejected select") << u"select NADA from TAVRO.NAO_EXISTE"_s << 1
-                                         << false;
+        QTest::newRow("rejected select") << u"select NADA from TAVRO.NAO_EXISTE"_s << 1 << false;
         // What was collected before the failure comes back.
         QTest::newRow("result column missing") << comSel << 7 << true;
     }
@@ -332,8 +330,7 @@ private slots:
         if (returnsList) {
             whenModal([&](QDialog *d) {
                 QTest::qWait(20);
-                QTest::mouseClick(part<QToolButton>(d, u"btnSelecionarTodos"_s),
-                                  Qt::LeftButton);
+                QTest::mouseClick(part<QToolButton>(d, u"btnSelecionarTodos"_s), Qt::LeftButton);
                 QTest::mouseClick(part<QToolButton>(d, u"B_OK"_s), Qt::LeftButton);
             });
         }
@@ -348,9 +345,9 @@ private slots:
 
     void atMostNineDataColumns()
     {
-        m_dialog->parametrosPesquisa.Sql =
-            u"select UF C1, UF C2, UF C3, UF C4, UF C5, UF C6, UF C7, UF C8, UF C9, NOME C10 "
-            "from TAVRO.PESQ_ESTADO"_s;
+        m_dialog->parametrosPesquisa.Sql
+            = u"select UF C1, UF C2, UF C3, UF C4, UF C5, UF C6, UF C7, UF C8, UF C9, NOME C10 "
+              "from TAVRO.PESQ_ESTADO"_s;
         QStringList shown;
         QStringList fields;
         whenModal([&](QDialog *d) {
@@ -364,8 +361,16 @@ private slots:
                 fields << list->itemText(i);
         });
         m_dialog->Open();
-        QCOMPARE(shown, (QStringList{u"C1"_s, u"C2"_s, u"C3"_s, u"C4"_s, u"C5"_s, u"C6"_s,
-                                     u"C7"_s, u"C8"_s, u"C9"_s}));
+        QCOMPARE(shown,
+                 (QStringList{u"C1"_s,
+                              u"C2"_s,
+                              u"C3"_s,
+                              u"C4"_s,
+                              u"C5"_s,
+                              u"C6"_s,
+                              u"C7"_s,
+                              u"C8"_s,
+                              u"C9"_s}));
         // The tenth can still be searched.
         QCOMPARE(fields.size(), 10);
     }

@@ -10,8 +10,8 @@
 //          state: date format, Qt's "&Yes", application class, widgets, visible windows)
 
 #include "hostapi/tavro_session.h"
-#include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/db/Formats.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
@@ -30,7 +30,9 @@ namespace {
 class Probe
 {
 public:
-    explicit Probe(const QString &folder) : m_folder(folder) {}
+    explicit Probe(const QString &folder)
+        : m_folder(folder)
+    {}
     ~Probe()
     {
         if (m_session)
@@ -70,7 +72,8 @@ public:
             tavro_session_execute(m_session,
                                   "insert into tavro.tavro_session (name, c_value, n_value) "
                                   "values (:1, :2, :3)",
-                                  row, 3);
+                                  row,
+                                  3);
             return QString::fromUtf8(tavro_last_error());
         }
         if (!m_module)
@@ -130,8 +133,7 @@ private:
         return QStringLiteral("%1 %2 %3 widgets=%4 visible=%5")
             .arg(tavro::db::formatSettings().shortDateFormat,
                  QCoreApplication::translate("QPlatformTheme", "&Yes"),
-                 app ? QString::fromLatin1(app->metaObject()->className())
-                     : QStringLiteral("none"))
+                 app ? QString::fromLatin1(app->metaObject()->className()) : QStringLiteral("none"))
             .arg(widgets)
             .arg(visible);
     }

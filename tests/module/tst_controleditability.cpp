@@ -54,8 +54,8 @@ private slots:
         QVERIFY(radio->property("readOnly").toBool());
         QVERIFY(radio->isEnabled());
         QVERIFY(!button->isEnabled());
-        QVERIFY(lonely->isEnabled());       // not walked into
-        QVERIFY(!derived->isReadOnly());   // a derived kind is left as it is
+        QVERIFY(lonely->isEnabled());    // not walked into
+        QVERIFY(!derived->isReadOnly()); // a derived kind is left as it is
 
         SetControlesEditaveis(&form, true);
         QVERIFY(!edit->isReadOnly());

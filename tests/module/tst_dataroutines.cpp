@@ -76,20 +76,34 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO TAVRO_MAT.ESTADO (UF, NOME) VALUES ('ZZ', 'Teste')"
                             " ON CONFLICT DO NOTHING"));
-        QCOMPARE(GetValorCampo(QStringLiteral("TAVRO_MAT.Estado"), QStringLiteral("Nome"),
-                               QStringLiteral("UF"), QString(), QStringLiteral("ZZ")).toString(),
+        QCOMPARE(GetValorCampo(QStringLiteral("TAVRO_MAT.Estado"),
+                               QStringLiteral("Nome"),
+                               QStringLiteral("UF"),
+                               QString(),
+                               QStringLiteral("ZZ"))
+                     .toString(),
                  QStringLiteral("Teste"));
-        QVERIFY(GetValorCampo(QStringLiteral("TAVRO_MAT.Estado"), QStringLiteral("Nome"),
-                              QStringLiteral("UF"), QString(), QStringLiteral("YY")).isNull());
+        QVERIFY(GetValorCampo(QStringLiteral("TAVRO_MAT.Estado"),
+                              QStringLiteral("Nome"),
+                              QStringLiteral("UF"),
+                              QString(),
+                              QStringLiteral("YY"))
+                    .isNull());
         // A second line holds the caller's condition.
-        QVERIFY(GetValorCampo(QStringLiteral("TAVRO_MAT.Estado"), QStringLiteral("Nome"),
-                              QStringLiteral("UF"), QStringLiteral("nome = 'Outro'"),
-                              QStringLiteral("ZZ")).isNull());
+        QVERIFY(GetValorCampo(QStringLiteral("TAVRO_MAT.Estado"),
+                              QStringLiteral("Nome"),
+                              QStringLiteral("UF"),
+                              QStringLiteral("nome = 'Outro'"),
+                              QStringLiteral("ZZ"))
+                    .isNull());
         // A whole number is sent without decimals.
         exec(QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'Numérica' "
                             "WHERE CODIGO_EMPRESA = 1"));
-        QCOMPARE(GetValorCampo(QStringLiteral("TAVRO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                               QStringLiteral("TO_CHAR(CODIGO_EMPRESA)"), QString(), 1.0)
+        QCOMPARE(GetValorCampo(QStringLiteral("TAVRO_FIS.EMPRESA"),
+                               QStringLiteral("RAZAO_SOCIAL"),
+                               QStringLiteral("TO_CHAR(CODIGO_EMPRESA)"),
+                               QString(),
+                               1.0)
                      .toString(),
                  QStringLiteral("Numérica"));
     }
@@ -110,14 +124,16 @@ private slots:
         q.execSql();
         QCOMPARE(GetEmpresaAtual(), 2);
 
-        const double first = GetProximoSequencial(QStringLiteral("  TAVRO_FIS.SQ_EMPRESA_BENEFICIO_ICMS "));
+        const double first = GetProximoSequencial(
+            QStringLiteral("  TAVRO_FIS.SQ_EMPRESA_BENEFICIO_ICMS "));
         QCOMPARE(GetProximoSequencial(QStringLiteral("TAVRO_FIS.SQ_EMPRESA_BENEFICIO_ICMS")),
                  first + 1);
         try {
             GetProximoSequencial(QStringLiteral("  TAVRO_FIS.SQ_NAO_EXISTE  "));
             QFAIL("a missing sequence must fail");
         } catch (const Error &error) {
-            QCOMPARE(error.message(), QStringLiteral("Sequence TAVRO_FIS.SQ_NAO_EXISTE não existe!"));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Sequence TAVRO_FIS.SQ_NAO_EXISTE não existe!"));
         }
     }
 
@@ -141,8 +157,8 @@ private slots:
         QVERIFY(!RegistroAlterado(&q));
         q.edit();
         QVERIFY(!RegistroAlterado(&q));
-        q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(q.fieldByName(
-            QStringLiteral("RAZAO_SOCIAL")).asString());
+        q.fieldByName(QStringLiteral("RAZAO_SOCIAL"))
+            .setValue(q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString());
         QVERIFY(!RegistroAlterado(&q));
         q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(QStringLiteral("Outra"));
         QVERIFY(RegistroAlterado(&q));
@@ -218,11 +234,26 @@ private slots:
         QTest::addColumn<QString>("antigo");
         QTest::addColumn<QString>("novo");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("every occurrence") << "1.234.567" << "." << "" << "1234567";
-        QTest::newRow("case-sensitive") << "aAa" << "a" << "b" << "bAb";
-        QTest::newRow("non-overlapping") << "aaaa" << "aa" << "b" << "bb";
-        QTest::newRow("empty old") << "abc" << "" << "x" << "abc";
-        QTest::newRow("marker") << "*BDE*LANG*BDE*" << "*BDE*" << "" << "LANG";
+        QTest::newRow("every occurrence") << "1.234.567"
+                                          << "."
+                                          << ""
+                                          << "1234567";
+        QTest::newRow("case-sensitive") << "aAa"
+                                        << "a"
+                                        << "b"
+                                        << "bAb";
+        QTest::newRow("non-overlapping") << "aaaa"
+                                         << "aa"
+                                         << "b"
+                                         << "bb";
+        QTest::newRow("empty old") << "abc"
+                                   << ""
+                                   << "x"
+                                   << "abc";
+        QTest::newRow("marker") << "*BDE*LANG*BDE*"
+                                << "*BDE*"
+                                << ""
+                                << "LANG";
     }
 
     void substituiTexto()
@@ -250,8 +281,9 @@ private slots:
             ValidaInscricaoEstadual(QStringLiteral("110.042.490.114"), QStringLiteral("SP"));
             QFAIL("a library without the entry point must fail");
         } catch (const Error &error) {
-            QCOMPARE(error.message(), QStringLiteral("Entrypoint Download não encontrado em "
-                                                     "DllInscE32.Dll Checagem Inscrição Estadual"));
+            QCOMPARE(error.message(),
+                     QStringLiteral("Entrypoint Download não encontrado em "
+                                    "DllInscE32.Dll Checagem Inscrição Estadual"));
         }
         setInscricaoLibraryFileName(qEnvironmentVariable("TAVRO_BIN_DIR")
                                     + QStringLiteral("/libDllInscE32.so"));
@@ -264,10 +296,9 @@ private slots:
 
     void importaParametrosSessao()
     {
-        exec(QStringLiteral(
-            "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES "
-            "('*BDE*DEFAULT COMPANY', '5', 2), ('*BDE*LANGUAGE', '3', 1), "
-            "('OUTRA', 'x', 0)"));
+        exec(QStringLiteral("INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES "
+                            "('*BDE*DEFAULT COMPANY', '5', 2), ('*BDE*LANGUAGE', '3', 1), "
+                            "('OUTRA', 'x', 0)"));
         QCOMPARE(ImportaParametrosSessao(), QStringLiteral("LANGUAGE=3\nDEFAULT COMPANY=5\n"));
         QCOMPARE(sessionRows(QStringLiteral("*BDE*%")), 0);
         QCOMPARE(sessionRows(QStringLiteral("OUTRA")), 1);

@@ -1,5 +1,5 @@
-#include "tests/module/SuiteFixture.h"
 #include "tests/common/ScopedEnv.h"
+#include "tests/module/SuiteFixture.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/Globals.h"
@@ -16,17 +16,17 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 
 using namespace tavro;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString accountingError =
-    u"ORA-20100: CTB_ONLINE - Contabilização com inconsistência(s). Verifique o relatório."_s;
+const QString accountingError
+    = u"ORA-20100: CTB_ONLINE - Contabilização com inconsistência(s). Verifique o relatório."_s;
 
 // Answers every modal window that opens while it lives: notes its name and runs answer,
 // which must close it.
@@ -124,23 +124,20 @@ private slots:
                "código informado."_s
             << false;
         QTest::newRow("raised by a procedure")
-            << u"ORA-20001: Empresa bloqueada\nORA-06512: at line 4"_s
-            << u"Empresa bloqueada"_s << true;
-        QTest::newRow("marker in small letters")
-            << u"ORA-20100: ctb_online - conta inexistente"_s
-            << u"ctb_online - conta inexistente"_s << true;
+            << u"ORA-20001: Empresa bloqueada\nORA-06512: at line 4"_s << u"Empresa bloqueada"_s
+            << true;
+        QTest::newRow("marker in small letters") << u"ORA-20100: ctb_online - conta inexistente"_s
+                                                 << u"ctb_online - conta inexistente"_s << true;
         QTest::newRow("unknown text") << u"Falha qualquer"_s << u"Falha qualquer"_s << false;
         // The engine's own texts, in Portuguese; the raw text stays the technical detail.
         QTest::newRow("engine busy")
             << u"database is locked"_s
             << u"O banco de dados está ocupado por outra sessão; tente gravar novamente."_s
             << false;
-        QTest::newRow("engine disk full")
-            << u"database or disk is full"_s
-            << db::failureWording(db::DatabaseFailure::Full) << false;
-        QTest::newRow("markup stays text")
-            << u"<b>Falha</b> &amp; <i>grave</i>"_s << u"<b>Falha</b> &amp; <i>grave</i>"_s
-            << false;
+        QTest::newRow("engine disk full") << u"database or disk is full"_s
+                                          << db::failureWording(db::DatabaseFailure::Full) << false;
+        QTest::newRow("markup stays text") << u"<b>Falha</b> &amp; <i>grave</i>"_s
+                                           << u"<b>Falha</b> &amp; <i>grave</i>"_s << false;
     }
 
     void normalPathShowsTheDatabaseWording()
@@ -203,8 +200,9 @@ private slots:
 
         F_Erro->Translate(nullptr, accountingError);
 
-        const QStringList expected =
-            listed ? QStringList{u"F_ProcessarContabilizacaoInconsistencia"_s} : QStringList();
+        const QStringList expected = listed
+                                         ? QStringList{u"F_ProcessarContabilizacaoInconsistencia"_s}
+                                         : QStringList();
         QCOMPARE(answerer.seen, expected);
         if (listed)
             QCOMPARE(rows, listed);
@@ -277,7 +275,7 @@ private slots:
         int rows = -1;
         ModalAnswerer answerer([&](QWidget *modal) {
             if (modal != F_Erro) {
-                closeListing(&rows)(modal);
+                closeListing (&rows)(modal);
                 return;
             }
             shown << F_Erro->Memo1()->toPlainText();
@@ -399,7 +397,7 @@ private slots:
             if (modal == F_Erro)
                 F_Erro->SpeedButton1()->click();
             else
-                closeListing(&rows)(modal);
+                closeListing (&rows)(modal);
         });
         const bool ok = ui::runGuarded([kind] {
             if (kind == 0)

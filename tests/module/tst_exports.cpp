@@ -18,8 +18,7 @@ private:
 
     void execute(const char *sql, std::vector<const char *> params = {})
     {
-        QVERIFY2(tavro_session_execute(m_host.session(), sql, params.data(),
-                                       int(params.size()))
+        QVERIFY2(tavro_session_execute(m_host.session(), sql, params.data(), int(params.size()))
                      == 0,
                  tavro_last_error());
     }

@@ -28,8 +28,8 @@ static void check(int ok, const char *what, const char *detail)
 }
 
 /* Runs sql, expecting it to succeed. The error is read after the call, never before it. */
-static void executes(TavroSession *session, const char *sql, const char *const *params,
-                     int count, const char *what)
+static void executes(
+    TavroSession *session, const char *sql, const char *const *params, int count, const char *what)
 {
     const int result = tavro_session_execute(session, sql, params, count);
     check(result == 0, what, tavro_last_error());
@@ -39,7 +39,8 @@ static void executes(TavroSession *session, const char *sql, const char *const *
 static void refused(TavroSession *session, const char *sql, const char *expected)
 {
     const int result = tavro_session_execute(session, sql, NULL, 0);
-    check(result == -1 && strstr(tavro_last_error(), expected) != NULL, sql,
+    check(result == -1 && strstr(tavro_last_error(), expected) != NULL,
+          sql,
           result == 0 ? "succeeded" : tavro_last_error());
 }
 
@@ -47,8 +48,11 @@ static void refused(TavroSession *session, const char *sql, const char *expected
 static void holds(TavroSession *session, const char *condition, const char *what)
 {
     char sql[512];
-    snprintf(sql, sizeof sql, "insert into tavro.tavro_session (name) select null from dual "
-                              "where not (%s)", condition);
+    snprintf(sql,
+             sizeof sql,
+             "insert into tavro.tavro_session (name) select null from dual "
+             "where not (%s)",
+             condition);
     executes(session, sql, NULL, 0, what);
 }
 
@@ -63,7 +67,7 @@ static int createDemoDatabase(const char *bin, const char *location)
     if (child == 0) {
         if (!freopen("/dev/null", "w", stdout))
             _exit(127);
-        execl(host, host, "--list", "--database", location, (char *)NULL);
+        execl(host, host, "--list", "--database", location, (char *) NULL);
         _exit(127);
     }
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
@@ -72,9 +76,9 @@ static int createDemoDatabase(const char *bin, const char *location)
 
 static int removeEntry(const char *path, const struct stat *info, int flag, struct FTW *ftw)
 {
-    (void)info;
-    (void)flag;
-    (void)ftw;
+    (void) info;
+    (void) flag;
+    (void) ftw;
     return remove(path);
 }
 
@@ -106,27 +110,33 @@ int main(void)
         return 1;
 
     /* The suite's routines set the session's company and user. */
-    executes(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;", company, 1,
-             "set company");
+    executes(session, "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(:1); END;", company, 1, "set company");
     executes(session, "BEGIN TAVRO.PKG_TAVRO.SET_USUARIO(:1); END;", user, 1, "set user");
     holds(session, "nvl(tavro.pkg_tavro.get_empresa, 0) = 1", "company of the session");
-    holds(session, "nvl(tavro.pkg_tavro.get_usuario, 'x') = 'OPERADOR C'",
-          "user of the session");
+    holds(session, "nvl(tavro.pkg_tavro.get_usuario, 'x') = 'OPERADOR C'", "user of the session");
 
     /* A referenced company stays: within its schema (company 10 has a branch) and across
      * schemas (company 20 sells through the point of sale). */
-    refused(session, "delete tavro_fis.empresa where codigo_empresa = 10",
+    refused(session,
+            "delete tavro_fis.empresa where codigo_empresa = 10",
             "FOREIGN KEY constraint failed");
-    refused(session, "delete tavro_fis.empresa where codigo_empresa = 20",
+    refused(session,
+            "delete tavro_fis.empresa where codigo_empresa = 20",
             "ORA-02292: integrity constraint (TAVRO_PDV.FK_PARAMETRO_EMPRESA_EMPRESA) violated "
             "- child record found");
-    refused(session, "insert into tavro_pdv.parametro_empresa (codigo_empresa) values (999)",
+    refused(session,
+            "insert into tavro_pdv.parametro_empresa (codigo_empresa) values (999)",
             "ORA-02291: integrity constraint (TAVRO_PDV.FK_PARAMETRO_EMPRESA_EMPRESA) violated "
             "- parent key not found");
-    holds(session, "(select count(*) from tavro_fis.empresa where codigo_empresa in (10, 20)) "
-                   "= 2", "referenced companies kept");
+    holds(session,
+          "(select count(*) from tavro_fis.empresa where codigo_empresa in (10, 20)) "
+          "= 2",
+          "referenced companies kept");
 
-    executes(session, "insert into tavro.tavro_session values (:1, :2, :3)", row, 3,
+    executes(session,
+             "insert into tavro.tavro_session values (:1, :2, :3)",
+             row,
+             3,
              "write hand-over row");
 
     snprintf(path, sizeof path, "%s/libempresa.so", bin);
@@ -134,10 +144,10 @@ int main(void)
     check(module != NULL, "load module", module ? NULL : dlerror());
     if (!module)
         return 1;
-    *(void **)&DBSync = dlsym(module, "DBSync");
-    *(void **)&ex_empresa = dlsym(module, "ex_empresa");
-    *(void **)&LibExit = dlsym(module, "LibExit");
-    *(void **)&LastError = dlsym(module, "LastError");
+    *(void **) &DBSync = dlsym(module, "DBSync");
+    *(void **) &ex_empresa = dlsym(module, "ex_empresa");
+    *(void **) &LibExit = dlsym(module, "LibExit");
+    *(void **) &LastError = dlsym(module, "LastError");
     check(DBSync && ex_empresa && LibExit && LastError, "exports", "missing");
     if (!(DBSync && ex_empresa && LibExit && LastError))
         return 1;

@@ -32,19 +32,31 @@ private slots:
         // One pattern per step for the whole text after the tab; "" for no error.
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("normal")
-            << u"qapplication"_s
-            << QStringList{u"host"_s, u"load"_s, u"host"_s, u"sync"_s, u"open-modal"_s,
-                           u"exit"_s, u"host"_s}
-            << QStringList{hostAsBefore, {}, hostWithModule, {}, {}, {},
-                           hostAsBefore};
+        QTest::newRow("normal") << u"qapplication"_s
+                                << QStringList{u"host"_s,
+                                               u"load"_s,
+                                               u"host"_s,
+                                               u"sync"_s,
+                                               u"open-modal"_s,
+                                               u"exit"_s,
+                                               u"host"_s}
+                                << QStringList{hostAsBefore,
+                                               {},
+                                               hostWithModule,
+                                               {},
+                                               {},
+                                               {},
+                                               hostAsBefore};
         QTest::newRow("no LibExit")
             << u"qapplication"_s << QStringList{u"load"_s, u"sync"_s, u"open"_s}
             << QStringList{{}, {}, {}};
         QTest::newRow("non-modal window open at exit")
             << u"qapplication"_s
             << QStringList{u"load"_s, u"sync"_s, u"open"_s, u"exit"_s, u"host"_s}
-            << QStringList{{}, {}, {}, {},
+            << QStringList{{},
+                           {},
+                           {},
+                           {},
                            u"yyyy-mm-dd &Yes QApplication widgets=[1-9]\\d* visible=1"_s};
         QTest::newRow("DBSync after LibExit")
             << u"qapplication"_s
@@ -59,28 +71,51 @@ private slots:
             << QStringList{{}, notSynced, hostWithModule, {}, {}, {}};
         QTest::newRow("DBSync(NULL)")
             << u"qapplication"_s
-            << QStringList{u"load"_s, u"hand-over"_s, u"sync-null"_s, u"rows"_s, u"open"_s,
-                           u"sync"_s, u"rows"_s, u"open"_s, u"exit"_s}
+            << QStringList{u"load"_s,
+                           u"hand-over"_s,
+                           u"sync-null"_s,
+                           u"rows"_s,
+                           u"open"_s,
+                           u"sync"_s,
+                           u"rows"_s,
+                           u"open"_s,
+                           u"exit"_s}
             << QStringList{{}, {}, nullHandle, u"1"_s, notSynced, {}, u"0"_s, {}, {}};
         QTest::newRow("loaded again after unloading")
             << u"qapplication"_s
-            << QStringList{u"load"_s, u"sync"_s, u"exit"_s, u"close"_s, u"load"_s, u"sync"_s,
-                           u"open"_s, u"exit"_s, u"close"_s}
+            << QStringList{u"load"_s,
+                           u"sync"_s,
+                           u"exit"_s,
+                           u"close"_s,
+                           u"load"_s,
+                           u"sync"_s,
+                           u"open"_s,
+                           u"exit"_s,
+                           u"close"_s}
             << QStringList{{}, {}, {}, {}, {}, {}, {}, {}, {}};
         QTest::newRow("unloaded without LibExit, loaded again")
             << u"qapplication"_s
-            << QStringList{u"load"_s, u"sync"_s, u"open"_s, u"close"_s, u"load"_s, u"sync"_s,
+            << QStringList{u"load"_s,
+                           u"sync"_s,
+                           u"open"_s,
+                           u"close"_s,
+                           u"load"_s,
+                           u"sync"_s,
                            u"open"_s}
             << QStringList{{}, {}, {}, {}, {}, {}, {}};
         for (const QString &kind : {u"QCoreApplication"_s, u"QGuiApplication"_s}) {
             const QString refused = u"A aplicação do host é uma "_s + kind
                                     + u", não uma QApplication: .*"_s;
             const QString notLoaded = u"O módulo não está carregado: a rotina de carga "
-                                      u"falhou: "_s + refused;
+                                      u"falhou: "_s
+                                      + refused;
             QTest::newRow(qPrintable(kind + u" host"_s))
                 << kind.toLower()
                 << QStringList{u"load"_s, u"sync"_s, u"open"_s, u"exit"_s, u"host"_s}
-                << QStringList{refused, notLoaded, notLoaded, notLoaded,
+                << QStringList{refused,
+                               notLoaded,
+                               notLoaded,
+                               notLoaded,
                                u"yyyy-mm-dd &Yes "_s + kind + u" widgets=0 visible=0"_s};
         }
         QTest::newRow("load off the application's thread")
@@ -90,14 +125,28 @@ private slots:
                            hostAsBefore};
         QTest::newRow("host without Qt")
             << u"none"_s
-            << QStringList{u"load"_s, u"sync"_s, u"open-modal"_s, u"host"_s, u"exit"_s,
-                           u"host"_s, u"close"_s, u"load"_s, u"sync"_s, u"exit"_s}
-            << QStringList{{}, {}, {},
-                           u"dd/mm/yyyy &Sim QApplication widgets=\\d+ visible=0"_s, {},
-                           u"yyyy-mm-dd &Yes none widgets=0 visible=0"_s, {}, {}, {}, {}};
+            << QStringList{u"load"_s,
+                           u"sync"_s,
+                           u"open-modal"_s,
+                           u"host"_s,
+                           u"exit"_s,
+                           u"host"_s,
+                           u"close"_s,
+                           u"load"_s,
+                           u"sync"_s,
+                           u"exit"_s}
+            << QStringList{{},
+                           {},
+                           {},
+                           u"dd/mm/yyyy &Sim QApplication widgets=\\d+ visible=0"_s,
+                           {},
+                           u"yyyy-mm-dd &Yes none widgets=0 visible=0"_s,
+                           {},
+                           {},
+                           {},
+                           {}};
         QTest::newRow("host without Qt, no LibExit")
-            << u"none"_s << QStringList{u"load"_s, u"sync"_s, u"open"_s}
-            << QStringList{{}, {}, {}};
+            << u"none"_s << QStringList{u"load"_s, u"sync"_s, u"open"_s} << QStringList{{}, {}, {}};
     }
 
     void sequence()
@@ -123,7 +172,8 @@ private slots:
             const QString result = line.mid(steps.at(i).size() + 1);
             const QRegularExpression pattern(QRegularExpression::anchoredPattern(expected.at(i)));
             QVERIFY2(pattern.match(result).hasMatch(),
-                     qPrintable(u"%1: \"%2\" does not match \"%3\""_s.arg(steps.at(i), result,
+                     qPrintable(u"%1: \"%2\" does not match \"%3\""_s.arg(steps.at(i),
+                                                                          result,
                                                                           expected.at(i))));
         }
     }

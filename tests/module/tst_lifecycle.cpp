@@ -4,8 +4,8 @@
 #include "lookup/TF_PesquisaGlobal.h"
 #include "module/Globals.h"
 #include "module/ModuleApplication.h"
-#include "module/entry/ModuleLifecycle.h"
 #include "module/TDataModule_Library.h"
+#include "module/entry/ModuleLifecycle.h"
 #include "module/error/TF_Erro.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
@@ -162,9 +162,10 @@ private slots:
         auto closed = closeModalWindows();
         ModuleExEmpresa(true);
         QCOMPARE(*closed, opens ? 1 : 0);
-        QCOMPARE(warnings, opens ? QStringList()
-                                 : QStringList{QStringLiteral(
-                                     "Data/hora do servidor é muito diferente do computador local.")});
+        QCOMPARE(warnings,
+                 opens ? QStringList()
+                       : QStringList{QStringLiteral(
+                           "Data/hora do servidor é muito diferente do computador local.")});
         QVERIFY(ModuleApplication::instance().owner()->findChildren<TF_Empresa *>().isEmpty());
     }
 
@@ -206,8 +207,7 @@ private slots:
         ModuleDBSync(m_suite->handle());
         ModuleApplication::setLocalClock([] { return QDateTime(QDate(2000, 1, 1), QTime()); });
         ModuleExEmpresa(false);
-        QPointer<TF_Empresa> form =
-            ModuleApplication::instance().owner()->findChild<TF_Empresa *>();
+        QPointer<TF_Empresa> form = ModuleApplication::instance().owner()->findChild<TF_Empresa *>();
         QVERIFY(form);
         QVERIFY(form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Empresa"));

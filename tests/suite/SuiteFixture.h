@@ -29,7 +29,8 @@ inline std::unique_ptr<SqliteConnection> suiteDatabase(bool withDemoData = true)
     return connection;
 }
 
-inline QList<QVariantList> rows(Connection &connection, const QString &sql,
+inline QList<QVariantList> rows(Connection &connection,
+                                const QString &sql,
                                 const QVariantList &parameters = {})
 {
     auto statement = connection.prepare(sql);
@@ -46,7 +47,8 @@ inline QList<QVariantList> rows(Connection &connection, const QString &sql,
 }
 
 // The first column of the first row; an invalid QVariant when there is no row.
-inline QVariant scalar(Connection &connection, const QString &sql,
+inline QVariant scalar(Connection &connection,
+                       const QString &sql,
                        const QVariantList &parameters = {})
 {
     const auto result = rows(connection, sql, parameters);
@@ -67,7 +69,8 @@ inline QHash<QString, QString> columnsOf(Connection &connection, const QString &
 }
 
 // The engine's message for a statement expected to fail; empty when it did not fail.
-inline QString failure(Connection &connection, const QString &sql,
+inline QString failure(Connection &connection,
+                       const QString &sql,
                        const QVariantList &parameters = {})
 {
     try {

@@ -22,42 +22,57 @@ const std::vector<Reference> &references()
 {
     static const std::vector<Reference> list = [] {
         std::vector<Reference> all;
-        for (const char *account :
-             {"CODIGO_MULTA", "CODIGO_MORA_DIARIA", "CODIGO_DESCONTO", "CODIGO_ABATIMENTO",
-              "CODIGO_DESPESA", "INSS", "PIS", "IRRF", "CONFINS", "ICMS", "FUNRURAL",
-              "CONTA_CONTABIL_FUNDERSUL"})
+        for (const char *account : {"CODIGO_MULTA",
+                                    "CODIGO_MORA_DIARIA",
+                                    "CODIGO_DESCONTO",
+                                    "CODIGO_ABATIMENTO",
+                                    "CODIGO_DESPESA",
+                                    "INSS",
+                                    "PIS",
+                                    "IRRF",
+                                    "CONFINS",
+                                    "ICMS",
+                                    "FUNRURAL",
+                                    "CONTA_CONTABIL_FUNDERSUL"})
             all.push_back({account, "TAVRO_FIS.CONTA_CONTABIL", "CODIGO_CONTA_CONTABIL"});
         // The payment and receipt accounts are held by number, as their dialog stores them.
-        for (const char *account :
-             {"PAGAMENTO_ACRESCIMO1", "PAGAMENTO_ACRESCIMO2", "PAGAMENTO_DESCONTO1",
-              "PAGAMENTO_DESCONTO2", "RECEBIMENTO_ACRESCIMO1", "RECEBIMENTO_ACRESCIMO2",
-              "RECEBIMENTO_DESCONTO1", "RECEBIMENTO_DESCONTO2"})
+        for (const char *account : {"PAGAMENTO_ACRESCIMO1",
+                                    "PAGAMENTO_ACRESCIMO2",
+                                    "PAGAMENTO_DESCONTO1",
+                                    "PAGAMENTO_DESCONTO2",
+                                    "RECEBIMENTO_ACRESCIMO1",
+                                    "RECEBIMENTO_ACRESCIMO2",
+                                    "RECEBIMENTO_DESCONTO1",
+                                    "RECEBIMENTO_DESCONTO2"})
             all.push_back({account, "TAVRO_FIS.CONTA_CONTABIL", "CONTA"});
-        for (const char *nature : {"NATUREZA_DENTRO_ESTADO", "NATUREZA_FORA_ESTADO",
-                                   "NATUREZA_EXPORTACAO", "CODIGO_NATUREZA_FATURA"})
+        for (const char *nature : {"NATUREZA_DENTRO_ESTADO",
+                                   "NATUREZA_FORA_ESTADO",
+                                   "NATUREZA_EXPORTACAO",
+                                   "CODIGO_NATUREZA_FATURA"})
             all.push_back({nature, "TAVRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO"});
-        const std::vector<Reference> others = {
-            {"UF", "TAVRO_MAT.ESTADO", "UF"},
-            {"ID_PAIS", "TAVRO_FIS.PAIS", "ID_PAIS"},
-            {"CEP", "TAVRO_FIN.CEP", "CEP"},
-            {"CODIGO_HISTORICO", "TAVRO_FIN.HISTORICO_BANCARIO", "CODIGO_HISTORICO_BANCARIO"},
-            {"CODIGO_HISTORICO_RECEBIMENTO", "TAVRO_FIN.HISTORICO_BANCARIO",
-             "CODIGO_HISTORICO_BANCARIO"},
-            {"CODIGO_INDICE", "TAVRO_FIN.INDICE", "CODIGO_INDICE"},
-            {"CODIGO_BANCO", "TAVRO_FIN.BANCO", "CODIGO_BANCO"},
-            {"CODIGO_TIPO_BAIXA_DEVOLUCAO", "TAVRO_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA"},
-            {"EMPENHO_FATURA", "TAVRO_GER.EMPENHO", "CODIGO_EMPENHO"},
-            {"CODIGO_TIPO_IMPOSTO_ISS", "TAVRO_FIS.TIPO_IMPOSTO", "CODIGO_TIPO_IMPOSTO"},
-            {"CODIGO_TIPO_IMPOSTO_ISS_RETIDO", "TAVRO_FIS.TIPO_IMPOSTO", "CODIGO_TIPO_IMPOSTO"},
-            {"EMPRESA_LOCAL_FUNDERSUL", "TAVRO_FIS.EMPRESA", "CODIGO_EMPRESA"},
-            {"ESPECIE_FUNDERSUL", "TAVRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO"},
-            {"FORNECEDOR_FUNDERSUL", "TAVRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
-            {"OBJETO_CUSTO_FUNDERSUL", "TAVRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
-            {"CODIGO_OBJETO_CUSTO", "TAVRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
-            {"NATUREZA_OPERACAO_PEFIN", "TAVRO_FIN.NATUREZA_PEFIN", "CODIGO"},
-            {"ID_HISTORICO_ICMS", "TAVRO_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS"},
-            {"CODIGO_AJUSTE_PIS_COFINS", "TAVRO_FIS.AJUSTE_PIS_COFINS", "CODIGO_AJUSTE"},
-            {"METODO_AJUS_TIPO_CREDITO", "TAVRO_FIS.TIPO_CREDITO_PIS_COFINS", "CODIGO_CREDITO"}};
+        const std::vector<Reference> others
+            = {{"UF", "TAVRO_MAT.ESTADO", "UF"},
+               {"ID_PAIS", "TAVRO_FIS.PAIS", "ID_PAIS"},
+               {"CEP", "TAVRO_FIN.CEP", "CEP"},
+               {"CODIGO_HISTORICO", "TAVRO_FIN.HISTORICO_BANCARIO", "CODIGO_HISTORICO_BANCARIO"},
+               {"CODIGO_HISTORICO_RECEBIMENTO",
+                "TAVRO_FIN.HISTORICO_BANCARIO",
+                "CODIGO_HISTORICO_BANCARIO"},
+               {"CODIGO_INDICE", "TAVRO_FIN.INDICE", "CODIGO_INDICE"},
+               {"CODIGO_BANCO", "TAVRO_FIN.BANCO", "CODIGO_BANCO"},
+               {"CODIGO_TIPO_BAIXA_DEVOLUCAO", "TAVRO_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA"},
+               {"EMPENHO_FATURA", "TAVRO_GER.EMPENHO", "CODIGO_EMPENHO"},
+               {"CODIGO_TIPO_IMPOSTO_ISS", "TAVRO_FIS.TIPO_IMPOSTO", "CODIGO_TIPO_IMPOSTO"},
+               {"CODIGO_TIPO_IMPOSTO_ISS_RETIDO", "TAVRO_FIS.TIPO_IMPOSTO", "CODIGO_TIPO_IMPOSTO"},
+               {"EMPRESA_LOCAL_FUNDERSUL", "TAVRO_FIS.EMPRESA", "CODIGO_EMPRESA"},
+               {"ESPECIE_FUNDERSUL", "TAVRO_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO"},
+               {"FORNECEDOR_FUNDERSUL", "TAVRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR"},
+               {"OBJETO_CUSTO_FUNDERSUL", "TAVRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
+               {"CODIGO_OBJETO_CUSTO", "TAVRO_GER.OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO"},
+               {"NATUREZA_OPERACAO_PEFIN", "TAVRO_FIN.NATUREZA_PEFIN", "CODIGO"},
+               {"ID_HISTORICO_ICMS", "TAVRO_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS"},
+               {"CODIGO_AJUSTE_PIS_COFINS", "TAVRO_FIS.AJUSTE_PIS_COFINS", "CODIGO_AJUSTE"},
+               {"METODO_AJUS_TIPO_CREDITO", "TAVRO_FIS.TIPO_CREDITO_PIS_COFINS", "CODIGO_CREDITO"}};
         all.insert(all.end(), others.begin(), others.end());
         return all;
     }();
@@ -67,20 +82,22 @@ const std::vector<Reference> &references()
 // Companies whose column names a row that does not exist.
 QList<QVariantList> dangling(Connection &connection, const Reference &reference)
 {
-    return rows(connection, QStringLiteral("SELECT e.CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA e "
-                                           "WHERE e.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 "
-                                           "FROM %2 t WHERE t.%3 = e.%1)")
-                                .arg(QLatin1String(reference.column),
-                                     QLatin1String(reference.table),
-                                     QLatin1String(reference.key)));
+    return rows(connection,
+                QStringLiteral("SELECT e.CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA e "
+                               "WHERE e.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 "
+                               "FROM %2 t WHERE t.%3 = e.%1)")
+                    .arg(QLatin1String(reference.column),
+                         QLatin1String(reference.table),
+                         QLatin1String(reference.key)));
 }
 
 int listedCompanies(Connection &connection)
 {
     // The two joins of the company list that are not outer.
-    return scalar(connection, QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA e "
-                                             "JOIN TAVRO_MAT.ESTADO s ON s.UF = e.UF "
-                                             "JOIN TAVRO_FIS.PAIS p ON p.ID_PAIS = e.ID_PAIS"))
+    return scalar(connection,
+                  QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA e "
+                                 "JOIN TAVRO_MAT.ESTADO s ON s.UF = e.UF "
+                                 "JOIN TAVRO_FIS.PAIS p ON p.ID_PAIS = e.ID_PAIS"))
         .toInt();
 }
 
@@ -91,8 +108,8 @@ int companies(Connection &connection)
 
 bool checkDigitsHold(const QString &digits, int length, int firstWeight, bool cycles)
 {
-    if (digits.size() != length || !QRegularExpression(QStringLiteral("^\\d+$"))
-                                        .match(digits).hasMatch())
+    if (digits.size() != length
+        || !QRegularExpression(QStringLiteral("^\\d+$")).match(digits).hasMatch())
         return false;
     for (int checked = length - 2; checked < length; ++checked) {
         int sum = 0;
@@ -108,8 +125,14 @@ bool checkDigitsHold(const QString &digits, int length, int firstWeight, bool cy
     return true;
 }
 
-bool validCnpj(const QString &digits) { return checkDigitsHold(digits, 14, 5, true); }
-bool validCpf(const QString &digits) { return checkDigitsHold(digits, 11, 10, false); }
+bool validCnpj(const QString &digits)
+{
+    return checkDigitsHold(digits, 14, 5, true);
+}
+bool validCpf(const QString &digits)
+{
+    return checkDigitsHold(digits, 11, 10, false);
+}
 
 } // namespace
 
@@ -123,8 +146,9 @@ private slots:
         auto connection = suiteDatabase();
         QVERIFY(companies(*connection) >= 7);
         QCOMPARE(listedCompanies(*connection), companies(*connection));
-        const auto heads = rows(*connection, QStringLiteral("SELECT CODIGO_EMPRESA, COUNT(*) "
-                                                            "FROM TAVRO_FIS.FILIAL GROUP BY 1"));
+        const auto heads = rows(*connection,
+                                QStringLiteral("SELECT CODIGO_EMPRESA, COUNT(*) "
+                                               "FROM TAVRO_FIS.FILIAL GROUP BY 1"));
         QCOMPARE(heads.size(), 2);
     }
 
@@ -142,8 +166,9 @@ private slots:
         const Reference &reference = references()[std::size_t(index)];
         QCOMPARE(dangling(*connection, reference), QList<QVariantList>());
         // Every reference is shown by at least one demo company.
-        QVERIFY(scalar(*connection, QStringLiteral("SELECT COUNT(%1) FROM TAVRO_FIS.EMPRESA")
-                                        .arg(QLatin1String(reference.column)))
+        QVERIFY(scalar(*connection,
+                       QStringLiteral("SELECT COUNT(%1) FROM TAVRO_FIS.EMPRESA")
+                           .arg(QLatin1String(reference.column)))
                     .toInt()
                 > 0);
     }
@@ -152,8 +177,9 @@ private slots:
     {
         auto connection = suiteDatabase();
         for (const QVariantList &row :
-             rows(*connection, QStringLiteral("SELECT CODIGO_EMPRESA, TIPO_PESSOA, CGC "
-                                              "FROM TAVRO_FIS.EMPRESA"))) {
+             rows(*connection,
+                  QStringLiteral("SELECT CODIGO_EMPRESA, TIPO_PESSOA, CGC "
+                                 "FROM TAVRO_FIS.EMPRESA"))) {
             const QString number = row.at(2).toString();
             const bool valid = row.at(1) == QStringLiteral("F") ? validCpf(number)
                                                                 : validCnpj(number);
@@ -171,11 +197,12 @@ private slots:
             "GROUP BY 1, 2 ORDER BY 1, 2");
         const auto found = rows(*connection, kinds);
         QCOMPARE(found.size(), 4); // active and inactive, with and without children
-        QCOMPARE(scalar(*connection, QStringLiteral(
-                     "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL c LEFT JOIN "
-                     "TAVRO_FIS.CONTA_CONTABIL p ON p.CODIGO_CONTA_CONTABIL = "
-                     "c.CODIGO_CONTA_CONTABIL_PAI WHERE (c.NIVEL = 1) <> (p.NIVEL IS NULL) "
-                     "OR p.NIVEL <> c.NIVEL - 1 OR p.CODIGO_EMPRESA <> c.CODIGO_EMPRESA"))
+        QCOMPARE(scalar(*connection,
+                        QStringLiteral(
+                            "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL c LEFT JOIN "
+                            "TAVRO_FIS.CONTA_CONTABIL p ON p.CODIGO_CONTA_CONTABIL = "
+                            "c.CODIGO_CONTA_CONTABIL_PAI WHERE (c.NIVEL = 1) <> (p.NIVEL IS NULL) "
+                            "OR p.NIVEL <> c.NIVEL - 1 OR p.CODIGO_EMPRESA <> c.CODIGO_EMPRESA"))
                      .toInt(),
                  0);
     }
@@ -199,11 +226,13 @@ private slots:
         QFETCH(int, account);
         QFETCH(bool, accepted);
         auto connection = suiteDatabase();
-        const auto found = rows(*connection, QStringLiteral(
-            "SELECT Ativa FROM TAVRO_FIS.Conta_Contabil WHERE ((codigo_empresa = ?1) "
-            "OR (codigo_empresa IN (SELECT e.codigo_empresa FROM tavro_fis.filial e "
-            "WHERE e.codigo_empresa_filial = ?1))) AND Ativa = 1 AND conta = ?2 "
-            "AND TAVRO_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(codigo_conta_contabil) = 0"),
+        const auto found = rows(
+            *connection,
+            QStringLiteral(
+                "SELECT Ativa FROM TAVRO_FIS.Conta_Contabil WHERE ((codigo_empresa = ?1) "
+                "OR (codigo_empresa IN (SELECT e.codigo_empresa FROM tavro_fis.filial e "
+                "WHERE e.codigo_empresa_filial = ?1))) AND Ativa = 1 AND conta = ?2 "
+                "AND TAVRO_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(codigo_conta_contabil) = 0"),
             {company, account});
         QCOMPARE(!found.isEmpty(), accepted);
     }
@@ -219,45 +248,66 @@ private slots:
         };
         count("states", "TAVRO_MAT.ESTADO", 27, 27);
         count("countries", "TAVRO_FIS.PAIS WHERE CODIGO_PAIS = 1058", 1, 1);
-        count("one configuration", "TAVRO.CONFIG_TAVRO WHERE URL_BASE_WEBSERVICE_FISCAL LIKE "
-                                   "'http://%' AND DATA_VIGENCIA_BLOCO_K IS NOT NULL",
-              1, 1);
+        count("one configuration",
+              "TAVRO.CONFIG_TAVRO WHERE URL_BASE_WEBSERVICE_FISCAL LIKE "
+              "'http://%' AND DATA_VIGENCIA_BLOCO_K IS NOT NULL",
+              1,
+              1);
         count("entry natures", "TAVRO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'E'", 3, 100);
         count("exit natures", "TAVRO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'S'", 3, 100);
-        count("credit histories", "TAVRO_FIN.HISTORICO_BANCARIO h JOIN "
-                                  "TAVRO_FIN.ESPECIE_MOVIMENTO m USING "
-                                  "(CODIGO_ESPECIE_MOVIMENTO) WHERE m.TIPO = 'C'", 3, 100);
-        count("debit histories", "TAVRO_FIN.HISTORICO_BANCARIO h JOIN "
-                                 "TAVRO_FIN.ESPECIE_MOVIMENTO m USING "
-                                 "(CODIGO_ESPECIE_MOVIMENTO) WHERE m.TIPO = 'D'", 2, 100);
+        count("credit histories",
+              "TAVRO_FIN.HISTORICO_BANCARIO h JOIN "
+              "TAVRO_FIN.ESPECIE_MOVIMENTO m USING "
+              "(CODIGO_ESPECIE_MOVIMENTO) WHERE m.TIPO = 'C'",
+              3,
+              100);
+        count("debit histories",
+              "TAVRO_FIN.HISTORICO_BANCARIO h JOIN "
+              "TAVRO_FIN.ESPECIE_MOVIMENTO m USING "
+              "(CODIGO_ESPECIE_MOVIMENTO) WHERE m.TIPO = 'D'",
+              2,
+              100);
         count("new row's PEFIN nature", "TAVRO_FIN.NATUREZA_PEFIN WHERE CODIGO = 'NF'", 1, 1);
         count("finance commitments on last-level accounts",
               "TAVRO_GER.EMPENHO e JOIN TAVRO_FIS.CONTA_CONTABIL c ON c.CONTA = "
               "e.CODIGO_EMPENHO WHERE e.ATIVO = 1 AND e.TIPO_EMPENHO_FINANCEIRO = 1 AND "
               "TAVRO_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(c.CODIGO_CONTA_CONTABIL) = 0",
-              1, 100);
+              1,
+              100);
         count("inactive commitments", "TAVRO_GER.EMPENHO WHERE ATIVO = 0", 1, 100);
         count("accounts with one cost object",
               "(SELECT 1 FROM TAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO GROUP BY "
-              "CODIGO_CONTA_CONTABIL HAVING COUNT(*) = 1)", 1, 100);
+              "CODIGO_CONTA_CONTABIL HAVING COUNT(*) = 1)",
+              1,
+              100);
         count("accounts with several cost objects",
               "(SELECT 1 FROM TAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO GROUP BY "
-              "CODIGO_CONTA_CONTABIL HAVING COUNT(*) > 1)", 1, 100);
-        count("CEPs with their city", "TAVRO_FIN.CEP c JOIN TAVRO_FIN.CIDADE d ON "
-                                      "d.ID_CIDADE = c.CODIGO_CIDADE", 5, 100);
+              "CODIGO_CONTA_CONTABIL HAVING COUNT(*) > 1)",
+              1,
+              100);
+        count("CEPs with their city",
+              "TAVRO_FIN.CEP c JOIN TAVRO_FIN.CIDADE d ON "
+              "d.ID_CIDADE = c.CODIGO_CIDADE",
+              5,
+              100);
         count("tax situations", "TAVRO_FIS.SITUACAO_TRIBUTARIA", 5, 100);
         count("PIS/COFINS adjustment codes", "TAVRO_FIS.AJUSTE_PIS_COFINS", 3, 100);
         count("PIS/COFINS credit types", "TAVRO_FIS.TIPO_CREDITO_PIS_COFINS", 3, 100);
         count("companies at the point of sale", "TAVRO_PDV.PARAMETRO_EMPRESA", 1, 100);
-        count("a company without point of sale", "TAVRO_FIS.EMPRESA e WHERE NOT EXISTS "
-                                                 "(SELECT 1 FROM TAVRO_PDV.PARAMETRO_EMPRESA "
-                                                 "p WHERE p.CODIGO_EMPRESA = e.CODIGO_EMPRESA)",
-              1, 100);
-        count("each child list", "(SELECT 1 FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO "
-                                 "JOIN TAVRO_FIS.CFOP_ICMSST_SUBSTITUIDO USING (CODIGO_EMPRESA) "
-                                 "JOIN TAVRO_FIS.EMPRESA_HISTORICO_BANCARIO_EFD USING "
-                                 "(CODIGO_EMPRESA) JOIN TAVRO_FIS.EMPRESA_BENEFICIO_ICMS "
-                                 "USING (CODIGO_EMPRESA))", 1, 1000);
+        count("a company without point of sale",
+              "TAVRO_FIS.EMPRESA e WHERE NOT EXISTS "
+              "(SELECT 1 FROM TAVRO_PDV.PARAMETRO_EMPRESA "
+              "p WHERE p.CODIGO_EMPRESA = e.CODIGO_EMPRESA)",
+              1,
+              100);
+        count("each child list",
+              "(SELECT 1 FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO "
+              "JOIN TAVRO_FIS.CFOP_ICMSST_SUBSTITUIDO USING (CODIGO_EMPRESA) "
+              "JOIN TAVRO_FIS.EMPRESA_HISTORICO_BANCARIO_EFD USING "
+              "(CODIGO_EMPRESA) JOIN TAVRO_FIS.EMPRESA_BENEFICIO_ICMS "
+              "USING (CODIGO_EMPRESA))",
+              1,
+              1000);
         count("benefit codes of the service", "TAVRO_FIS.BENEFICIO_ICMS_WS", 1, 100);
     }
 
@@ -274,9 +324,10 @@ private slots:
     void logosAreBitmaps()
     {
         auto connection = suiteDatabase();
-        const auto logos = rows(*connection, QStringLiteral("SELECT LOGOTIPO FROM "
-                                                            "TAVRO_FIS.EMPRESA WHERE "
-                                                            "LOGOTIPO IS NOT NULL"));
+        const auto logos = rows(*connection,
+                                QStringLiteral("SELECT LOGOTIPO FROM "
+                                               "TAVRO_FIS.EMPRESA WHERE "
+                                               "LOGOTIPO IS NOT NULL"));
         QVERIFY(logos.size() >= 2);
         for (const QVariantList &logo : logos) {
             const QImage image = QImage::fromData(logo.first().toByteArray(), "BMP");
@@ -298,16 +349,18 @@ private slots:
                 || QByteArray(reference.column).startsWith("METODO_")
                 || QByteArray(reference.column) == "CODIGO_OBJETO_CUSTO")
                 continue; // options, not references the list joins
-            QCOMPARE(scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA "
-                                                        "WHERE CODIGO_EMPRESA > 30 AND %1 IS "
-                                                        "NULL")
-                                             .arg(QLatin1String(reference.column)))
+            QCOMPARE(scalar(*connection,
+                            QStringLiteral("SELECT COUNT(*) FROM TAVRO_FIS.EMPRESA "
+                                           "WHERE CODIGO_EMPRESA > 30 AND %1 IS "
+                                           "NULL")
+                                .arg(QLatin1String(reference.column)))
                          .toInt(),
                      0);
         }
         for (const QVariantList &row :
-             rows(*connection, QStringLiteral("SELECT CGC FROM TAVRO_FIS.EMPRESA WHERE "
-                                              "CODIGO_EMPRESA > 30")))
+             rows(*connection,
+                  QStringLiteral("SELECT CGC FROM TAVRO_FIS.EMPRESA WHERE "
+                                 "CODIGO_EMPRESA > 30")))
             QVERIFY2(validCnpj(row.first().toString()), qPrintable(row.first().toString()));
     }
 
@@ -339,37 +392,45 @@ private slots:
 
         for (const Reference &reference : references())
             QCOMPARE(dangling(*connection, reference), QList<QVariantList>());
-        QCOMPARE(scalar(*connection, QStringLiteral(
-                     "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL c LEFT JOIN "
-                     "TAVRO_FIS.CONTA_CONTABIL p ON p.CODIGO_CONTA_CONTABIL = "
-                     "c.CODIGO_CONTA_CONTABIL_PAI WHERE (c.NIVEL = 1) <> (p.NIVEL IS NULL) "
-                     "OR p.NIVEL <> c.NIVEL - 1 OR p.CODIGO_EMPRESA <> c.CODIGO_EMPRESA "
-                     "OR p.CLASSIFICACAO <> rtrim(rtrim(c.CLASSIFICACAO, '0123456789'), '.') "
-                     "OR (c.ATIVA = 1 AND p.ATIVA = 0)"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            scalar(*connection,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL c LEFT JOIN "
+                       "TAVRO_FIS.CONTA_CONTABIL p ON p.CODIGO_CONTA_CONTABIL = "
+                       "c.CODIGO_CONTA_CONTABIL_PAI WHERE (c.NIVEL = 1) <> (p.NIVEL IS NULL) "
+                       "OR p.NIVEL <> c.NIVEL - 1 OR p.CODIGO_EMPRESA <> c.CODIGO_EMPRESA "
+                       "OR p.CLASSIFICACAO <> rtrim(rtrim(c.CLASSIFICACAO, '0123456789'), '.') "
+                       "OR (c.ATIVA = 1 AND p.ATIVA = 0)"))
+                .toInt(),
+            0);
         // Active and inactive accounts, with and without children, as in the small demo.
-        QCOMPARE(rows(*connection, QStringLiteral(
+        QCOMPARE(rows(*connection,
+                      QStringLiteral(
                           "SELECT DISTINCT c.ATIVA, EXISTS (SELECT 1 FROM "
                           "TAVRO_FIS.CONTA_CONTABIL f WHERE f.CODIGO_CONTA_CONTABIL_PAI = "
                           "c.CODIGO_CONTA_CONTABIL) FROM TAVRO_FIS.CONTA_CONTABIL c"))
                      .size(),
                  4);
-        QCOMPARE(scalar(*connection, QStringLiteral(
-                     "SELECT COUNT(*) FROM TAVRO_FIN.CEP c WHERE NOT EXISTS (SELECT 1 FROM "
-                     "TAVRO_FIN.CIDADE ci WHERE ci.ID_CIDADE = c.CODIGO_CIDADE) OR c.CEP NOT "
-                     "GLOB '[0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]'"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            scalar(*connection,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM TAVRO_FIN.CEP c WHERE NOT EXISTS (SELECT 1 FROM "
+                       "TAVRO_FIN.CIDADE ci WHERE ci.ID_CIDADE = c.CODIGO_CIDADE) OR c.CEP NOT "
+                       "GLOB '[0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]'"))
+                .toInt(),
+            0);
 
         // A sample of every table, the same in a database made apart.
         const auto sample = [](Connection &on) {
-            return rows(on, QStringLiteral("SELECT * FROM TAVRO_FIN.CEP WHERE rowid % 97 = 0 "
-                                           "ORDER BY CEP"))
-                   + rows(on, QStringLiteral("SELECT * FROM TAVRO_FIS.CONTA_CONTABIL WHERE "
-                                             "CODIGO_CONTA_CONTABIL % 37 = 0 ORDER BY 1"))
-                   + rows(on, QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, CEP, "
-                                             "CODIGO_MULTA FROM TAVRO_FIS.EMPRESA ORDER BY 1"));
+            return rows(on,
+                        QStringLiteral("SELECT * FROM TAVRO_FIN.CEP WHERE rowid % 97 = 0 "
+                                       "ORDER BY CEP"))
+                   + rows(on,
+                          QStringLiteral("SELECT * FROM TAVRO_FIS.CONTA_CONTABIL WHERE "
+                                         "CODIGO_CONTA_CONTABIL % 37 = 0 ORDER BY 1"))
+                   + rows(on,
+                          QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, CEP, "
+                                         "CODIGO_MULTA FROM TAVRO_FIS.EMPRESA ORDER BY 1"));
         };
         const auto first = sample(*connection);
         {
@@ -393,17 +454,19 @@ private slots:
         {
             auto connection = tavro::suite::openDatabase(folder);
             QCOMPARE(listedCompanies(*connection), 7);
-            rows(*connection, QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = "
-                                             "'Alterado pelo usuário' WHERE CODIGO_EMPRESA = 30"));
+            rows(*connection,
+                 QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = "
+                                "'Alterado pelo usuário' WHERE CODIGO_EMPRESA = 30"));
         }
         tavro::suite::createDemoDatabase(folder);
         auto connection = tavro::suite::openDatabase(folder);
-        QCOMPARE(scalar(*connection, QStringLiteral("SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA "
-                                                    "WHERE CODIGO_EMPRESA = 30")),
+        QCOMPARE(scalar(*connection,
+                        QStringLiteral("SELECT RAZAO_SOCIAL FROM TAVRO_FIS.EMPRESA "
+                                       "WHERE CODIGO_EMPRESA = 30")),
                  QVariant(QStringLiteral("Alterado pelo usuário")));
         // Nothing is left of the work folder beside it.
-        QCOMPARE(QDir(root.filePath(QStringLiteral("dados"))).entryList(QDir::AllEntries
-                                                                        | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(root.filePath(QStringLiteral("dados")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("demo")});
     }
 

@@ -34,8 +34,9 @@ private slots:
         const auto columns = columnsOf(*connection, QStringLiteral("TAVRO_FIS.EMPRESA"));
         QCOMPARE(columns.value(QStringLiteral("LOGOTIPO")), QStringLiteral("BLOB"));
         QCOMPARE(columns.value(QStringLiteral("DATA_VIGENCIA_BLOCO_K")), QStringLiteral("DATE"));
-        QCOMPARE(scalar(*connection, QStringLiteral("SELECT pk FROM pragma_table_info('EMPRESA', "
-                                                    "'TAVRO_FIS') WHERE name = 'CODIGO_EMPRESA'"))
+        QCOMPARE(scalar(*connection,
+                        QStringLiteral("SELECT pk FROM pragma_table_info('EMPRESA', "
+                                       "'TAVRO_FIS') WHERE name = 'CODIGO_EMPRESA'"))
                      .toInt(),
                  1);
     }
@@ -50,10 +51,11 @@ private slots:
         QStringList tables = {QStringLiteral("DUAL")};
         for (const QString &schema : tavro::suite::schemas()) {
             for (const QVariantList &row :
-                 rows(*connection, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE "
-                                                  "type = 'table' AND name <> 'ORA_SEQUENCE'"
-                                                  " AND name NOT LIKE 'sqlite_%'")
-                                       .arg(schema)))
+                 rows(*connection,
+                      QStringLiteral("SELECT name FROM %1.sqlite_master WHERE "
+                                     "type = 'table' AND name <> 'ORA_SEQUENCE'"
+                                     " AND name NOT LIKE 'sqlite_%'")
+                          .arg(schema)))
                 tables << schema + u'.' + row.at(0).toString();
         }
         QVERIFY(tables.size() > 30);
@@ -76,9 +78,10 @@ private slots:
             QTest::newRow(table) << QString::fromLatin1(table) << columns.split(u' ');
         };
         row("DUAL", "DUMMY");
-        row("TAVRO.CONFIG_TAVRO", "PLANO_CONTAS_UNIFICADO UTILIZA_FUNDERSUL VALIDAR_CNPJ_CPF "
-                                  "VALIDAR_INSCRICAO_ESTADUAL DATA_VIGENCIA_BLOCO_K "
-                                  "URL_BASE_WEBSERVICE_FISCAL");
+        row("TAVRO.CONFIG_TAVRO",
+            "PLANO_CONTAS_UNIFICADO UTILIZA_FUNDERSUL VALIDAR_CNPJ_CPF "
+            "VALIDAR_INSCRICAO_ESTADUAL DATA_VIGENCIA_BLOCO_K "
+            "URL_BASE_WEBSERVICE_FISCAL");
         row("TAVRO.TAVRO_SESSION", "NAME C_VALUE N_VALUE");
         row("TAVRO.RESTRICAO_USUARIO", "USUARIO NO_INSERT NO_UPDATE NO_DELETE");
         row("TAVRO.MENSAGEM_ERRO", "ORDEM PADRAO MENSAGEM");
@@ -86,8 +89,9 @@ private slots:
         row("TAVRO_MAT.NATUREZA_OPERACAO", "CODIGO_NATUREZA_OPERACAO NOME OPERACAO");
         row("TAVRO_MAT.FORNECEDOR", "CODIGO_FORNECEDOR RAZAO_SOCIAL");
         row("TAVRO_FIN.BANCO", "CODIGO_BANCO NOME");
-        row("TAVRO_FIN.HISTORICO_BANCARIO", "CODIGO_HISTORICO_BANCARIO DESCRICAO "
-                                            "CODIGO_HISTORICO CODIGO_ESPECIE_MOVIMENTO");
+        row("TAVRO_FIN.HISTORICO_BANCARIO",
+            "CODIGO_HISTORICO_BANCARIO DESCRICAO "
+            "CODIGO_HISTORICO CODIGO_ESPECIE_MOVIMENTO");
         row("TAVRO_FIN.ESPECIE_MOVIMENTO", "CODIGO_ESPECIE_MOVIMENTO TIPO");
         row("TAVRO_FIN.INDICE", "CODIGO_INDICE DESCRICAO");
         row("TAVRO_FIN.TIPO_BAIXA", "CODIGO_TIPO_BAIXA DESCRICAO");
@@ -101,30 +105,38 @@ private slots:
         row("TAVRO_FIS.PAIS", "ID_PAIS CODIGO_PAIS DESCRICAO");
         row("TAVRO_FIS.TIPO_IMPOSTO", "CODIGO_TIPO_IMPOSTO DESCRICAO");
         row("TAVRO_FIS.SITUACAO_TRIBUTARIA", "CODIGO_SITUACAO_TRIBUTARIA DESCRICAO");
-        row("TAVRO_FIS.HISTORICO_ICMS", "ID_HISTORICO_ICMS CODIGO_SUBITEM "
-                                        "DESCRICAO_FUNDAMENTACAO_LEGAL");
+        row("TAVRO_FIS.HISTORICO_ICMS",
+            "ID_HISTORICO_ICMS CODIGO_SUBITEM "
+            "DESCRICAO_FUNDAMENTACAO_LEGAL");
         row("TAVRO_FIS.HISTORICO", "CODIGO_HISTORICO");
         row("TAVRO_FIS.AJUSTE_PIS_COFINS", "CODIGO_AJUSTE DESCRICAO");
         row("TAVRO_FIS.TIPO_CREDITO_PIS_COFINS", "CODIGO_CREDITO DESCRICAO");
         row("TAVRO_FIS.FILIAL", "CODIGO_EMPRESA CODIGO_EMPRESA_FILIAL");
-        row("TAVRO_FIS.CONTA_CONTABIL", "CODIGO_CONTA_CONTABIL CODIGO_EMPRESA CONTA DESCRICAO "
-                                        "CLASSIFICACAO ATIVA VISIVEL_FINANCEIRO "
-                                        "POSSUI_CENTRO_CUSTO");
+        row("TAVRO_FIS.CONTA_CONTABIL",
+            "CODIGO_CONTA_CONTABIL CODIGO_EMPRESA CONTA DESCRICAO "
+            "CLASSIFICACAO ATIVA VISIVEL_FINANCEIRO "
+            "POSSUI_CENTRO_CUSTO");
         row("TAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO", "CODIGO_CONTA_CONTABIL CODIGO_OBJETO_CUSTO");
-        row("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO", "ID_SUBSTITUTO_TRIBUTARIO CODIGO_EMPRESA UF "
-                                               "INSCRICAO_ESTADUAL");
-        row("TAVRO_FIS.CFOP_ICMSST_SUBSTITUIDO", "ID_CFOP_ICMSST_SUBSTITUIDO CODIGO_EMPRESA "
-                                                 "CODIGO_NATUREZA_OPERACAO");
-        row("TAVRO_FIS.EMPRESA_HISTORICO_BANCARIO_EFD", "ID_EMPRESA_HIST_BANCARIO_EFD "
-                                                        "CODIGO_EMPRESA "
-                                                        "CODIGO_HISTORICO_BANCARIO");
-        row("TAVRO_FIS.EMPRESA_BENEFICIO_ICMS", "ID_EMPRESA_BENEFICIO_ICMS CODIGO_EMPRESA "
-                                                "CODIGO_SITUACAO_TRIBUTARIA CODIGO_BENEFICIO "
-                                                "OPERACAO");
-        row("TAVRO_FIS.BENEFICIO_ICMS_WS", "CODIGO_BENEFICIO UF CST INICIO_VIGENCIA "
-                                           "FIM_VIGENCIA DATA_ULTIMA_ATUALIZACAO OPERACAO");
-        row("TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO", "CODIGO_EMPRESA DATA CHAVE ESPECIE "
-                                                       "DOCUMENTO DESCRICAO_ERRO");
+        row("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO",
+            "ID_SUBSTITUTO_TRIBUTARIO CODIGO_EMPRESA UF "
+            "INSCRICAO_ESTADUAL");
+        row("TAVRO_FIS.CFOP_ICMSST_SUBSTITUIDO",
+            "ID_CFOP_ICMSST_SUBSTITUIDO CODIGO_EMPRESA "
+            "CODIGO_NATUREZA_OPERACAO");
+        row("TAVRO_FIS.EMPRESA_HISTORICO_BANCARIO_EFD",
+            "ID_EMPRESA_HIST_BANCARIO_EFD "
+            "CODIGO_EMPRESA "
+            "CODIGO_HISTORICO_BANCARIO");
+        row("TAVRO_FIS.EMPRESA_BENEFICIO_ICMS",
+            "ID_EMPRESA_BENEFICIO_ICMS CODIGO_EMPRESA "
+            "CODIGO_SITUACAO_TRIBUTARIA CODIGO_BENEFICIO "
+            "OPERACAO");
+        row("TAVRO_FIS.BENEFICIO_ICMS_WS",
+            "CODIGO_BENEFICIO UF CST INICIO_VIGENCIA "
+            "FIM_VIGENCIA DATA_ULTIMA_ATUALIZACAO OPERACAO");
+        row("TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO",
+            "CODIGO_EMPRESA DATA CHAVE ESPECIE "
+            "DOCUMENTO DESCRICAO_ERRO");
     }
 
     void tablesTheModuleReadsExist()
@@ -144,14 +156,16 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
         QTest::newRow("tax substitutes") << "SQ_SUBSTITUTO_TRIBUTARIO"
-                                         << "SUBSTITUTO_TRIBUTARIO" << "ID_SUBSTITUTO_TRIBUTARIO";
+                                         << "SUBSTITUTO_TRIBUTARIO"
+                                         << "ID_SUBSTITUTO_TRIBUTARIO";
         QTest::newRow("substituted CFOPs") << "SQ_CFOP_ICMSST_SUBSTITUIDO"
                                            << "CFOP_ICMSST_SUBSTITUIDO"
                                            << "ID_CFOP_ICMSST_SUBSTITUIDO";
         QTest::newRow("bank histories") << "SQ_EMPRESA_HIST_BANCARIO_EFD"
                                         << "EMPRESA_HISTORICO_BANCARIO_EFD"
                                         << "ID_EMPRESA_HIST_BANCARIO_EFD";
-        QTest::newRow("fiscal benefits") << "SQ_EMPRESA_BENEFICIO_ICMS" << "EMPRESA_BENEFICIO_ICMS"
+        QTest::newRow("fiscal benefits") << "SQ_EMPRESA_BENEFICIO_ICMS"
+                                         << "EMPRESA_BENEFICIO_ICMS"
                                          << "ID_EMPRESA_BENEFICIO_ICMS";
     }
 
@@ -168,10 +182,11 @@ private slots:
                                     {sequence});
             QCOMPARE(found.size(), 1);
             QCOMPARE(found.first().at(1).toInt(), 1);
-            const qlonglong highest =
-                scalar(*connection, QStringLiteral("SELECT IFNULL(MAX(%1), 0) FROM TAVRO_FIS.%2")
-                                        .arg(key, table))
-                    .toLongLong();
+            const qlonglong highest = scalar(*connection,
+                                             QStringLiteral(
+                                                 "SELECT IFNULL(MAX(%1), 0) FROM TAVRO_FIS.%2")
+                                                 .arg(key, table))
+                                          .toLongLong();
             QCOMPARE(found.first().at(0).toLongLong(), highest);
             QCOMPARE(highest > 0, withDemoData);
         }
@@ -182,9 +197,8 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("error"); // start of the message; empty: accepted
         const QString company = QStringLiteral(" WHERE CODIGO_EMPRESA = 30");
-        QTest::newRow("text at its size") << "UPDATE TAVRO_FIS.EMPRESA SET SIGLA = 'ABCDEFGHIJ'"
-                                                 + company
-                                          << "";
+        QTest::newRow("text at its size")
+            << "UPDATE TAVRO_FIS.EMPRESA SET SIGLA = 'ABCDEFGHIJ'" + company << "";
         QTest::newRow("text over its size")
             << "UPDATE TAVRO_FIS.EMPRESA SET SIGLA = 'ABCDEFGHIJK'" + company
             << "ORA-12899: value too large for column \"TAVRO_FIS\".\"EMPRESA\".\"SIGLA\" "
@@ -192,7 +206,8 @@ private slots:
         QTest::newRow("accents count as one")
             << "UPDATE TAVRO_FIS.EMPRESA SET SIGLA = 'ÇÃÕÁÉÍÓÚÂÊ'" + company << "";
         QTest::newRow("insert over size, other schema")
-            << "INSERT INTO TAVRO_MAT.ESTADO (UF, NOME) VALUES ('MSX', 'Erro')" << "ORA-12899";
+            << "INSERT INTO TAVRO_MAT.ESTADO (UF, NOME) VALUES ('MSX', 'Erro')"
+            << "ORA-12899";
         QTest::newRow("number at its precision")
             << "UPDATE TAVRO_FIS.EMPRESA SET TAXA = -999.99" + company << "";
         QTest::newRow("number over its precision")
@@ -205,7 +220,8 @@ private slots:
             << "UPDATE TAVRO_FIS.EMPRESA SET QUANTIDADE_FAMILIARES = 'três'" + company
             << "ORA-01722: invalid number";
         QTest::newRow("date as text") << "UPDATE TAVRO_FIS.EMPRESA SET DATA_SEFAZ = "
-                                         "'2024-02-29 00:00:00'" + company
+                                         "'2024-02-29 00:00:00'"
+                                             + company
                                       << "";
     }
 
@@ -214,14 +230,16 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(QString, error);
         auto connection = suiteDatabase();
-        const auto before = rows(*connection, QStringLiteral("SELECT * FROM TAVRO_FIS.EMPRESA "
-                                                             "WHERE CODIGO_EMPRESA = 30"));
+        const auto before = rows(*connection,
+                                 QStringLiteral("SELECT * FROM TAVRO_FIS.EMPRESA "
+                                                "WHERE CODIGO_EMPRESA = 30"));
         const QString message = failure(*connection, statement);
         QVERIFY2(error.isEmpty() ? message.isEmpty() : message.startsWith(error),
                  qPrintable(message));
         if (!error.isEmpty()) {
-            QCOMPARE(rows(*connection, QStringLiteral("SELECT * FROM TAVRO_FIS.EMPRESA "
-                                                      "WHERE CODIGO_EMPRESA = 30")),
+            QCOMPARE(rows(*connection,
+                          QStringLiteral("SELECT * FROM TAVRO_FIS.EMPRESA "
+                                         "WHERE CODIGO_EMPRESA = 30")),
                      before);
         }
     }
@@ -238,20 +256,23 @@ private slots:
             << "INSERT INTO TAVRO_FIS.SUBSTITUTO_TRIBUTARIO VALUES (90, 999, 'SP', 'ISENTO')"
             << true;
         QTest::newRow("second row of a state")
-            << "INSERT INTO TAVRO_FIS.SUBSTITUTO_TRIBUTARIO VALUES (90, 1, 'SP', 'ISENTO')"
-            << true;
+            << "INSERT INTO TAVRO_FIS.SUBSTITUTO_TRIBUTARIO VALUES (90, 1, 'SP', 'ISENTO')" << true;
         QTest::newRow("credit type Nenhum as 0")
             << "UPDATE TAVRO_FIS.EMPRESA SET METODO_AJUS_TIPO_CREDITO = 0 "
-               "WHERE CODIGO_EMPRESA = 10" << true;
+               "WHERE CODIGO_EMPRESA = 10"
+            << true;
         QTest::newRow("credit type null")
             << "UPDATE TAVRO_FIS.EMPRESA SET METODO_AJUS_TIPO_CREDITO = NULL, "
-               "METODO_AJUS_CODIGO_AJUSTE = NULL WHERE CODIGO_EMPRESA = 1" << false;
+               "METODO_AJUS_CODIGO_AJUSTE = NULL WHERE CODIGO_EMPRESA = 1"
+            << false;
         QTest::newRow("adjustment code Nenhum as 0")
             << "UPDATE TAVRO_FIS.EMPRESA SET METODO_AJUS_CODIGO_AJUSTE = 0 "
-               "WHERE CODIGO_EMPRESA = 10" << true;
+               "WHERE CODIGO_EMPRESA = 10"
+            << true;
         QTest::newRow("account under a missing parent")
             << "UPDATE TAVRO_FIS.CONTA_CONTABIL SET CODIGO_CONTA_CONTABIL_PAI = 999 "
-               "WHERE CODIGO_CONTA_CONTABIL = 26" << true;
+               "WHERE CODIGO_CONTA_CONTABIL = 26"
+            << true;
         QTest::newRow("point of sale for a company")
             << "INSERT INTO TAVRO_PDV.PARAMETRO_EMPRESA (CODIGO_EMPRESA) VALUES (30)" << false;
         QTest::newRow("bank history without an accounting history")
@@ -286,8 +307,12 @@ private slots:
         QCOMPARE(references.size(), size_t(2));
         const CrossReference &first = references.front();
         QCOMPARE(first.qualifiedName(), QStringLiteral("A.FK_FILHO_PAI"));
-        QCOMPARE(QStringList({first.childSchema, first.childTable, first.childColumn,
-                              first.parentSchema, first.parentTable, first.parentColumn}),
+        QCOMPARE(QStringList({first.childSchema,
+                              first.childTable,
+                              first.childColumn,
+                              first.parentSchema,
+                              first.parentTable,
+                              first.parentColumn}),
                  QStringList({"A", "FILHO", "PAI", "B", "PAI", "CODIGO"}));
         QCOMPARE(references.back().qualifiedName(), QStringLiteral("A.FK_FILHO_OUTRO"));
 
@@ -305,8 +330,8 @@ private slots:
         const auto &references = tavro::suite::crossReferences();
         for (int i = 0; i < int(references.size()); ++i) {
             const QByteArray name = references[size_t(i)].qualifiedName().toUtf8();
-            for (const char *change : {"parent delete", "parent key", "child insert",
-                                       "child update"})
+            for (const char *change :
+                 {"parent delete", "parent key", "child insert", "child update"})
                 QTest::addRow("%s %s", name.constData(), change) << i << QString(change);
         }
     }
@@ -321,23 +346,26 @@ private slots:
         // An existing database, as a session finds it when it opens.
         tavro::suite::install();
         auto connection = tavro::suite::openDatabase(demoFolder());
-        const QVariant used = scalar(*connection, QStringLiteral("SELECT %1 FROM %2 WHERE %1 "
-                                                                 "IS NOT NULL").arg(r.childColumn,
-                                                                                    child));
+        const QVariant used = scalar(*connection,
+                                     QStringLiteral("SELECT %1 FROM %2 WHERE %1 "
+                                                    "IS NOT NULL")
+                                         .arg(r.childColumn, child));
         QVERIFY2(used.isValid(), "the demonstration data should use every reference");
 
         QString statement;
         QString expected;
         if (change.startsWith(u"parent")) {
             expected = QStringLiteral("ORA-02292: integrity constraint (%1) violated - child "
-                                      "record found").arg(r.qualifiedName());
+                                      "record found")
+                           .arg(r.qualifiedName());
             statement = change == u"parent delete"
                             ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?1")
                             : QStringLiteral("UPDATE %1 SET %2 = -1 WHERE %2 = ?1");
             statement = statement.arg(parent, r.parentColumn);
         } else {
             expected = QStringLiteral("ORA-02291: integrity constraint (%1) violated - parent "
-                                      "key not found").arg(r.qualifiedName());
+                                      "key not found")
+                           .arg(r.qualifiedName());
             if (change == u"child update") {
                 statement = QStringLiteral("UPDATE %1 SET %2 = -1 WHERE %2 = ?1")
                                 .arg(child, r.childColumn);
@@ -348,14 +376,17 @@ private slots:
                 values.replace(columns.indexOf(r.childColumn), QStringLiteral("-1"));
                 statement = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?1 "
                                            "LIMIT 1")
-                                .arg(child, columns.join(u','), values.join(u','),
-                                     r.childColumn);
+                                .arg(child, columns.join(u','), values.join(u','), r.childColumn);
             }
         }
         const QString error = failure(*connection, statement, {used});
         QVERIFY2(error.contains(expected), qPrintable(statement + u'\n' + error));
-        QCOMPARE(scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1")
-                                         .arg(child, r.childColumn), {used}).toInt() > 0,
+        QCOMPARE(scalar(*connection,
+                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?1")
+                            .arg(child, r.childColumn),
+                        {used})
+                         .toInt()
+                     > 0,
                  true);
     }
 

@@ -61,7 +61,8 @@ bool run(const QString &program, const QStringList &arguments)
 class ReadOnlyMount
 {
 public:
-    ReadOnlyMount(const QString &source, const QString &target) : m_target(target)
+    ReadOnlyMount(const QString &source, const QString &target)
+        : m_target(target)
     {
         QDir().mkpath(target);
         m_mounted = run(QStringLiteral("mount"), {QStringLiteral("--bind"), source, target})
@@ -87,9 +88,9 @@ enum class Beside { HalfReadList, Save, LockPastBusyTime };
 // A second session working in a thread of its own while the test drives the first.
 struct SecondSession
 {
-    explicit SecondSession(std::shared_ptr<Connection> opened) : connection(std::move(opened))
-    {
-    }
+    explicit SecondSession(std::shared_ptr<Connection> opened)
+        : connection(std::move(opened))
+    {}
 
     std::shared_ptr<Connection> connection;
     std::optional<EngineError> error;
@@ -104,11 +105,13 @@ struct SecondSession
             clock.start();
             try {
                 connection->begin();
-                rows(*connection, QStringLiteral("SELECT NOME FROM TAVRO_GER.LISTA_TESTE "
-                                                 "WHERE ID = ?1"),
+                rows(*connection,
+                     QStringLiteral("SELECT NOME FROM TAVRO_GER.LISTA_TESTE "
+                                    "WHERE ID = ?1"),
                      {id});
-                rows(*connection, QStringLiteral("UPDATE TAVRO_GER.LISTA_TESTE SET NOME = ?1 "
-                                                 "WHERE ID = ?2"),
+                rows(*connection,
+                     QStringLiteral("UPDATE TAVRO_GER.LISTA_TESTE SET NOME = ?1 "
+                                    "WHERE ID = ?2"),
                      {name, id});
                 connection->commit();
             } catch (const EngineError &failure) {
@@ -141,7 +144,8 @@ private:
     {
         auto connection = open();
         return scalar(*connection,
-                      QStringLiteral("SELECT NOME FROM TAVRO_GER.LISTA_TESTE WHERE ID = ?1"), {id})
+                      QStringLiteral("SELECT NOME FROM TAVRO_GER.LISTA_TESTE WHERE ID = ?1"),
+                      {id})
             .toString();
     }
 
@@ -166,8 +170,8 @@ private slots:
         QTest::addColumn<bool>("waitedPastBusyTime");
 
         // A list the user looks at holds no lock: the other session saves at once.
-        QTest::newRow("half-read list beside a save") << Beside::HalfReadList << 4000 << true
-                                                      << false;
+        QTest::newRow("half-read list beside a save")
+            << Beside::HalfReadList << 4000 << true << false;
         // A save meeting another save waits its turn instead of being refused at once.
         QTest::newRow("save beside a save") << Beside::Save << 4000 << true << false;
         // A write lock held longer than the busy time: refused as busy, after waiting.
@@ -238,8 +242,7 @@ private slots:
             QCOMPARE(name(id), before);
         }
         if (waitedPastBusyTime)
-            QVERIFY2(other.waitedMs >= busyMs * 9 / 10,
-                     qPrintable(QString::number(other.waitedMs)));
+            QVERIFY2(other.waitedMs >= busyMs * 9 / 10, qPrintable(QString::number(other.waitedMs)));
         else
             QVERIFY2(other.waitedMs < busyMs / 2, qPrintable(QString::number(other.waitedMs)));
 
@@ -273,9 +276,9 @@ private slots:
             << QStringLiteral("unique key") << DatabaseFailure::Unique
             << QStringLiteral("Registro já cadastrado: já existe um registro com esta chave. "
                               "Verifique o código informado.");
-        QTest::newRow("not null")
-            << QStringLiteral("not null") << DatabaseFailure::NotNull
-            << QStringLiteral("O campo NOME é obrigatório e não foi informado.");
+        QTest::newRow("not null") << QStringLiteral("not null") << DatabaseFailure::NotNull
+                                  << QStringLiteral(
+                                         "O campo NOME é obrigatório e não foi informado.");
     }
 
     void everyEngineFailureIsWorded()
@@ -301,8 +304,9 @@ private slots:
             auto connection = open(copy);
             rows(*connection, QStringLiteral("PRAGMA TAVRO_GER.max_page_count = 1"));
             attempt([&] {
-                rows(*connection, QStringLiteral("INSERT INTO TAVRO_GER.LISTA_TESTE VALUES "
-                                                 "(1000, hex(randomblob(100000)))"));
+                rows(*connection,
+                     QStringLiteral("INSERT INTO TAVRO_GER.LISTA_TESTE VALUES "
+                                    "(1000, hex(randomblob(100000)))"));
             });
         } else if (mode == u"read-only folder") {
             const ReadOnlyMount mount(copy, scratch.filePath(QStringLiteral("somente-leitura")));
@@ -312,14 +316,16 @@ private slots:
             QVERIFY(!tavro::suite::isWritable(folder));
             auto connection = open(folder);
             // It opens for viewing; a save is refused.
-            QCOMPARE(scalar(*connection, QStringLiteral("SELECT COUNT(*) FROM "
-                                                        "TAVRO_GER.LISTA_TESTE"))
+            QCOMPARE(scalar(*connection,
+                            QStringLiteral("SELECT COUNT(*) FROM "
+                                           "TAVRO_GER.LISTA_TESTE"))
                          .toInt(),
                      kListRows);
             attempt([&] {
                 connection->begin();
-                rows(*connection, QStringLiteral("UPDATE TAVRO_GER.LISTA_TESTE SET NOME = 'x' "
-                                                 "WHERE ID = 1"));
+                rows(*connection,
+                     QStringLiteral("UPDATE TAVRO_GER.LISTA_TESTE SET NOME = 'x' "
+                                    "WHERE ID = 1"));
             });
             connection->rollback();
         } else if (mode == u"not a database") {
@@ -332,19 +338,21 @@ private slots:
             QVERIFY(QFile::resize(QDir(copy).filePath(QStringLiteral("TAVRO_GER.db")), 8192));
             attempt([&] {
                 auto connection = open(copy);
-                rows(*connection, QStringLiteral("SELECT SUM(length(NOME)) FROM "
-                                                 "TAVRO_GER.LISTA_TESTE"));
+                rows(*connection,
+                     QStringLiteral("SELECT SUM(length(NOME)) FROM "
+                                    "TAVRO_GER.LISTA_TESTE"));
             });
         } else {
             auto connection = open(copy);
-            const QString sql =
-                mode == u"too big"           ? QStringLiteral("SELECT zeroblob(2000000000)")
-                : mode == u"integer overflow" ? QStringLiteral("SELECT abs(-9223372036854775808)")
-                : mode == u"bad token"        ? QStringLiteral("SELECT 'sem fim")
-                : mode == u"unique key" ? QStringLiteral("INSERT INTO TAVRO_GER.LISTA_TESTE "
-                                                         "VALUES (1, 'repetida')")
-                                        : QStringLiteral("INSERT INTO TAVRO_GER.LISTA_TESTE "
-                                                         "(ID) VALUES (5000)");
+            const QString sql = mode == u"too big" ? QStringLiteral("SELECT zeroblob(2000000000)")
+                                : mode == u"integer overflow"
+                                    ? QStringLiteral("SELECT abs(-9223372036854775808)")
+                                : mode == u"bad token" ? QStringLiteral("SELECT 'sem fim")
+                                : mode == u"unique key"
+                                    ? QStringLiteral("INSERT INTO TAVRO_GER.LISTA_TESTE "
+                                                     "VALUES (1, 'repetida')")
+                                    : QStringLiteral("INSERT INTO TAVRO_GER.LISTA_TESTE "
+                                                     "(ID) VALUES (5000)");
             attempt([&] { rows(*connection, sql); });
         }
 
@@ -360,13 +368,15 @@ private slots:
     void handOverRowsBelongToTheirSession()
     {
         const auto handOver = [](Connection &connection, const QString &language) {
-            rows(connection, QStringLiteral("INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, "
-                                            "N_VALUE) VALUES ('*BDE*LANGUAGE', ?1, 1)"),
+            rows(connection,
+                 QStringLiteral("INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, "
+                                "N_VALUE) VALUES ('*BDE*LANGUAGE', ?1, 1)"),
                  {language});
         };
         const auto handedOver = [](Connection &connection) {
-            return rows(connection, QStringLiteral("SELECT NAME, C_VALUE FROM TAVRO.TAVRO_SESSION "
-                                                   "WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE"));
+            return rows(connection,
+                        QStringLiteral("SELECT NAME, C_VALUE FROM TAVRO.TAVRO_SESSION "
+                                       "WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE"));
         };
         const auto row = [](const char *value) {
             return QList<QVariantList>{

@@ -9,8 +9,8 @@
 
 #include <QDateTime>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -458,9 +458,9 @@ void like(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
     const auto asciiSubject = asciiText(argv[1]);
     const auto asciiPattern = asciiText(argv[0]);
-    const bool match = asciiSubject && asciiPattern
-                           && (!escape || escape->unicode() < 0x80)
-                           ? oracleLikeAscii(*asciiSubject, *asciiPattern,
+    const bool match = asciiSubject && asciiPattern && (!escape || escape->unicode() < 0x80)
+                           ? oracleLikeAscii(*asciiSubject,
+                                             *asciiPattern,
                                              escape ? std::optional<char>(char(escape->unicode()))
                                                     : std::nullopt)
                            : oracleLike(valueText(argv[1]), valueText(argv[0]), escape);
@@ -527,7 +527,7 @@ void nextval(sqlite3_context *context, int argc, sqlite3_value **argv)
 }
 
 // SQLite calls the functions from C: nothing they throw may unwind through it.
-template <Body body>
+template<Body body>
 void guarded(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     guardSqliteCall(context, [&] { body(context, argc, argv); });
@@ -582,8 +582,15 @@ QByteArrayList registerOracleFunctions(sqlite3 *db)
         if (function.pureRead)
             pureReads << QByteArray(function.name);
         const int flags = SQLITE_UTF8 | (function.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, function.name, function.argCount, flags, nullptr,
-                                   function.body, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db,
+                                   function.name,
+                                   function.argCount,
+                                   flags,
+                                   nullptr,
+                                   function.body,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr);
     }
     // Oracle rejects an unknown "Name"; SQLite would read it as a text literal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));

@@ -48,8 +48,10 @@ int busyTimeoutSetting()
 SqliteHandle openHandle(const QString &path)
 {
     sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(),
+                                   &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) {
         const QString message = raw ? sqliteErrorText(raw) : QStringLiteral("out of memory");
@@ -81,7 +83,9 @@ void SqliteHandleDeleter::operator()(sqlite3 *db) const
 }
 
 SqliteConnection::SqliteConnection(SqliteHandle db, QString folder, QStringList schemas)
-    : m_db(std::move(db)), m_folder(std::move(folder)), m_schemas(std::move(schemas))
+    : m_db(std::move(db))
+    , m_folder(std::move(folder))
+    , m_schemas(std::move(schemas))
 {
     // SQLite's progress handler runs only while someone watches: lists read many rows.
     setProgressSwitch(*this, [this](bool watching) {
@@ -102,12 +106,13 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &folder,
                                                          const QStringList &schemas)
 {
     if (!QDir().mkpath(folder))
-        throw DatabaseError(QStringLiteral("Não foi possível criar a pasta do banco de dados: %1")
-                                .arg(folder));
+        throw DatabaseError(
+            QStringLiteral("Não foi possível criar a pasta do banco de dados: %1").arg(folder));
     const QDir dir(folder);
     std::unique_ptr<SqliteConnection> connection(
         new SqliteConnection(openHandle(dir.filePath(QStringLiteral("session.db"))),
-                             dir.absolutePath(), schemas));
+                             dir.absolutePath(),
+                             schemas));
     connection->executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
     connection->attachSchemas(false);
     connection->runInitializers();
@@ -181,8 +186,8 @@ std::unique_ptr<Statement> SqliteConnection::drv_prepare(const QString &engineSq
 
 // Seen by the engine as it prepares each statement: while writes are refused, a function
 // that is no pure read refuses the statement before any of it runs.
-int SqliteConnection::authorize(void *connection, int action, const char *,
-                                const char *function, const char *, const char *)
+int SqliteConnection::authorize(
+    void *connection, int action, const char *, const char *function, const char *, const char *)
 {
     auto *self = static_cast<SqliteConnection *>(connection);
     if (action != SQLITE_FUNCTION || !self->m_onlyPureRoutines || !function)
@@ -255,12 +260,22 @@ void SqliteConnection::drv_setWritesRefused(bool refused)
     m_onlyPureRoutines = refused;
 }
 
-void SqliteConnection::createRoutine(const QString &qualifiedName, int argCount,
-                                     Function function, void *userData, RoutineEffect effect)
+void SqliteConnection::createRoutine(const QString &qualifiedName,
+                                     int argCount,
+                                     Function function,
+                                     void *userData,
+                                     RoutineEffect effect)
 {
     const QByteArray name = SqliteDialect::routineEngineName(qualifiedName).toUtf8();
-    if (sqlite3_create_function_v2(m_db.get(), name.constData(), argCount, SQLITE_UTF8, userData,
-                                   function, nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(m_db.get(),
+                                   name.constData(),
+                                   argCount,
+                                   SQLITE_UTF8,
+                                   userData,
+                                   function,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr)
         != SQLITE_OK)
         throw sqliteError(m_db.get());
     m_dialect.addRoutine(qualifiedName);

@@ -37,8 +37,7 @@ public:
 
     // Opens (creating the files when missing) the database in folder with schemas
     // attached. Throws DatabaseError.
-    static std::unique_ptr<SqliteConnection> open(const QString &folder,
-                                                  const QStringList &schemas);
+    static std::unique_ptr<SqliteConnection> open(const QString &folder, const QStringList &schemas);
     // A private in-memory database with schemas attached: for tests.
     static std::unique_ptr<SqliteConnection> openInMemory(const QStringList &schemas);
 
@@ -61,8 +60,11 @@ public:
 
     // Registers a suite routine: an SQL function under routineEngineName(qualifiedName),
     // with argCount arguments (-1: any), and teaches the dialect to call it.
-    void createRoutine(const QString &qualifiedName, int argCount, Function function,
-                       void *userData, RoutineEffect effect);
+    void createRoutine(const QString &qualifiedName,
+                       int argCount,
+                       Function function,
+                       void *userData,
+                       RoutineEffect effect);
 
     sqlite3 *handle() const { return m_db.get(); }
     QString folder() const { return m_folder; }
@@ -86,8 +88,12 @@ private:
     SqliteConnection(SqliteHandle db, QString folder, QStringList schemas);
     void attachSchemas(bool inMemory);
     void runInitializers();
-    static int authorize(void *connection, int action, const char *, const char *function,
-                         const char *, const char *);
+    static int authorize(void *connection,
+                         int action,
+                         const char *,
+                         const char *function,
+                         const char *,
+                         const char *);
 
     SqliteHandle m_db;
     QString m_folder;

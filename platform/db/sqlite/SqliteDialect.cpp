@@ -3,7 +3,6 @@
 #include "platform/core/Errors.h"
 #include "platform/db/SqlTokenizer.h"
 
-
 using namespace Qt::StringLiterals;
 
 // OracleDialect splits the text into statements; each plain statement is rewritten on
@@ -58,8 +57,14 @@ void completeDmlTarget(SqlTokens &tokens)
     if (table >= size(tokens) || !isNamePart(tokens[table]))
         return;
     const qsizetype alias = nextSignificant(tokens, chainAt(tokens, table).last + 1);
-    static const QSet<QString> notAlias = {u"WHERE"_s, u"SET"_s, u"AS"_s, u"RETURNING"_s,
-                                           u"INDEXED"_s, u"NOT"_s, u"ORDER"_s, u"LIMIT"_s};
+    static const QSet<QString> notAlias = {u"WHERE"_s,
+                                           u"SET"_s,
+                                           u"AS"_s,
+                                           u"RETURNING"_s,
+                                           u"INDEXED"_s,
+                                           u"NOT"_s,
+                                           u"ORDER"_s,
+                                           u"LIMIT"_s};
     if (alias >= size(tokens) || !isNamePart(tokens[alias])
         || (tokens[alias].type == Type::Word && notAlias.contains(tokens[alias].text)))
         return;
@@ -158,8 +163,7 @@ qsizetype operandEnd(const SqlTokens &tokens, qsizetype first)
             return matchingClose(tokens, open);
         return last;
     }
-    if (token.type == Type::String || token.type == Type::Number
-        || token.type == Type::Parameter)
+    if (token.type == Type::String || token.type == Type::Number || token.type == Type::Parameter)
         return i;
     return -1;
 }
@@ -209,7 +213,8 @@ void rewriteConcatenation(SqlTokens &tokens)
                 call.push_back(space());
                 keepComments(tokens, operands[n - 1].second + 1, operands[n].first, call);
             }
-            call.insert(call.end(), tokens.begin() + operands[n].first,
+            call.insert(call.end(),
+                        tokens.begin() + operands[n].first,
                         tokens.begin() + operands[n].second + 1);
         }
         call.push_back(symbol(u")"_s));
@@ -256,9 +261,7 @@ void rewriteNames(SqlTokens &tokens, const SqliteDialect &dialect)
 TranslatedStatement SqliteDialect::translateSql(SqlTokens tokens) const
 {
     TranslatedStatement statement;
-    statement.parameters = numberParameters(tokens, [](int n) {
-        return u'?' + QString::number(n);
-    });
+    statement.parameters = numberParameters(tokens, [](int n) { return u'?' + QString::number(n); });
     upperCaseWords(tokens);
     completeDmlTarget(tokens);
     unqualifySetColumns(tokens);
@@ -278,8 +281,13 @@ TranslatedStatement SqliteDialect::translateSetRole(const SetRole &role) const
         statement.sql = u"SELECT NULL WHERE 0"_s;
         return statement;
     }
-    SqlTokens call{word(u"SELECT"_s), space(), word(routineEngineName(setRole)),
-                   symbol(u"("_s), stringLiteral(role.role), symbol(u","_s), space()};
+    SqlTokens call{word(u"SELECT"_s),
+                   space(),
+                   word(routineEngineName(setRole)),
+                   symbol(u"("_s),
+                   stringLiteral(role.role),
+                   symbol(u","_s),
+                   space()};
     call.push_back(role.password ? stringLiteral(*role.password) : word(u"NULL"_s));
     call.push_back(symbol(u")"_s));
     statement.sql = joinTokens(call);
@@ -296,7 +304,6 @@ TranslatedStatement SqliteDialect::translateCall(const ProcedureCall &procedure)
     call.insert(call.end(), procedure.arguments.begin(), procedure.arguments.end());
     return translateSql(std::move(call));
 }
-
 
 void SqliteDialect::addRoutine(const QString &qualifiedName)
 {

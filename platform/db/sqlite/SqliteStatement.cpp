@@ -72,20 +72,23 @@ EngineError sqliteError(sqlite3 *db)
     return EngineError(text, sqliteFailure(sqlite3_extended_errcode(db), text));
 }
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql)
+    : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, &tail)
-        != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, &tail) != SQLITE_OK)
         throw sqliteError(db);
     m_statement.reset(statement);
     if (statement && tail && tail < utf8.constData() + utf8.size()) {
         // What follows the first statement may only be blanks and comments.
         sqlite3_stmt *next = nullptr;
-        const int rc = sqlite3_prepare_v2(db, tail, int(utf8.constData() + utf8.size() - tail),
-                                          &next, nullptr);
+        const int rc = sqlite3_prepare_v2(db,
+                                          tail,
+                                          int(utf8.constData() + utf8.size() - tail),
+                                          &next,
+                                          nullptr);
         sqlite3_finalize(next);
         if (rc != SQLITE_OK || next)
             throw DatabaseError(QStringLiteral("o texto contém mais de uma instrução"));
@@ -133,8 +136,11 @@ void SqliteStatement::bind(int position, const QVariant &value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, position, bytes.constData(),
-                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(statement,
+                                     position,
+                                     bytes.constData(),
+                                     sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDate:
@@ -146,8 +152,7 @@ void SqliteStatement::bind(int position, const QVariant &value)
         default: {
             // Oracle stores an empty text as NULL; the module's SQL relies on it.
             const QString text = value.toString();
-            rc = text.isEmpty() ? sqlite3_bind_null(statement, position)
-                                : bindText(position, text);
+            rc = text.isEmpty() ? sqlite3_bind_null(statement, position) : bindText(position, text);
         }
         }
     }
@@ -267,8 +272,12 @@ void SqliteStatement::readCells(Cell *cells, int count) const
 int SqliteStatement::bindText(int position, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text64(m_statement.get(), position, utf8.constData(),
-                               sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return sqlite3_bind_text64(m_statement.get(),
+                               position,
+                               utf8.constData(),
+                               sqlite3_uint64(utf8.size()),
+                               SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
 }
 
 } // namespace tavro::db

@@ -30,8 +30,7 @@ ReportPreview::ReportPreview(Document document, QWidget *parent)
 
 void ReportPreview::setUp()
 {
-    setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("Visualização")
-                                              : m_document.title);
+    setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("Visualização") : m_document.title);
     setWindowState(windowState() | Qt::WindowMaximized);
 
     QPrinter *target = printer();
@@ -52,7 +51,8 @@ void ReportPreview::setUp()
 
     if (auto *toolBar = findChild<QToolBar *>()) {
         auto *save = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                 QStringLiteral("Salvar como PDF"), this);
+                                 QStringLiteral("Salvar como PDF"),
+                                 this);
         save->setObjectName(QStringLiteral("savePdfAction"));
         connect(save, &QAction::triggered, this, &ReportPreview::askAndSavePdf);
         toolBar->addSeparator();
@@ -92,7 +92,8 @@ void ReportPreview::paintPages(QPrinter *target)
 
 void ReportPreview::askAndSavePdf()
 {
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"),
+    QString fileName = QFileDialog::getSaveFileName(this,
+                                                    QStringLiteral("Salvar como PDF"),
                                                     defaultPdfFileName(),
                                                     QStringLiteral("PDF (*.pdf)"));
     if (fileName.isEmpty())

@@ -2,9 +2,9 @@
 #include "extlib/sendmail/sendmail.h"
 #include "tests/common/ScopedEnv.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSettings>
 
 #include <array>
 #include <cstring>
@@ -294,8 +294,8 @@ void TestMailCipher::keyErrors_data()
     QTest::newRow("63 digits") << kKey.left(63) << QByteArray() << int(SENDMAIL_KEY_MALFORMED);
     QTest::newRow("65 digits") << kKey + "0" << QByteArray() << int(SENDMAIL_KEY_MALFORMED);
     QTest::newRow("not hex") << QByteArray(64, 'g') << QByteArray() << int(SENDMAIL_KEY_MALFORMED);
-    QTest::newRow("file, not hex") << QByteArray() << QByteArray("senha-em-texto")
-                                   << int(SENDMAIL_KEY_MALFORMED);
+    QTest::newRow("file, not hex")
+        << QByteArray() << QByteArray("senha-em-texto") << int(SENDMAIL_KEY_MALFORMED);
     QTest::newRow("file, a list") << QByteArray() << kKey.left(32) + "," + kKey.mid(32)
                                   << int(SENDMAIL_KEY_MALFORMED);
 }

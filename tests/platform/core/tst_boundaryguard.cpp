@@ -25,8 +25,7 @@ private slots:
         QTest::newRow("silent abort") << 0 << Status::Aborted << u"Operation aborted"_s;
         QTest::newRow("error") << 1 << Status::Failed << u"Empresa não encontrada"_s;
         QTest::newRow("database error") << 2 << Status::Failed << u"ORA-00001: chave única"_s;
-        QTest::newRow("standard exception, UTF-8")
-            << 3 << Status::Failed << u"não foi possível"_s;
+        QTest::newRow("standard exception, UTF-8") << 3 << Status::Failed << u"não foi possível"_s;
         QTest::newRow("anything else") << 4 << Status::Failed << u"Erro desconhecido"_s;
     }
 
@@ -39,12 +38,18 @@ private slots:
         const BoundaryResult result = tavro::callAtBoundary([&] {
             ran = true;
             switch (kind) {
-            case -1: return;
-            case 0: throw tavro::Abort();
-            case 1: throw tavro::Error(u"Empresa não encontrada"_s);
-            case 2: throw tavro::DatabaseError(u"ORA-00001: chave única"_s);
-            case 3: throw std::runtime_error("não foi possível");
-            default: throw 42;
+            case -1:
+                return;
+            case 0:
+                throw tavro::Abort();
+            case 1:
+                throw tavro::Error(u"Empresa não encontrada"_s);
+            case 2:
+                throw tavro::DatabaseError(u"ORA-00001: chave única"_s);
+            case 3:
+                throw std::runtime_error("não foi possível");
+            default:
+                throw 42;
             }
         });
         QVERIFY(ran);

@@ -66,12 +66,11 @@ private slots:
         QTest::addColumn<QByteArray>("configHome"); // empty: unset
         QTest::addColumn<QString>("expected");
         const QString underHome = QDir::homePath() + u"/.config/tavro/tavro.ini"_s;
-        QTest::newRow("explicit file") << QByteArray("/etc/tavro/empresa.ini")
-                                       << QByteArray("/xdg") << u"/etc/tavro/empresa.ini"_s;
-        QTest::newRow("XDG folder") << QByteArray() << QByteArray("/xdg")
-                                    << u"/xdg/tavro/tavro.ini"_s;
-        QTest::newRow("relative XDG folder") << QByteArray() << QByteArray("config")
-                                             << underHome;
+        QTest::newRow("explicit file") << QByteArray("/etc/tavro/empresa.ini") << QByteArray("/xdg")
+                                       << u"/etc/tavro/empresa.ini"_s;
+        QTest::newRow("XDG folder")
+            << QByteArray() << QByteArray("/xdg") << u"/xdg/tavro/tavro.ini"_s;
+        QTest::newRow("relative XDG folder") << QByteArray() << QByteArray("config") << underHome;
         QTest::newRow("no XDG folder") << QByteArray() << QByteArray() << underHome;
     }
 
@@ -99,8 +98,8 @@ private slots:
         Settings::setValue(u"mail/key"_s, u"segredo"_s);
         QCOMPARE(Settings::value({}, u"mail/key"_s), u"segredo"_s);
         QCOMPARE(QFile::permissions(Settings::filePath())
-                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther
-                        | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
     }
 };

@@ -20,8 +20,12 @@ namespace dbtest {
 // The schemas the tests' tables live in, named as the suite's.
 inline QStringList schemas()
 {
-    return {QStringLiteral("TAVRO"), QStringLiteral("TAVRO_FIS"), QStringLiteral("TAVRO_FIN"),
-            QStringLiteral("TAVRO_MAT"), QStringLiteral("TAVRO_GER"), QStringLiteral("TAVRO_PDV")};
+    return {QStringLiteral("TAVRO"),
+            QStringLiteral("TAVRO_FIS"),
+            QStringLiteral("TAVRO_FIN"),
+            QStringLiteral("TAVRO_MAT"),
+            QStringLiteral("TAVRO_GER"),
+            QStringLiteral("TAVRO_PDV")};
 }
 
 struct Engine
@@ -90,10 +94,10 @@ struct DbFixture
 };
 
 // In init(): the fixture for the current engine row, or the test skipped without it.
-#define DB_FIXTURE_FOR_ENGINE(fixture)                                                        \
-    do {                                                                                      \
-        QFETCH_GLOBAL(QString, engine);                                                       \
-        fixture = std::make_unique<DbFixture>(engine);                                        \
-        if (!fixture->isAvailable())                                                          \
+#define DB_FIXTURE_FOR_ENGINE(fixture) \
+    do { \
+        QFETCH_GLOBAL(QString, engine); \
+        fixture = std::make_unique<DbFixture>(engine); \
+        if (!fixture->isAvailable()) \
             QSKIP(qPrintable(QStringLiteral("engine %1 is not available here").arg(engine))); \
     } while (false)

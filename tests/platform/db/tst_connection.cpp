@@ -1,5 +1,5 @@
-#include "platform/db/Connection.h"
 #include "platform/core/Errors.h"
+#include "platform/db/Connection.h"
 #include "platform/db/OracleDialect.h"
 #include "platform/db/TransactionGuard.h"
 

@@ -42,10 +42,14 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
-        QTest::newRow("short") << "dd/mm/yyyy" << "05/03/2024";
-        QTest::newRow("with time") << "dd/mm/yyyy hh:nn:ss" << "05/03/2024 14:07:09";
-        QTest::newRow("m after hour is minutes") << "hh:mm" << "14:07";
-        QTest::newRow("literal letters") << "dd 'de' mmmm" << "05 de março";
+        QTest::newRow("short") << "dd/mm/yyyy"
+                               << "05/03/2024";
+        QTest::newRow("with time") << "dd/mm/yyyy hh:nn:ss"
+                                   << "05/03/2024 14:07:09";
+        QTest::newRow("m after hour is minutes") << "hh:mm"
+                                                 << "14:07";
+        QTest::newRow("literal letters") << "dd 'de' mmmm"
+                                         << "05 de março";
     }
 
     void dates()
@@ -63,8 +67,8 @@ private slots:
         QTest::newRow("full") << "31/12/2023" << QDateTime(QDate(2023, 12, 31), QTime(0, 0));
         QTest::newRow("short parts") << "1/2/2024" << QDateTime(QDate(2024, 2, 1), QTime(0, 0));
         QTest::newRow("two-digit year") << "01/02/24" << QDateTime(QDate(2024, 2, 1), QTime(0, 0));
-        QTest::newRow("with time") << "01/02/2024 10:30" << QDateTime(QDate(2024, 2, 1),
-                                                                      QTime(10, 30));
+        QTest::newRow("with time")
+            << "01/02/2024 10:30" << QDateTime(QDate(2024, 2, 1), QTime(10, 30));
         QTest::newRow("no such day") << "31/02/2024" << QDateTime();
         QTest::newRow("words") << "amanhã" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();

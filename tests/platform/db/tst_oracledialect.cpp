@@ -40,12 +40,14 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const char *routine :
-             {"TAVRO.PKG_TAVRO.GET_EMPRESA", "tavro.pkg_tavro.set_empresa",
-              "TAVRO.PKG_TAVRO.GET_NO_INSERT", "TAVRO.SET_NLS_PARAMETERS",
-              "TAVRO.PKG_ERRO.MENSAGEM_ERRO", "TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",
-              "TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
-              "TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"})
+        for (const char *routine : {"TAVRO.PKG_TAVRO.GET_EMPRESA",
+                                    "tavro.pkg_tavro.set_empresa",
+                                    "TAVRO.PKG_TAVRO.GET_NO_INSERT",
+                                    "TAVRO.SET_NLS_PARAMETERS",
+                                    "TAVRO.PKG_ERRO.MENSAGEM_ERRO",
+                                    "TAVRO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",
+                                    "TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+                                    "TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"})
             m_dialect.addRoutine(QString::fromLatin1(routine));
     }
 
@@ -59,11 +61,11 @@ private slots:
             << "select RAZAO_SOCIAL nome from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"
             << "SELECT RAZAO_SOCIAL NOME FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA=?1"
             << QStringList{"empresa"};
-        QTest::newRow("accented unquoted name")
-            << "select descrição from t" << "SELECT DESCRIÇÃO FROM T" << QStringList{};
+        QTest::newRow("accented unquoted name") << "select descrição from t"
+                                                << "SELECT DESCRIÇÃO FROM T" << QStringList{};
         QTest::newRow("SYSDATE, quoted alias keeps case")
-            << "SELECT SYSDATE \"Data\" FROM DUAL" << "SELECT SYSDATE() \"Data\" FROM DUAL"
-            << QStringList{};
+            << "SELECT SYSDATE \"Data\" FROM DUAL"
+            << "SELECT SYSDATE() \"Data\" FROM DUAL" << QStringList{};
         QTest::newRow("quoted identifiers keep accents and blanks")
             << "Select uf \"Código\", b.nome \"Nome do Banco\", Nome \"Descrição\" "
                "from Tavro_Mat.Estado"
@@ -83,8 +85,8 @@ private slots:
             << "SELECT * FROM T WHERE A = ?1 OR B = ?1 AND C = ?2"
             << QStringList{"Codigo_Empresa", "1"};
         QTest::newRow(":= and :: are no parameters")
-            << "select a::int from t where b := 1" << "SELECT A::INT FROM T WHERE B := 1"
-            << QStringList{};
+            << "select a::int from t where b := 1"
+            << "SELECT A::INT FROM T WHERE B := 1" << QStringList{};
         QTest::newRow("DECODE and NVL keep their names")
             << "insert /*PRG #3611*/ into TAVRO_FIS.EMPRESA (A, B) values "
                "(DECODE(:METODO,0,NULL,:METODO), NVL(:GERA,0))"
@@ -116,8 +118,8 @@ private slots:
             << "SELECT ORA_NEXTVAL('TAVRO_FIS', 'SQ_SUBSTITUTO_TRIBUTARIO') SEQUENCIAL FROM DUAL"
             << QStringList{};
         QTest::newRow("unqualified sequence")
-            << "select sq_x.nextval from dual" << "SELECT ORA_NEXTVAL('SQ_X') FROM DUAL"
-            << QStringList{};
+            << "select sq_x.nextval from dual"
+            << "SELECT ORA_NEXTVAL('SQ_X') FROM DUAL" << QStringList{};
         QTest::newRow("routine without parentheses")
             << "select TAVRO.PKG_TAVRO.Get_Empresa EMPRESA from dual"
             << "SELECT TAVRO__PKG_TAVRO__GET_EMPRESA() EMPRESA FROM DUAL" << QStringList{};
@@ -131,8 +133,7 @@ private slots:
             << QStringList{};
         QTest::newRow("error wording routine with parameter")
             << "select tavro.pkg_erro.mensagem_erro(:1) mensagem from dual"
-            << "SELECT TAVRO__PKG_ERRO__MENSAGEM_ERRO(?1) MENSAGEM FROM DUAL"
-            << QStringList{"1"};
+            << "SELECT TAVRO__PKG_ERRO__MENSAGEM_ERRO(?1) MENSAGEM FROM DUAL" << QStringList{"1"};
         QTest::newRow("three-part name that is no routine stays")
             << "select tavro_fis.empresa.uf from tavro_fis.empresa"
             << "SELECT TAVRO_FIS.EMPRESA.UF FROM TAVRO_FIS.EMPRESA" << QStringList{};
@@ -146,10 +147,10 @@ private slots:
             << QStringList{"OLD_CODIGO_EMPRESA"};
         QTest::newRow("DELETE with alias")
             << "delete from tavro_fis.beneficio_icms_ws cc where cc.uf = 'MS'"
-            << "DELETE FROM TAVRO_FIS.BENEFICIO_ICMS_WS AS CC WHERE CC.UF = 'MS'"
-            << QStringList{};
+            << "DELETE FROM TAVRO_FIS.BENEFICIO_ICMS_WS AS CC WHERE CC.UF = 'MS'" << QStringList{};
         QTest::newRow("DELETE without FROM, with alias")
-            << "delete tavro_fis.x e" << "DELETE FROM TAVRO_FIS.X AS E" << QStringList{};
+            << "delete tavro_fis.x e"
+            << "DELETE FROM TAVRO_FIS.X AS E" << QStringList{};
         QTest::newRow("UPDATE with alias and qualified SET columns")
             << "update tavro_fis.empresa e set e.uf = 'MS', e.nome = (select max(x.a) from x), "
                "cidade = e.cidade where e.codigo_empresa = :c"
@@ -157,7 +158,8 @@ private slots:
                "CIDADE = E.CIDADE WHERE E.CODIGO_EMPRESA = ?1"
             << QStringList{"c"};
         QTest::newRow("harmless update of DUAL")
-            << "UPDATE DUAL SET DUMMY = DUMMY" << "UPDATE DUAL SET DUMMY = DUMMY" << QStringList{};
+            << "UPDATE DUAL SET DUMMY = DUMMY"
+            << "UPDATE DUAL SET DUMMY = DUMMY" << QStringList{};
         QTest::newRow("concatenation chain")
             << "select e.codigo_empresa ||' '|| e.razao_social descricao_empresa from t e"
             << "SELECT ORA_CONCAT(E.CODIGO_EMPRESA, ' ', E.RAZAO_SOCIAL) DESCRICAO_EMPRESA "
@@ -175,13 +177,13 @@ private slots:
             << QStringList{};
         QTest::newRow("concatenation of CASE, parameter, signed number")
             << "select case when a = 1 then 'x' end || :p || -1 from t"
-            << "SELECT ORA_CONCAT(CASE WHEN A = 1 THEN 'x' END, ?1, -1) FROM T"
-            << QStringList{"p"};
+            << "SELECT ORA_CONCAT(CASE WHEN A = 1 THEN 'x' END, ?1, -1) FROM T" << QStringList{"p"};
         QTest::newRow("concatenation with a comment between")
-            << "select a -- first\n|| b from t" << "SELECT ORA_CONCAT(A, -- first\nB) FROM T"
-            << QStringList{};
+            << "select a -- first\n|| b from t"
+            << "SELECT ORA_CONCAT(A, -- first\nB) FROM T" << QStringList{};
         QTest::newRow("concatenation inside a literal stays")
-            << "select 'a||b' from dual" << "SELECT 'a||b' FROM DUAL" << QStringList{};
+            << "select 'a||b' from dual"
+            << "SELECT 'a||b' FROM DUAL" << QStringList{};
         QTest::newRow("union, group by, exists, subquery in FROM")
             << "select x.* from (select s.cst, count(1) qtd from s where not exists "
                "(select 1 from e where e.cst = s.cst) group by s.cst union all "
@@ -190,11 +192,10 @@ private slots:
                "(SELECT 1 FROM E WHERE E.CST = S.CST) GROUP BY S.CST UNION ALL "
                "SELECT CST, 0 FROM W) X ORDER BY X.CST DESC"
             << QStringList{};
-        QTest::newRow("numbers untouched")
-            << "select 1.5e3, .5, 10 from dual" << "SELECT 1.5e3, .5, 10 FROM DUAL"
-            << QStringList{};
-        QTest::newRow("trailing semicolon dropped")
-            << "select 1 from dual;" << "SELECT 1 FROM DUAL" << QStringList{};
+        QTest::newRow("numbers untouched") << "select 1.5e3, .5, 10 from dual"
+                                           << "SELECT 1.5e3, .5, 10 FROM DUAL" << QStringList{};
+        QTest::newRow("trailing semicolon dropped") << "select 1 from dual;"
+                                                    << "SELECT 1 FROM DUAL" << QStringList{};
     }
 
     void statement()
@@ -246,7 +247,8 @@ private slots:
                            "[commit]"};
         QTest::newRow("numbering restarts in each statement")
             << "BEGIN UPDATE T SET A = :b WHERE C = :a; ROLLBACK; INSERT INTO T VALUES (:a); END;"
-            << QStringList{"UPDATE T SET A = ?1 WHERE C = ?2 {b,a}", "[rollback]",
+            << QStringList{"UPDATE T SET A = ?1 WHERE C = ?2 {b,a}",
+                           "[rollback]",
                            "INSERT INTO T VALUES (?1) {a}"};
         QTest::newRow("literal holding ;END;")
             << "BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(';END;'); END;"
@@ -268,14 +270,20 @@ private slots:
         QTest::addColumn<QString>("oracle");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("unterminated literal") << "select 'abc from dual" << "ORA-01756";
-        QTest::newRow("unterminated quoted name") << "select \"abc from dual" << "ORA-01740";
-        QTest::newRow("unterminated comment") << "select 1 /* from dual" << "ORA-01742";
-        QTest::newRow("unknown procedure") << "BEGIN TAVRO.NAO_EXISTE(1); END;" << "PLS-00201";
-        QTest::newRow("block without END") << "BEGIN TAVRO.SET_NLS_PARAMETERS;" << "PLS-00103";
+        QTest::newRow("unterminated literal") << "select 'abc from dual"
+                                              << "ORA-01756";
+        QTest::newRow("unterminated quoted name") << "select \"abc from dual"
+                                                  << "ORA-01740";
+        QTest::newRow("unterminated comment") << "select 1 /* from dual"
+                                              << "ORA-01742";
+        QTest::newRow("unknown procedure") << "BEGIN TAVRO.NAO_EXISTE(1); END;"
+                                           << "PLS-00201";
+        QTest::newRow("block without END") << "BEGIN TAVRO.SET_NLS_PARAMETERS;"
+                                           << "PLS-00103";
         QTest::newRow("two statements") << "select 1 from dual; select 2 from dual"
                                         << "ORA-00911";
-        QTest::newRow("nothing but a comment") << "  -- nada\n" << "ORA-00900";
+        QTest::newRow("nothing but a comment") << "  -- nada\n"
+                                               << "ORA-00900";
     }
 
     void errors()

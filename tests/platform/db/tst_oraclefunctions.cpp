@@ -72,8 +72,7 @@ private:
                 continue;
             }
             sqlite3_stmt *prepared = nullptr;
-            if (sqlite3_prepare_v2(m_db, statement.sql.toUtf8().constData(), -1, &prepared,
-                                   nullptr)
+            if (sqlite3_prepare_v2(m_db, statement.sql.toUtf8().constData(), -1, &prepared, nullptr)
                 != SQLITE_OK) {
                 sqlite3_finalize(prepared);
                 throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)));
@@ -85,8 +84,11 @@ private:
                 else if (value.typeId() == QMetaType::Int)
                     sqlite3_bind_int64(prepared, i + 1, value.toLongLong());
                 else
-                    sqlite3_bind_text(prepared, i + 1, value.toString().toUtf8().constData(),
-                                      -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(prepared,
+                                      i + 1,
+                                      value.toString().toUtf8().constData(),
+                                      -1,
+                                      SQLITE_TRANSIENT);
             }
             int step = SQLITE_ROW;
             while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
@@ -128,8 +130,15 @@ private slots:
     {
         QCOMPARE(sqlite3_open(":memory:", &m_db), SQLITE_OK);
         registerOracleFunctions(m_db);
-        sqlite3_create_function_v2(m_db, "TAVRO__PKG_TAVRO__SET_EMPRESA", 1, SQLITE_UTF8,
-                                   nullptr, setEmpresa, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(m_db,
+                                   "TAVRO__PKG_TAVRO__SET_EMPRESA",
+                                   1,
+                                   SQLITE_UTF8,
+                                   nullptr,
+                                   setEmpresa,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr);
         exec("ATTACH ':memory:' AS TAVRO;"
              "ATTACH ':memory:' AS TAVRO_FIS;"
              "CREATE TABLE DUAL (DUMMY VARCHAR2(1));"
@@ -158,78 +167,123 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("NVL of NULL") << "NVL(NULL, 'x')" << "x";
-        QTest::newRow("NVL of a value") << "NVL(0, 1)" << "0";
-        QTest::newRow("NVL of an empty text") << "NVL('', 'x')" << "x";
+        QTest::newRow("NVL of NULL") << "NVL(NULL, 'x')"
+                                     << "x";
+        QTest::newRow("NVL of a value") << "NVL(0, 1)"
+                                        << "0";
+        QTest::newRow("NVL of an empty text") << "NVL('', 'x')"
+                                              << "x";
         QTest::newRow("DECODE NULL matches NULL")
-            << "DECODE(NULL, 0, 'zero', NULL, 'nulo', 'outro')" << "nulo";
+            << "DECODE(NULL, 0, 'zero', NULL, 'nulo', 'outro')"
+            << "nulo";
         QTest::newRow("DECODE numeric against text") << "DECODE('0', 0, NULL, 5)" << kNull;
-        QTest::newRow("DECODE default") << "DECODE(3, 1, 'um', 2, 'dois', 'outro')" << "outro";
+        QTest::newRow("DECODE default") << "DECODE(3, 1, 'um', 2, 'dois', 'outro')"
+                                        << "outro";
         QTest::newRow("DECODE without default") << "DECODE(3, 1, 'um')" << kNull;
-        QTest::newRow("DECODE of NVL") << "DECODE(NVL(NULL,0),0,'Não','Sim')" << "Não";
-        QTest::newRow("SYSDATE") << "SYSDATE" << "2024-05-20 14:30:05";
-        QTest::newRow("TRUNC(SYSDATE)") << "TRUNC(SYSDATE)" << "2024-05-20 00:00:00";
+        QTest::newRow("DECODE of NVL") << "DECODE(NVL(NULL,0),0,'Não','Sim')"
+                                       << "Não";
+        QTest::newRow("SYSDATE") << "SYSDATE"
+                                 << "2024-05-20 14:30:05";
+        QTest::newRow("TRUNC(SYSDATE)") << "TRUNC(SYSDATE)"
+                                        << "2024-05-20 00:00:00";
         QTest::newRow("TRUNC date to day") << "TRUNC('2024-03-15 13:45:10')"
                                            << "2024-03-15 00:00:00";
         QTest::newRow("TRUNC date to month") << "TRUNC('2024-03-15 13:45:10', 'MM')"
                                              << "2024-03-01 00:00:00";
-        QTest::newRow("TRUNC number") << "TRUNC(15.79)" << "15";
-        QTest::newRow("TRUNC negative number") << "TRUNC(-15.79)" << "-15";
-        QTest::newRow("TRUNC number to a digit") << "TRUNC(15.79, 1)" << "15.7";
-        QTest::newRow("TRUNC exact decimal") << "TRUNC(1.15, 2)" << "1.15";
-        QTest::newRow("TRUNC to hundreds") << "TRUNC(1579, -2)" << "1500";
-        QTest::newRow("TRUNC numeric text") << "TRUNC('7.9')" << "7";
+        QTest::newRow("TRUNC number") << "TRUNC(15.79)"
+                                      << "15";
+        QTest::newRow("TRUNC negative number") << "TRUNC(-15.79)"
+                                               << "-15";
+        QTest::newRow("TRUNC number to a digit") << "TRUNC(15.79, 1)"
+                                                 << "15.7";
+        QTest::newRow("TRUNC exact decimal") << "TRUNC(1.15, 2)"
+                                             << "1.15";
+        QTest::newRow("TRUNC to hundreds") << "TRUNC(1579, -2)"
+                                           << "1500";
+        QTest::newRow("TRUNC numeric text") << "TRUNC('7.9')"
+                                            << "7";
         QTest::newRow("TO_DATE DD-MM-YYYY") << "TO_DATE('15-03-2024', 'DD-MM-YYYY')"
                                             << "2024-03-15 00:00:00";
-        QTest::newRow("TO_DATE slashes read by DD-MM-YYYY")
-            << "TO_DATE('15/03/2024', 'DD-MM-YYYY')" << "2024-03-15 00:00:00";
+        QTest::newRow("TO_DATE slashes read by DD-MM-YYYY") << "TO_DATE('15/03/2024', 'DD-MM-YYYY')"
+                                                            << "2024-03-15 00:00:00";
         QTest::newRow("TO_DATE short fields") << "TO_DATE('1/3/2024', 'DD/MM/YYYY')"
                                               << "2024-03-01 00:00:00";
         QTest::newRow("TO_DATE with time")
-            << "TO_DATE('15/03/2024 08:05:09', 'DD/MM/YYYY HH24:MI:SS')" << "2024-03-15 08:05:09";
+            << "TO_DATE('15/03/2024 08:05:09', 'DD/MM/YYYY HH24:MI:SS')"
+            << "2024-03-15 08:05:09";
         QTest::newRow("TO_DATE text shorter than format")
-            << "TO_DATE('15/03/2024', 'DD/MM/YYYY HH24:MI:SS')" << "2024-03-15 00:00:00";
+            << "TO_DATE('15/03/2024', 'DD/MM/YYYY HH24:MI:SS')"
+            << "2024-03-15 00:00:00";
         QTest::newRow("TO_DATE of NULL") << "TO_DATE(NULL, 'DD/MM/YYYY')" << kNull;
-        QTest::newRow("SUBSTR") << "SUBSTR('Descrição', 1, 5)" << "Descr";
-        QTest::newRow("SUBSTR accented tail") << "SUBSTR('Descrição', 7)" << "ção";
-        QTest::newRow("SUBSTR position 0 acts as 1") << "SUBSTR('abcdef', 0, 2)" << "ab";
-        QTest::newRow("SUBSTR from the end") << "SUBSTR('abcdef', -3)" << "def";
-        QTest::newRow("SUBSTR from the end, length") << "SUBSTR('abcdef', -3, 2)" << "de";
+        QTest::newRow("SUBSTR") << "SUBSTR('Descrição', 1, 5)"
+                                << "Descr";
+        QTest::newRow("SUBSTR accented tail") << "SUBSTR('Descrição', 7)"
+                                              << "ção";
+        QTest::newRow("SUBSTR position 0 acts as 1") << "SUBSTR('abcdef', 0, 2)"
+                                                     << "ab";
+        QTest::newRow("SUBSTR from the end") << "SUBSTR('abcdef', -3)"
+                                             << "def";
+        QTest::newRow("SUBSTR from the end, length") << "SUBSTR('abcdef', -3, 2)"
+                                                     << "de";
         QTest::newRow("SUBSTR past the end") << "SUBSTR('abc', 5)" << kNull;
         QTest::newRow("SUBSTR length 0") << "SUBSTR('abc', 1, 0)" << kNull;
-        QTest::newRow("SUBSTR of a number") << "SUBSTR(12345, 2, 3)" << "234";
-        QTest::newRow("UPPER accented") << "UPPER('ação')" << "AÇÃO";
-        QTest::newRow("UPPER plain letters")
-            << "UPPER('rua 7 de setembro')" << "RUA 7 DE SETEMBRO";
-        QTest::newRow("LOWER accented") << "LOWER('AÇÃO')" << "ação";
-        QTest::newRow("NULL || text") << "NULL || 'x'" << "x";
-        QTest::newRow("text || NULL || text") << "'a' || NULL || 'b'" << "ab";
+        QTest::newRow("SUBSTR of a number") << "SUBSTR(12345, 2, 3)"
+                                            << "234";
+        QTest::newRow("UPPER accented") << "UPPER('ação')"
+                                        << "AÇÃO";
+        QTest::newRow("UPPER plain letters") << "UPPER('rua 7 de setembro')"
+                                             << "RUA 7 DE SETEMBRO";
+        QTest::newRow("LOWER accented") << "LOWER('AÇÃO')"
+                                        << "ação";
+        QTest::newRow("NULL || text") << "NULL || 'x'"
+                                      << "x";
+        QTest::newRow("text || NULL || text") << "'a' || NULL || 'b'"
+                                              << "ab";
         QTest::newRow("NULL || NULL") << "NULL || NULL" << kNull;
-        QTest::newRow("number || text") << "5 || ' ' || 'Empresa'" << "5 Empresa";
-        QTest::newRow("fraction || text") << "0.5 || '%'" << ".5%";
+        QTest::newRow("number || text") << "5 || ' ' || 'Empresa'"
+                                        << "5 Empresa";
+        QTest::newRow("fraction || text") << "0.5 || '%'"
+                                          << ".5%";
         QTest::newRow("TO_CHAR date") << "TO_CHAR('2024-03-05 08:09:10', 'DD/MM/YYYY HH24:MI')"
                                       << "05/03/2024 08:09";
-        QTest::newRow("TO_NUMBER") << "TO_NUMBER(' 12.5 ')" << "12.5";
-        QTest::newRow("LPAD zeros") << "LPAD('7', 3, '0')" << "007";
-        QTest::newRow("LPAD cuts") << "LPAD('abcdef', 3)" << "abc";
-        QTest::newRow("RPAD blanks") << "RPAD('ab', 4) || '|'" << "ab  |";
-        QTest::newRow("INSTR") << "INSTR('a-b-c', '-')" << "2";
-        QTest::newRow("INSTR second occurrence") << "INSTR('a-b-c', '-', 1, 2)" << "4";
-        QTest::newRow("INSTR backwards") << "INSTR('a-b-c', '-', -1)" << "4";
-        QTest::newRow("INSTR not found") << "INSTR('abc', 'x')" << "0";
+        QTest::newRow("TO_NUMBER") << "TO_NUMBER(' 12.5 ')"
+                                   << "12.5";
+        QTest::newRow("LPAD zeros") << "LPAD('7', 3, '0')"
+                                    << "007";
+        QTest::newRow("LPAD cuts") << "LPAD('abcdef', 3)"
+                                   << "abc";
+        QTest::newRow("RPAD blanks") << "RPAD('ab', 4) || '|'"
+                                     << "ab  |";
+        QTest::newRow("INSTR") << "INSTR('a-b-c', '-')"
+                               << "2";
+        QTest::newRow("INSTR second occurrence") << "INSTR('a-b-c', '-', 1, 2)"
+                                                 << "4";
+        QTest::newRow("INSTR backwards") << "INSTR('a-b-c', '-', -1)"
+                                         << "4";
+        QTest::newRow("INSTR not found") << "INSTR('abc', 'x')"
+                                         << "0";
         QTest::newRow("ADD_MONTHS clamps") << "ADD_MONTHS('2024-01-31 10:00:00', 1)"
                                            << "2024-02-29 10:00:00";
         QTest::newRow("ADD_MONTHS keeps last day") << "ADD_MONTHS('2023-02-28', 1)"
                                                    << "2023-03-31 00:00:00";
-        QTest::newRow("LAST_DAY") << "LAST_DAY('2024-02-10')" << "2024-02-29 00:00:00";
-        QTest::newRow("LIKE is case-sensitive") << "'Abc' LIKE 'a%'" << "0";
-        QTest::newRow("LIKE matches same case") << "'Abc' LIKE 'A%'" << "1";
-        QTest::newRow("LIKE accented case-sensitive") << "'ÁGUA' LIKE 'á%'" << "0";
-        QTest::newRow("LIKE with _ and backtracking") << "'aXbXbYc' LIKE 'a%b_c'" << "1";
-        QTest::newRow("LIKE no match") << "'abc' LIKE '%d%'" << "0";
-        QTest::newRow("LIKE _ is one accented letter") << "'São Paulo' LIKE 'S_o P%'" << "1";
-        QTest::newRow("LIKE ESCAPE") << "'50%' LIKE '50\\%' ESCAPE '\\'" << "1";
-        QTest::newRow("NOT LIKE") << "'abc' NOT LIKE 'A%'" << "1";
+        QTest::newRow("LAST_DAY") << "LAST_DAY('2024-02-10')"
+                                  << "2024-02-29 00:00:00";
+        QTest::newRow("LIKE is case-sensitive") << "'Abc' LIKE 'a%'"
+                                                << "0";
+        QTest::newRow("LIKE matches same case") << "'Abc' LIKE 'A%'"
+                                                << "1";
+        QTest::newRow("LIKE accented case-sensitive") << "'ÁGUA' LIKE 'á%'"
+                                                      << "0";
+        QTest::newRow("LIKE with _ and backtracking") << "'aXbXbYc' LIKE 'a%b_c'"
+                                                      << "1";
+        QTest::newRow("LIKE no match") << "'abc' LIKE '%d%'"
+                                       << "0";
+        QTest::newRow("LIKE _ is one accented letter") << "'São Paulo' LIKE 'S_o P%'"
+                                                       << "1";
+        QTest::newRow("LIKE ESCAPE") << "'50%' LIKE '50\\%' ESCAPE '\\'"
+                                     << "1";
+        QTest::newRow("NOT LIKE") << "'abc' NOT LIKE 'A%'"
+                                  << "1";
         QTest::newRow("LIKE of NULL") << "NULL LIKE '%'" << kNull;
     }
 
@@ -247,16 +301,22 @@ private slots:
 
         QTest::newRow("day out of month") << "TO_DATE('31/02/2024', 'DD/MM/YYYY')"
                                           << "ORA-01847";
-        QTest::newRow("month 13") << "TO_DATE('15/13/2024', 'DD/MM/YYYY')" << "ORA-01843";
+        QTest::newRow("month 13") << "TO_DATE('15/13/2024', 'DD/MM/YYYY')"
+                                  << "ORA-01843";
         QTest::newRow("letters for digits") << "TO_DATE('ab/03/2024', 'DD/MM/YYYY')"
                                             << "ORA-01858";
         QTest::newRow("text longer than format") << "TO_DATE('15/03/2024 10', 'DD/MM/YYYY')"
                                                  << "ORA-01830";
-        QTest::newRow("unknown format") << "TO_DATE('15/03/2024', 'XX/MM/YYYY')" << "ORA-01821";
-        QTest::newRow("TRUNC of a word") << "TRUNC('abc')" << "ORA-01722";
-        QTest::newRow("TO_NUMBER of a word") << "TO_NUMBER('12a')" << "ORA-01722";
-        QTest::newRow("DECODE numeric against a word") << "DECODE('A', 0, 1)" << "ORA-01722";
-        QTest::newRow("unknown quoted name") << "\"NAO_EXISTE\"" << "no such column";
+        QTest::newRow("unknown format") << "TO_DATE('15/03/2024', 'XX/MM/YYYY')"
+                                        << "ORA-01821";
+        QTest::newRow("TRUNC of a word") << "TRUNC('abc')"
+                                         << "ORA-01722";
+        QTest::newRow("TO_NUMBER of a word") << "TO_NUMBER('12a')"
+                                             << "ORA-01722";
+        QTest::newRow("DECODE numeric against a word") << "DECODE('A', 0, 1)"
+                                                       << "ORA-01722";
+        QTest::newRow("unknown quoted name") << "\"NAO_EXISTE\""
+                                             << "no such column";
     }
 
     void expressionErrors()
@@ -269,17 +329,19 @@ private slots:
 
     void columnNames()
     {
-        const Translation translation =
-            m_dialect.translate("select dummy nome, dummy \"Data\", dummy \"Nome do Banco\" "
-                                "from dual");
+        const Translation translation = m_dialect.translate(
+            "select dummy nome, dummy \"Data\", dummy \"Nome do Banco\" "
+            "from dual");
         sqlite3_stmt *statement = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(m_db, translation.statements[0].sql.toUtf8().constData(),
-                                    -1, &statement, nullptr),
+        QCOMPARE(sqlite3_prepare_v2(m_db,
+                                    translation.statements[0].sql.toUtf8().constData(),
+                                    -1,
+                                    &statement,
+                                    nullptr),
                  SQLITE_OK);
         QCOMPARE(QString::fromUtf8(sqlite3_column_name(statement, 0)), QString("NOME"));
         QCOMPARE(QString::fromUtf8(sqlite3_column_name(statement, 1)), QString("Data"));
-        QCOMPARE(QString::fromUtf8(sqlite3_column_name(statement, 2)),
-                 QString("Nome do Banco"));
+        QCOMPARE(QString::fromUtf8(sqlite3_column_name(statement, 2)), QString("Nome do Banco"));
         sqlite3_finalize(statement);
     }
 
@@ -309,8 +371,7 @@ private slots:
         QCOMPARE(run("select id from tavro_fis.t where trunc(data) = "
                      "to_date('31-01-2024', 'DD-MM-YYYY')"),
                  QList<QStringList>{{"4"}});
-        QCOMPARE(run("select id from tavro_fis.t where data > sysdate"),
-                 QList<QStringList>{{"3"}});
+        QCOMPARE(run("select id from tavro_fis.t where data > sysdate"), QList<QStringList>{{"3"}});
     }
 
     void likeInWhere()
@@ -323,19 +384,19 @@ private slots:
 
     void unionGroupExistsSubquery()
     {
-        const QString statement =
-            "SELECT X.*, DECODE(NVL(X.EXPIRADO,0),0,'Não','Sim') DESC_EXPIRADO\n"
-            "  FROM (\n"
-            "--INCLUSÃO OS QUE AINDA NÃO ESTÃO\n"
-            "SELECT SUBSTR(T.NOME, 1, 1) INICIAL, COUNT(1) QTD, 0 EXPIRADO\n"
-            "  FROM TAVRO_FIS.T T\n"
-            " WHERE NOT EXISTS (SELECT 1 FROM DUAL D WHERE D.DUMMY = T.NOME)\n"
-            "   AND TRUNC(T.DATA) <= TRUNC(SYSDATE)\n"
-            " GROUP BY SUBSTR(T.NOME, 1, 1)\n"
-            "UNION\n"
-            "SELECT 'Z', :qtd, 1 FROM DUAL\n"
-            "           ) X\n"
-            " ORDER BY X.INICIAL";
+        const QString statement
+            = "SELECT X.*, DECODE(NVL(X.EXPIRADO,0),0,'Não','Sim') DESC_EXPIRADO\n"
+              "  FROM (\n"
+              "--INCLUSÃO OS QUE AINDA NÃO ESTÃO\n"
+              "SELECT SUBSTR(T.NOME, 1, 1) INICIAL, COUNT(1) QTD, 0 EXPIRADO\n"
+              "  FROM TAVRO_FIS.T T\n"
+              " WHERE NOT EXISTS (SELECT 1 FROM DUAL D WHERE D.DUMMY = T.NOME)\n"
+              "   AND TRUNC(T.DATA) <= TRUNC(SYSDATE)\n"
+              " GROUP BY SUBSTR(T.NOME, 1, 1)\n"
+              "UNION\n"
+              "SELECT 'Z', :qtd, 1 FROM DUAL\n"
+              "           ) X\n"
+              " ORDER BY X.INICIAL";
         QCOMPARE(run(statement, {{"QTD", 7}}),
                  (QList<QStringList>{{kNull, "1", "0", "Não"},
                                      {"A", "1", "0", "Não"},

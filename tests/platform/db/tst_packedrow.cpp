@@ -81,7 +81,8 @@ private slots:
         for (int c = 0; c < 100; ++c)
             values << (c % 2 ? QVariant() : QVariant(qlonglong(c)));
         const PackedRow row = PackedRow::fromValues(values);
-        QVERIFY2(row.byteSize() < qsizetype(50 * sizeof(qint64)), qPrintable(QString::number(row.byteSize())));
+        QVERIFY2(row.byteSize() < qsizetype(50 * sizeof(qint64)),
+                 qPrintable(QString::number(row.byteSize())));
     }
 };
 

@@ -41,8 +41,9 @@ private slots:
             "INSERT INTO TAVRO_FIS.PESSOA VALUES (2, 'Bruno', NULL, NULL, NULL);"
             "INSERT INTO TAVRO_FIS.PESSOA VALUES (3, 'Carla', 1234567.891, NULL, NULL);"));
         m_update = std::make_unique<UpdateSql>();
-        m_update->setInsertSql({QStringLiteral("insert into TAVRO_FIS.PESSOA (CODIGO, NOME, SALDO)"),
-                                QStringLiteral("values (:CODIGO, :NOME, :SALDO)")});
+        m_update->setInsertSql(
+            {QStringLiteral("insert into TAVRO_FIS.PESSOA (CODIGO, NOME, SALDO)"),
+             QStringLiteral("values (:CODIGO, :NOME, :SALDO)")});
         m_update->setModifySql({QStringLiteral("update TAVRO_FIS.PESSOA set NOME = :NOME,"),
                                 QStringLiteral("SALDO = :SALDO where CODIGO = :OLD_CODIGO")});
         m_update->setDeleteSql({QStringLiteral("delete from TAVRO_FIS.PESSOA"),
@@ -70,8 +71,7 @@ private slots:
         QCOMPARE(m_query->fieldByName(QStringLiteral("codigo")).dataType(), FieldType::Integer);
         QCOMPARE(m_query->fieldByName(QStringLiteral("NOME")).dataType(), FieldType::String);
         QCOMPARE(m_query->fieldByName(QStringLiteral("SALDO")).dataType(), FieldType::Float);
-        QCOMPARE(m_query->fieldByName(QStringLiteral("NASCIMENTO")).dataType(),
-                 FieldType::DateTime);
+        QCOMPARE(m_query->fieldByName(QStringLiteral("NASCIMENTO")).dataType(), FieldType::DateTime);
         QCOMPARE(m_query->fieldByName(QStringLiteral("FOTO")).dataType(), FieldType::Blob);
         QCOMPARE(m_query->fieldByName(QStringLiteral("NASCIMENTO")).asDateTime(),
                  QDateTime(QDate(1980, 2, 3), QTime(0, 0)));
@@ -123,9 +123,17 @@ private slots:
         m_query->insert();
         m_query->cancel();
         m_query->next();
-        QCOMPARE(seen, (QStringList{"beforeOpen", "afterOpen", "afterScroll", "beforeEdit",
-                                    "afterEdit", "beforePost", "afterPost", "afterInsert",
-                                    "afterCancel", "afterScroll"}));
+        QCOMPARE(seen,
+                 (QStringList{"beforeOpen",
+                              "afterOpen",
+                              "afterScroll",
+                              "beforeEdit",
+                              "afterEdit",
+                              "beforePost",
+                              "afterPost",
+                              "afterInsert",
+                              "afterCancel",
+                              "afterScroll"}));
     }
 
     void oldValuesSurviveEditsUntilCommit()
@@ -257,8 +265,8 @@ private slots:
         QTest::newRow("case insensitive") << "NOME" << QVariantList{"bruno"} << true << false << 1;
         QTest::newRow("partial") << "NOME" << QVariantList{"Car"} << false << true << 2;
         QTest::newRow("number as text") << "CODIGO" << QVariantList{"3"} << false << false << 2;
-        QTest::newRow("two fields") << "CODIGO;NOME" << QVariantList{1, "Ana"} << false << false
-                                    << 0;
+        QTest::newRow("two fields")
+            << "CODIGO;NOME" << QVariantList{1, "Ana"} << false << false << 0;
         QTest::newRow("null") << "SALDO" << QVariantList{QVariant()} << false << false << 1;
     }
 
@@ -306,7 +314,8 @@ private slots:
             << QStringList{QStringLiteral("INSERT INTO TAVRO_FIS.PESSOA VALUES (4, 'D', 0, "
                                           "NULL, NULL);"),
                            QStringLiteral("COMMIT;"),
-                           QStringLiteral("DELETE TAVRO_FIS.PESSOA WHERE CODIGO = 1;"), failing}
+                           QStringLiteral("DELETE TAVRO_FIS.PESSOA WHERE CODIGO = 1;"),
+                           failing}
             << QList<qlonglong>{1, 2, 3, 4};
     }
 
@@ -332,11 +341,13 @@ private slots:
     void editingRequiresEditState()
     {
         m_query->open();
-        QVERIFY_THROWS_EXCEPTION(Error, m_query->fieldByName(QStringLiteral("NOME"))
-                                            .setValue(QStringLiteral("x")));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 m_query->fieldByName(QStringLiteral("NOME"))
+                                     .setValue(QStringLiteral("x")));
         m_query->edit();
-        QVERIFY_THROWS_EXCEPTION(Error, m_query->fieldByName(QStringLiteral("SALDO"))
-                                            .setValue(QStringLiteral("abc")));
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 m_query->fieldByName(QStringLiteral("SALDO"))
+                                     .setValue(QStringLiteral("abc")));
         QCOMPARE(m_query->state(), DataSetState::Edit);
     }
 };

@@ -25,8 +25,8 @@ private:
     std::unique_ptr<DbFixture> m_db;
     std::unique_ptr<UpdateSql> m_update;
 
-    std::unique_ptr<Query> makeQuery(const QString &sql = QStringLiteral(
-                                         "select * from tavro_fis.pessoa order by codigo"))
+    std::unique_ptr<Query> makeQuery(
+        const QString &sql = QStringLiteral("select * from tavro_fis.pessoa order by codigo"))
     {
         auto query = std::make_unique<Query>();
         query->setObjectName(QStringLiteral("Q_Pessoa"));
@@ -164,9 +164,12 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("where");
         QTest::addColumn<int>("expected");
-        QTest::newRow("edit") << "edit" << "where nome = 'Editado'" << 1;
-        QTest::newRow("insert") << "insert" << "where codigo = 5000" << 1;
-        QTest::newRow("delete") << "delete" << "where codigo = 800" << 0;
+        QTest::newRow("edit") << "edit"
+                              << "where nome = 'Editado'" << 1;
+        QTest::newRow("insert") << "insert"
+                                << "where codigo = 5000" << 1;
+        QTest::newRow("delete") << "delete"
+                                << "where codigo = 800" << 0;
     }
 
     void cachedUpdatesOnLateRows()

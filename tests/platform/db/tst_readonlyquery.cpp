@@ -82,9 +82,15 @@ private slots:
             "CREATE TABLE TAVRO.W (N NUMBER(10))"_s);
         using Effect = db::SqliteConnection::RoutineEffect;
         m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA"_s, 0, &grava, nullptr, Effect::Changes);
-        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA_T"_s, 0, &gravaNaTabelaLida, nullptr,
+        m_connection->createRoutine(u"TAVRO.PKG_T.GRAVA_T"_s,
+                                    0,
+                                    &gravaNaTabelaLida,
+                                    nullptr,
                                     Effect::Changes);
-        m_connection->createRoutine(u"TAVRO.PKG_T.MUDA_EMPRESA"_s, 1, &mudaEmpresa, nullptr,
+        m_connection->createRoutine(u"TAVRO.PKG_T.MUDA_EMPRESA"_s,
+                                    1,
+                                    &mudaEmpresa,
+                                    nullptr,
                                     Effect::Changes);
         m_connection->createRoutine(u"TAVRO.PKG_T.LE"_s, 0, &le, nullptr, Effect::PureRead);
         g_sessionCompany = 1;
@@ -98,8 +104,7 @@ private slots:
         QTest::newRow("one") << u"SELECT N FROM TAVRO.T"_s << true;
         QTest::newRow("closing semicolon") << u"SELECT N FROM TAVRO.T;"_s << true;
         QTest::newRow("comment after") << u"SELECT N FROM TAVRO.T; -- fim\n/* x */"_s << true;
-        QTest::newRow("delete after") << u"SELECT N FROM TAVRO.T; DELETE FROM TAVRO.T"_s
-                                      << false;
+        QTest::newRow("delete after") << u"SELECT N FROM TAVRO.T; DELETE FROM TAVRO.T"_s << false;
         QTest::newRow("broken after") << u"SELECT N FROM TAVRO.T; DELET"_s << false;
     }
 
@@ -136,8 +141,7 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("select") << u"SELECT N FROM TAVRO.T WHERE N >= :MINIMO"_s << true;
         QTest::newRow("two statements")
-            << u"SELECT N FROM TAVRO.T WHERE (1=1) ; DELETE FROM TAVRO.T --) and 1 = 0"_s
-            << false;
+            << u"SELECT N FROM TAVRO.T WHERE (1=1) ; DELETE FROM TAVRO.T --) and 1 = 0"_s << false;
         QTest::newRow("delete") << u"DELETE FROM TAVRO.T WHERE N >= :MINIMO"_s << false;
         QTest::newRow("update") << u"UPDATE TAVRO.T SET N = 0"_s << false;
         QTest::newRow("block") << u"BEGIN DELETE FROM TAVRO.T; END;"_s << false;
@@ -194,8 +198,9 @@ private slots:
                                  {});
             QFAIL("accepted");
         } catch (const DatabaseError &error) {
-            QCOMPARE(error.message(), u"A rotina TAVRO.PKG_T.MUDA_EMPRESA não pode ser chamada "
-                                      "por uma consulta que apenas lê os dados."_s);
+            QCOMPARE(error.message(),
+                     u"A rotina TAVRO.PKG_T.MUDA_EMPRESA não pode ser chamada "
+                     "por uma consulta que apenas lê os dados."_s);
         }
     }
 
@@ -205,7 +210,8 @@ private slots:
     {
         m_connection->executeScript(u"INSERT INTO TAVRO.T SELECT N + 2 FROM TAVRO.T;"
                                     "INSERT INTO TAVRO.T SELECT N + 4 FROM TAVRO.T"_s);
-        db::runReadOnlyQuery(*m_connection, u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.LE() = 1"_s,
+        db::runReadOnlyQuery(*m_connection,
+                             u"SELECT N FROM TAVRO.T WHERE TAVRO.PKG_T.LE() = 1"_s,
                              {});
         QCOMPARE(g_calls, 1);
     }

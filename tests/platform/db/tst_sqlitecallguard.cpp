@@ -44,10 +44,10 @@ private slots:
     {
         QTest::addColumn<int>("thrown");
         QTest::addColumn<QString>("message");
-        QTest::newRow("data layer error") << int(Thrown::TavroError)
-                                          << QStringLiteral("ORA-20001: regra violada");
-        QTest::newRow("standard exception") << int(Thrown::StdException)
-                                            << QStringLiteral("fora do intervalo");
+        QTest::newRow("data layer error")
+            << int(Thrown::TavroError) << QStringLiteral("ORA-20001: regra violada");
+        QTest::newRow("standard exception")
+            << int(Thrown::StdException) << QStringLiteral("fora do intervalo");
         QTest::newRow("anything else") << int(Thrown::Other)
                                        << QStringLiteral("Erro interno em rotina do banco de "
                                                          "dados.");
@@ -58,7 +58,10 @@ private slots:
         QFETCH(int, thrown);
         QFETCH(QString, message);
         auto connection = SqliteConnection::openInMemory({});
-        connection->createRoutine(QStringLiteral("TESTE.LANCA"), 1, throwing, nullptr,
+        connection->createRoutine(QStringLiteral("TESTE.LANCA"),
+                                  1,
+                                  throwing,
+                                  nullptr,
                                   db::SqliteConnection::RoutineEffect::PureRead);
         auto statement = connection->prepare(QStringLiteral("SELECT TESTE__LANCA(?1)"));
         statement->bind(1, thrown);

@@ -6,11 +6,11 @@
 
 using namespace tavro::report;
 
-#define COMPARE_NEAR(actual, expected, tolerance)                                              \
-    QVERIFY2(qAbs(qreal(actual) - qreal(expected)) <= (tolerance),                             \
-             qPrintable(QStringLiteral("%1 is %2, expected %3")                                \
-                            .arg(QLatin1String(#actual))                                       \
-                            .arg(qreal(actual), 0, 'f', 3)                                     \
+#define COMPARE_NEAR(actual, expected, tolerance) \
+    QVERIFY2(qAbs(qreal(actual) - qreal(expected)) <= (tolerance), \
+             qPrintable(QStringLiteral("%1 is %2, expected %3") \
+                            .arg(QLatin1String(#actual)) \
+                            .arg(qreal(actual), 0, 'f', 3) \
                             .arg(qreal(expected), 0, 'f', 3)))
 
 namespace {
@@ -96,12 +96,17 @@ void ReportLayoutTest::elementGeometry()
     report.setPrintIfEmpty(true);
     report.addBand(BandType::PageHeader, 30);
     report.addBand(BandType::ColumnHeader, 20);
-    Label &label = report.band(band)->addLabel(QStringLiteral("Alvo"), element.left(),
-                                               element.top(), element.width(),
+    Label &label = report.band(band)->addLabel(QStringLiteral("Alvo"),
+                                               element.left(),
+                                               element.top(),
+                                               element.width(),
                                                element.height());
     label.setName(QStringLiteral("alvo"));
-    ShapeElement &line = report.band(band)->addShape(ShapeKind::HorizontalLine, element.left(),
-                                                     element.top(), element.width(), 0);
+    ShapeElement &line = report.band(band)->addShape(ShapeKind::HorizontalLine,
+                                                     element.left(),
+                                                     element.top(),
+                                                     element.width(),
+                                                     0);
 
     const Document document = report.layout();
     QCOMPARE(document.pages.size(), std::size_t(1));
@@ -184,22 +189,21 @@ void ReportLayoutTest::textPlacement_data()
     const qreal portrait = 190 / 25.4 * 96;
     const qreal landscape = 277 / 25.4 * 96;
     // The element is designed at left 100, 200 wide.
-    QTest::newRow("fixed, left") << QPageLayout::Portrait << left << false << false
-                                 << "left" << 100.0;
-    QTest::newRow("fixed, right") << QPageLayout::Portrait << right << false << false
-                                  << "right" << 300.0;
+    QTest::newRow("fixed, left") << QPageLayout::Portrait << left << false << false << "left"
+                                 << 100.0;
+    QTest::newRow("fixed, right") << QPageLayout::Portrait << right << false << false << "right"
+                                  << 300.0;
     QTest::newRow("auto size, right keeps the right edge")
         << QPageLayout::Portrait << right << false << true << "right" << 300.0;
     QTest::newRow("auto size, centre keeps the centre")
         << QPageLayout::Portrait << centre << false << true << "centre" << 200.0;
-    QTest::newRow("band right, portrait") << QPageLayout::Portrait << right << true << true
-                                          << "right" << portrait;
-    QTest::newRow("band right, landscape") << QPageLayout::Landscape << right << true << true
-                                           << "right" << landscape;
-    QTest::newRow("band left") << QPageLayout::Landscape << left << true << false << "left"
-                               << 0.0;
-    QTest::newRow("band centre") << QPageLayout::Landscape << centre << true << true
-                                 << "centre" << landscape / 2;
+    QTest::newRow("band right, portrait")
+        << QPageLayout::Portrait << right << true << true << "right" << portrait;
+    QTest::newRow("band right, landscape")
+        << QPageLayout::Landscape << right << true << true << "right" << landscape;
+    QTest::newRow("band left") << QPageLayout::Landscape << left << true << false << "left" << 0.0;
+    QTest::newRow("band centre") << QPageLayout::Landscape << centre << true << true << "centre"
+                                 << landscape / 2;
 }
 
 void ReportLayoutTest::textPlacement()
@@ -282,11 +286,13 @@ void ReportLayoutTest::rowsFlowOntoNextPage()
         const qreal titleHeight = page.number == 1 ? 20 * Px : 0;
         COMPARE_NEAR(heading->rect.top(), top->rect.bottom() + titleHeight, 0.001);
         QVERIFY(page.findText(QStringLiteral("Código")));
-        const auto silver = std::find_if(
-            page.primitives.begin(), page.primitives.end(), [&](const Primitive &primitive) {
-                const auto *shape = std::get_if<RectPrimitive>(&primitive);
-                return shape && shape->rect == heading->rect;
-            });
+        const auto silver = std::find_if(page.primitives.begin(),
+                                         page.primitives.end(),
+                                         [&](const Primitive &primitive) {
+                                             const auto *shape = std::get_if<RectPrimitive>(
+                                                 &primitive);
+                                             return shape && shape->rect == heading->rect;
+                                         });
         QVERIFY(silver != page.primitives.end());
         QCOMPARE(std::get<RectPrimitive>(*silver).fill, QColor(0xc0, 0xc0, 0xc0));
 
@@ -315,8 +321,7 @@ void ReportLayoutTest::rowsFlowOntoNextPage()
     const Page &last = document.pages.back();
     const BandPlacement *summary = bandAt(last, BandType::Summary);
     QVERIFY(summary);
-    COMPARE_NEAR(summary->rect.top(), last.bandsOf(BandType::Detail).back()->rect.bottom(),
-                 0.001);
+    COMPARE_NEAR(summary->rect.top(), last.bandsOf(BandType::Detail).back()->rect.bottom(), 0.001);
     QVERIFY(!bandAt(document.pages.front(), BandType::Summary));
 }
 
@@ -350,11 +355,11 @@ void ReportLayoutTest::headerAndFooterOnFirstAndLastPage()
     QCOMPARE(first.bandsOf(BandType::PageHeader).size(), std::size_t(headerOnFirst));
     // Without the header the first row starts at the top margin.
     COMPARE_NEAR(bandAt(first, BandType::Detail)->rect.top(),
-                 (10 + (headerOnFirst ? 20 : 0)) * Mm, 0.001);
+                 (10 + (headerOnFirst ? 20 : 0)) * Mm,
+                 0.001);
     QCOMPARE(document.pages[1].bandsOf(BandType::PageHeader).size(), std::size_t(1));
     QCOMPARE(first.bandsOf(BandType::PageFooter).size(), std::size_t(1));
-    QCOMPARE(document.pages.back().bandsOf(BandType::PageFooter).size(),
-             std::size_t(footerOnLast));
+    QCOMPARE(document.pages.back().bandsOf(BandType::PageFooter).size(), std::size_t(footerOnLast));
 }
 
 void ReportLayoutTest::stretchingMemoPushesNextRowDown()
@@ -367,8 +372,7 @@ void ReportLayoutTest::stretchingMemoPushesNextRowDown()
     DataField &code = detail.addDataField(QStringLiteral("CODIGO_EMPRESA"), 0.5, 0, 11.1, 3.7);
     code.setAlignment(Qt::AlignRight);
     code.setName(QStringLiteral("codigo"));
-    DataField &memo = detail.addDataField(QStringLiteral("DESCRICAO_ERRO"), 108.0, 0, 85.5,
-                                          3.7);
+    DataField &memo = detail.addDataField(QStringLiteral("DESCRICAO_ERRO"), 108.0, 0, 85.5, 3.7);
     memo.setStretch(true);
     memo.setName(QStringLiteral("descricao"));
 
@@ -484,14 +488,12 @@ void ReportLayoutTest::elementsChangeAfterCreation()
 
     QCOMPARE(columns.contentRight(), 0.0);
     Label &first = columns.addLabel(QStringLiteral("Código"), 20, 2, 400);
-    Label &second = columns.addLabel(QStringLiteral("Nome"), columns.contentRight() + 10, 2,
-                                     500);
+    Label &second = columns.addLabel(QStringLiteral("Nome"), columns.contentRight() + 10, 2, 500);
     QCOMPARE(second.left(), 430.0);
     QVERIFY(second.right() > columns.width());
     report.setOrientation(QPageLayout::Landscape);
     QVERIFY(second.right() <= columns.width());
-    Label &third = columns.addLabel(QStringLiteral("Largo"), columns.contentRight() + 10, 2,
-                                    900);
+    Label &third = columns.addLabel(QStringLiteral("Largo"), columns.contentRight() + 10, 2, 900);
     QVERIFY(third.right() > columns.width());
     QVERIFY(columns.remove(&third));
     QVERIFY(!columns.remove(&third));
@@ -507,7 +509,8 @@ void ReportLayoutTest::elementsChangeAfterCreation()
     QVERIFY(!page.findText(QStringLiteral("Largo")));
     QVERIFY(!page.findText(QStringLiteral("Oculto")));
     COMPARE_NEAR(page.findText(QStringLiteral("Emissão:"))->rect.left(),
-                 10 * Mm + (435 + 328) * Px, 0.001);
+                 10 * Mm + (435 + 328) * Px,
+                 0.001);
 }
 
 void ReportLayoutTest::dataFieldText_data()
@@ -522,8 +525,8 @@ void ReportLayoutTest::dataFieldText_data()
     QTest::newRow("float") << QVariant(1234.5) << "1234,5";
     QTest::newRow("float, many digits") << QVariant(0.1 + 0.2) << "0,3";
     QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << "05/03/2024";
-    QTest::newRow("date-time at midnight") << QVariant(QDateTime(QDate(2024, 3, 5), QTime()))
-                                           << "05/03/2024";
+    QTest::newRow("date-time at midnight")
+        << QVariant(QDateTime(QDate(2024, 3, 5), QTime())) << "05/03/2024";
     QTest::newRow("date-time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9)))
                                << "05/03/2024 14:05:09";
 }
@@ -547,16 +550,17 @@ void ReportLayoutTest::systemDataText_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("date and time") << SystemDataKind::DateTime << QString() << QString()
-                                   << "05/03/2024 14:05:09";
+    QTest::newRow("date and time")
+        << SystemDataKind::DateTime << QString() << QString() << "05/03/2024 14:05:09";
     QTest::newRow("date") << SystemDataKind::Date << QString() << QString() << "05/03/2024";
     QTest::newRow("time") << SystemDataKind::Time << QString() << QString() << "14:05:09";
     QTest::newRow("page") << SystemDataKind::PageNumber << QString() << QString() << "3";
-    QTest::newRow("page with prefix") << SystemDataKind::PageNumber << "Pag.: " << QString()
-                                      << "Pag.: 3";
-    QTest::newRow("page of total") << SystemDataKind::PageOfTotal << QString() << QString()
-                                   << "3 de 7";
-    QTest::newRow("own format") << SystemDataKind::PageOfTotal << "Página " << "%1/%2"
+    QTest::newRow("page with prefix")
+        << SystemDataKind::PageNumber << "Pag.: " << QString() << "Pag.: 3";
+    QTest::newRow("page of total")
+        << SystemDataKind::PageOfTotal << QString() << QString() << "3 de 7";
+    QTest::newRow("own format") << SystemDataKind::PageOfTotal << "Página "
+                                << "%1/%2"
                                 << "Página 3/7";
 }
 
@@ -583,15 +587,15 @@ void ReportLayoutTest::imagePlacement_data()
     QTest::addColumn<bool>("clipped");
 
     // The element: left 4, top 2, 145 by 61.
-    QTest::newRow("stretched") << ImageScaling::Stretch << QSize(50, 50)
-                               << QRectF(4, 2, 145, 61) << false;
+    QTest::newRow("stretched") << ImageScaling::Stretch << QSize(50, 50) << QRectF(4, 2, 145, 61)
+                               << false;
     // 100 by 50 into 145 by 61: limited by the height, centred across.
     QTest::newRow("aspect kept") << ImageScaling::KeepAspect << QSize(100, 50)
                                  << QRectF(15.5, 2, 122, 61) << false;
     QTest::newRow("own size") << ImageScaling::None << QSize(40, 20) << QRectF(4, 2, 40, 20)
                               << false;
-    QTest::newRow("own size, cut") << ImageScaling::None << QSize(400, 20)
-                                   << QRectF(4, 2, 400, 20) << true;
+    QTest::newRow("own size, cut")
+        << ImageScaling::None << QSize(400, 20) << QRectF(4, 2, 400, 20) << true;
     QTest::newRow("no picture") << ImageScaling::Stretch << QSize() << QRectF() << false;
 }
 

@@ -22,8 +22,8 @@ constexpr qreal Mm = 72.0 / 25.4;
 // Words are boxed by their glyphs, which sit a little inside the text's rectangle.
 constexpr qreal Slack = 1.5;
 
-#define REQUIRE_PDFTOTEXT()                                                                    \
-    if (!PdfText::available())                                                                 \
+#define REQUIRE_PDFTOTEXT() \
+    if (!PdfText::available()) \
     QSKIP("pdftotext (poppler-utils) is not installed: PDF texts cannot be read back")
 
 // A two-page listing: title right-aligned to the band, columns, rows, footer with the
@@ -94,9 +94,8 @@ void compareWithPrimitives(const QString &pdf, const Document &document)
         QVERIFY(qAbs(pages[i].size.height() - document.paperSize.height()) < 1);
         for (const TextPrimitive *text : document.pages[i].texts()) {
             const std::optional<QRectF> box = pages[i].find(text->text);
-            QVERIFY2(box, qPrintable(QStringLiteral("page %1 lacks \"%2\"")
-                                         .arg(i + 1)
-                                         .arg(text->text)));
+            QVERIFY2(box,
+                     qPrintable(QStringLiteral("page %1 lacks \"%2\"").arg(i + 1).arg(text->text)));
             const bool right = text->alignment & Qt::AlignRight;
             const qreal edge = right ? box->right() : box->left();
             const qreal expected = right ? text->rect.right() : text->rect.left();
@@ -203,8 +202,9 @@ void ReportOutputTest::narrowCellEndsInEllipsis()
     QVERIFY2(printed.endsWith(QStringLiteral("…")), qPrintable(printed));
     QVERIFY(printed.size() < longName.size());
     QVERIFY(longName.startsWith(printed.chopped(1)));
-    QVERIFY(std::any_of(lines.begin(), lines.end(),
-                        [&](const QString &line) { return line.trimmed() == shortName; }));
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QString &line) {
+        return line.trimmed() == shortName;
+    }));
     // And the printed text stays inside its cell.
     compareWithPrimitives(pdf, document);
 }

@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tavro::ui;
 using namespace Qt::StringLiterals;

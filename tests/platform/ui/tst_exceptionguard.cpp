@@ -42,11 +42,16 @@ private slots:
         QFETCH(QStringList, reported);
         const bool completed = runGuarded([kind] {
             switch (kind) {
-            case 0: throw Abort();
-            case 1: throw Error(u"Registro bloqueado"_s);
-            case 2: throw DatabaseError(u"ORA-00001: chave única"_s);
-            case 3: throw std::runtime_error("falhou");
-            default: throw 42;
+            case 0:
+                throw Abort();
+            case 1:
+                throw Error(u"Registro bloqueado"_s);
+            case 2:
+                throw DatabaseError(u"ORA-00001: chave única"_s);
+            case 3:
+                throw std::runtime_error("falhou");
+            default:
+                throw 42;
             }
         });
         QVERIFY(!completed);
@@ -66,11 +71,12 @@ private slots:
         int plainCalls = 0;
         bool lastChecked = false;
         connect(&button, &QPushButton::clicked, &button, guarded([&] {
-                    ++plainCalls;
-                    throw Error(u"recusado"_s);
-                }));
-        connect(&button, &QPushButton::clicked, &button,
-                guarded([&](bool checked) { lastChecked = checked; }));
+            ++plainCalls;
+            throw Error(u"recusado"_s);
+        }));
+        connect(&button, &QPushButton::clicked, &button, guarded([&](bool checked) {
+            lastChecked = checked;
+        }));
         button.click();
         QCOMPARE(plainCalls, 1);
         QVERIFY(lastChecked);

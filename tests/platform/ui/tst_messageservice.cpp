@@ -97,8 +97,7 @@ private slots:
         QTest::newRow("yes") << false << int(QMessageBox::Yes) << int(MessageAnswer::Yes);
         QTest::newRow("no") << false << int(QMessageBox::No) << int(MessageAnswer::No);
         QTest::newRow("closed yes/no") << false << 0 << int(MessageAnswer::No);
-        QTest::newRow("cancel") << true << int(QMessageBox::Cancel)
-                                << int(MessageAnswer::Cancel);
+        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << int(MessageAnswer::Cancel);
         QTest::newRow("closed yes/no/cancel") << true << 0 << int(MessageAnswer::Cancel);
     }
 

@@ -53,8 +53,7 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect inside(screen.topLeft() + QPoint(40, 30), QSize(420, 260));
         const auto text = [](const QRect &r) {
-            return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
-                r.height());
+            return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         };
         QTest::newRow("saved on the screen") << text(inside) << true;
         QTest::newRow("saved off every screen")

@@ -27,15 +27,14 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QString>("storedAfterClick");
-        QTest::newRow("1 is checked") << u"ATIVO"_s << QString() << QString() << 0 << true
-                                      << u"0"_s;
-        QTest::newRow("0 is unchecked") << u"ATIVO"_s << QString() << QString() << 1 << false
-                                        << u"1"_s;
-        QTest::newRow("null is unchecked") << u"ATIVO"_s << QString() << QString() << 2
-                                           << false << u"1"_s;
+        QTest::newRow("1 is checked")
+            << u"ATIVO"_s << QString() << QString() << 0 << true << u"0"_s;
+        QTest::newRow("0 is unchecked")
+            << u"ATIVO"_s << QString() << QString() << 1 << false << u"1"_s;
+        QTest::newRow("null is unchecked")
+            << u"ATIVO"_s << QString() << QString() << 2 << false << u"1"_s;
         QTest::newRow("own values") << u"TIPO"_s << u"J"_s << u"F"_s << 1 << true << u"F"_s;
-        QTest::newRow("letter case aside") << u"TIPO"_s << u"f"_s << u"j"_s << 0 << true
-                                           << u"j"_s;
+        QTest::newRow("letter case aside") << u"TIPO"_s << u"f"_s << u"j"_s << 0 << true << u"j"_s;
     }
 
     void checkBoxReadsAndWritesItsValues()
@@ -158,13 +157,12 @@ private slots:
         QTest::addColumn<QVariant>("storedAfterDown");
         QTest::newRow("text key") << u"UF"_s << u"select * from tavro.estado order by uf"_s
                                   << u"UF"_s << 0 << u"Mato Grosso"_s << QVariant(u"SP"_s);
-        QTest::newRow("key not in the list") << u"UF"_s
-                                             << u"select * from tavro.estado order by uf"_s
-                                             << u"UF"_s << 2 << QString()
-                                             << QVariant(u"MT"_s);
+        QTest::newRow("key not in the list")
+            << u"UF"_s << u"select * from tavro.estado order by uf"_s << u"UF"_s << 2 << QString()
+            << QVariant(u"MT"_s);
         QTest::newRow("number keys of other types")
-            << u"SALDO"_s << u"select * from tavro.faixa order by codigo"_s << u"CODIGO"_s
-            << 2 << u"sete"_s << QVariant(8.0);
+            << u"SALDO"_s << u"select * from tavro.faixa order by codigo"_s << u"CODIGO"_s << 2
+            << u"sete"_s << QVariant(8.0);
     }
 
     void lookupComboShowsTheListTextAndStoresTheKey()
@@ -176,13 +174,12 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QVariant, storedAfterDown);
         WidgetsFixture db;
-        db.sqlite->executeScript(
-            u"CREATE TABLE TAVRO.ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40));"
-            "INSERT INTO TAVRO.ESTADO VALUES ('MT', 'Mato Grosso');"
-            "INSERT INTO TAVRO.ESTADO VALUES ('SP', 'São Paulo');"
-            "CREATE TABLE TAVRO.FAIXA (CODIGO NUMBER(10), NOME VARCHAR2(40));"
-            "INSERT INTO TAVRO.FAIXA VALUES (7, 'sete');"
-            "INSERT INTO TAVRO.FAIXA VALUES (8, 'oito');"_s);
+        db.sqlite->executeScript(u"CREATE TABLE TAVRO.ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40));"
+                                 "INSERT INTO TAVRO.ESTADO VALUES ('MT', 'Mato Grosso');"
+                                 "INSERT INTO TAVRO.ESTADO VALUES ('SP', 'São Paulo');"
+                                 "CREATE TABLE TAVRO.FAIXA (CODIGO NUMBER(10), NOME VARCHAR2(40));"
+                                 "INSERT INTO TAVRO.FAIXA VALUES (7, 'sete');"
+                                 "INSERT INTO TAVRO.FAIXA VALUES (8, 'oito');"_s);
         db::Query list;
         list.setDatabaseName(u"Data_Base"_s);
         list.setSqlText(listSql);

@@ -12,9 +12,9 @@
 #include "platform/widgets/FieldLink.h"
 
 #include <QMessageBox>
-#include <QVBoxLayout>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace tavro;
 using namespace tavro::widgets;
@@ -75,8 +75,7 @@ private slots:
         QTest::addColumn<bool>("keepsFocus");
         QTest::addColumn<QStringList>("reported");
         QTest::newRow("accepted") << 0 << false << QStringList();
-        QTest::newRow("refused with an error")
-            << 1 << true << QStringList{u"Código inexistente"_s};
+        QTest::newRow("refused with an error") << 1 << true << QStringList{u"Código inexistente"_s};
         QTest::newRow("refused after its own message") << 2 << true << QStringList();
     }
 
@@ -105,8 +104,8 @@ private slots:
         QTest::keyClick(form.edit, Qt::Key_Tab);
 
         QCOMPARE(seenByHandler, QStringList{u"Beatriz"_s}); // written before it ran
-        QCOMPARE(QApplication::focusWidget(), keepsFocus ? static_cast<QWidget *>(form.edit)
-                                                         : form.memo);
+        QCOMPARE(QApplication::focusWidget(),
+                 keepsFocus ? static_cast<QWidget *>(form.edit) : form.memo);
         QCOMPARE(db.reported, reported);
         if (keepsFocus) {
             // The user is still in the edit and can go on typing.
@@ -126,14 +125,14 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notNumber = u"'%1' não é um valor numérico válido"_s;
         const QString beyond = u"'%1' está fora dos limites do campo CODIGO"_s;
-        QTest::newRow("thousands and decimals") << u"SALDO"_s << u"1.234,5"_s
-                                                << QVariant(1234.5) << QString();
+        QTest::newRow("thousands and decimals")
+            << u"SALDO"_s << u"1.234,5"_s << QVariant(1234.5) << QString();
         QTest::newRow("decimal comma") << u"SALDO"_s << u"1,5"_s << QVariant(1.5) << QString();
         QTest::newRow("negative") << u"SALDO"_s << u"-0,25"_s << QVariant(-0.25) << QString();
-        QTest::newRow("dot grouping nothing") << u"SALDO"_s << u"1.5"_s << QVariant()
-                                              << notNumber.arg(u"1.5"_s);
-        QTest::newRow("groups of two") << u"SALDO"_s << u"1.23,5"_s << QVariant()
-                                       << notNumber.arg(u"1.23,5"_s);
+        QTest::newRow("dot grouping nothing")
+            << u"SALDO"_s << u"1.5"_s << QVariant() << notNumber.arg(u"1.5"_s);
+        QTest::newRow("groups of two")
+            << u"SALDO"_s << u"1.23,5"_s << QVariant() << notNumber.arg(u"1.23,5"_s);
         QTest::newRow("whole number with thousands")
             << u"CODIGO"_s << u"1.234"_s << QVariant(qlonglong(1234)) << QString();
         QTest::newRow("beyond a 64-bit integer")
@@ -142,8 +141,8 @@ private slots:
         QTest::newRow("exponent") << u"CODIGO"_s << u"1e308"_s << QVariant()
                                   << beyond.arg(u"1e308"_s);
         QTest::newRow("infinity") << u"CODIGO"_s << u"inf"_s << QVariant() << beyond.arg(u"inf"_s);
-        QTest::newRow("not a number") << u"CODIGO"_s << u"nan"_s << QVariant()
-                                      << beyond.arg(u"nan"_s);
+        QTest::newRow("not a number")
+            << u"CODIGO"_s << u"nan"_s << QVariant() << beyond.arg(u"nan"_s);
         QTest::newRow("fraction in a whole number")
             << u"CODIGO"_s << u"1,5"_s << QVariant()
             << u"'1,5' não é um número inteiro: o campo CODIGO aceita apenas números inteiros"_s;
@@ -171,8 +170,8 @@ private slots:
         QCOMPARE(db.reported, message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(db.query.state(), db::DataSetState::Edit);
         QCOMPARE(db.field(field).value(), message.isEmpty() ? stored : before);
-        QCOMPARE(QApplication::focusWidget(), message.isEmpty() ? static_cast<QWidget *>(form.memo)
-                                                                : form.edit);
+        QCOMPARE(QApplication::focusWidget(),
+                 message.isEmpty() ? static_cast<QWidget *>(form.memo) : form.edit);
         if (!message.isEmpty())
             QCOMPARE(form.edit->text(), typed); // as typed, to be corrected
     }
@@ -337,8 +336,8 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("date") << u"15031999"_s << QVariant(QDateTime(QDate(1999, 3, 15), {}))
                               << false;
-        QTest::newRow("no such date") << u"31022020"_s
-                                      << QVariant(QDateTime(QDate(1980, 2, 3), {})) << true;
+        QTest::newRow("no such date")
+            << u"31022020"_s << QVariant(QDateTime(QDate(1980, 2, 3), {})) << true;
     }
 
     void memoAndDateWriteOnLeaving()

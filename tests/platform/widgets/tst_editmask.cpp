@@ -5,8 +5,8 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/EditMask.h"
 
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tavro;
 using namespace tavro::widgets;
@@ -30,8 +30,8 @@ private slots:
         QTest::newRow("cep keeps the hyphen")
             << cep << u"99999-999;_"_s << u"78000-000"_s << u"78000-000"_s << true;
         QTest::newRow("cnpj keeps digits only")
-            << cnpj << u"99.999.999/9999-99;_"_s << u"12.345.678/0001-95"_s
-            << u"12345678000195"_s << true;
+            << cnpj << u"99.999.999/9999-99;_"_s << u"12.345.678/0001-95"_s << u"12345678000195"_s
+            << true;
         QTest::newRow("half filled is incomplete")
             << cep << u"99999-999;_"_s << u"780__-___"_s << u"780  -"_s << false;
         QTest::newRow("nothing typed stores nothing")
@@ -66,10 +66,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::newRow("without literals")
-            << u"00.000.000\\/0000\\-00;0;_"_s << u"12345678000195"_s
-            << u"12.345.678/0001-95"_s;
-        QTest::newRow("with literals") << u"00000\\-000;1;_"_s << u"78000-000"_s
-                                       << u"78000-000"_s;
+            << u"00.000.000\\/0000\\-00;0;_"_s << u"12345678000195"_s << u"12.345.678/0001-95"_s;
+        QTest::newRow("with literals") << u"00000\\-000;1;_"_s << u"78000-000"_s << u"78000-000"_s;
         QTest::newRow("short value") << u"00000\\-000;1;_"_s << u"78"_s << u"78___-___"_s;
     }
 

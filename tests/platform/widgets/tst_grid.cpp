@@ -17,16 +17,18 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tavro;
 using namespace tavro::widgets;
 using namespace Qt::StringLiterals;
 
-static GridColumn column(const QString &field, const QString &title, int width,
+static GridColumn column(const QString &field,
+                         const QString &title,
+                         int width,
                          Qt::Alignment titleAlignment = Qt::AlignLeft)
 {
     GridColumn c;
@@ -54,15 +56,17 @@ private slots:
         GridColumn left = column(u"SALDO"_s, u"Saldo"_s, 90);
         left.alignment = Qt::AlignLeft;
         grid.setColumns({column(u"CODIGO"_s, u"Código"_s, 76, Qt::AlignHCenter),
-                         column(u"NOME"_s, u"Nome"_s, 120), hidden, left});
+                         column(u"NOME"_s, u"Nome"_s, 120),
+                         hidden,
+                         left});
         grid.setDataSource(&db.source);
         const QAbstractItemModel *model = grid.model();
 
         QCOMPARE(model->rowCount(), 3);
         QCOMPARE(model->columnCount(), 4);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"Código"_s);
-        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole)
-                         .value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
+                     & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
         QCOMPARE(model->index(2, 1).data().toString(), u"Carla"_s);
         QCOMPARE(model->index(0, 3).data().toString(), u"1.234,50"_s);
@@ -164,8 +168,7 @@ private slots:
         auto *layout = new QVBoxLayout(&window);
         auto *grid = new DBGrid;
         layout->addWidget(grid);
-        grid->setColumns(
-            {column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90)});
+        grid->setColumns({column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90)});
         grid->setDataSource(&db.source);
         QMenu menu;
         menu.addAction(u"&Altera"_s);
@@ -176,7 +179,9 @@ private slots:
 
         QSignalSpy titles(grid, &DataGrid::titleClicked);
         QHeaderView *header = grid->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(header->viewport(),
+                          Qt::LeftButton,
+                          {},
                           QPoint(header->sectionPosition(1) + 10, header->height() / 2));
         QCOMPARE(titles.size(), 1);
         QCOMPARE(titles.at(0).at(0).toInt(), 1);
@@ -185,7 +190,9 @@ private slots:
         const QRect cell = grid->visualRect(grid->model()->index(1, 0));
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(doubles.size(), 1);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+        QTest::mouseDClick(grid->viewport(),
+                           Qt::LeftButton,
+                           {},
                            QPoint(5, grid->viewport()->height() - 5)); // below the rows
         QCOMPARE(doubles.size(), 2);
 
@@ -206,7 +213,8 @@ private slots:
         layout->addWidget(grid);
         layout->addWidget(ok);
         connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        grid->setColumns({column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90),
+        grid->setColumns({column(u"CODIGO"_s, u"Código"_s, 60),
+                          column(u"NOME"_s, u"Nome"_s, 90),
                           column(u"UF"_s, u"UF"_s, 30)});
         grid->setDataSource(&db.source);
         new ui::KeyPreview(&dialog, [&](QKeyEvent *event) {
@@ -234,10 +242,8 @@ private slots:
         QTest::addColumn<bool>("viaPopupMenu");
         QTest::addColumn<QString>("fired");
         QTest::newRow("in the grid") << true << true << false << u"grid"_s;
-        QTest::newRow("in the grid, entry of its pop-up menu") << true << true << true
-                                                                << u"grid"_s;
-        QTest::newRow("in the grid, its entry disabled") << true << false << false
-                                                          << u"window"_s;
+        QTest::newRow("in the grid, entry of its pop-up menu") << true << true << true << u"grid"_s;
+        QTest::newRow("in the grid, its entry disabled") << true << false << false << u"window"_s;
         QTest::newRow("in another control") << false << true << false << u"window"_s;
     }
 
@@ -347,8 +353,8 @@ private slots:
         auto *view = new CxGridDBTableView;
         GridColumn hidden = column(u"UF"_s, u"UF"_s, 500);
         hidden.visible = false;
-        view->setColumns({column(u"CODIGO"_s, u"Código"_s, 100), hidden,
-                          column(u"NOME"_s, u"Nome"_s, 300)});
+        view->setColumns(
+            {column(u"CODIGO"_s, u"Código"_s, 100), hidden, column(u"NOME"_s, u"Nome"_s, 300)});
         view->setHeaderAlignment(Qt::AlignHCenter);
         view->setColumnAutoWidth(true);
         view->setRowSelect(true);
@@ -377,8 +383,7 @@ private slots:
         GridColumn b = column(u"NOME"_s, u"Nome"_s, 120);
         b.band = 1;
         view->setColumns({a, b});
-        view->setBands(
-            {{u"Empresa"_s, Qt::AlignHCenter, true}, {u"Dados"_s, Qt::AlignLeft, true}});
+        view->setBands({{u"Empresa"_s, Qt::AlignHCenter, true}, {u"Dados"_s, Qt::AlignLeft, true}});
         view->setDataSource(&db.source);
         container.setView(view);
         container.resize(400, 300);
@@ -395,8 +400,7 @@ private slots:
         const int x = header->sectionPosition(1) + 10;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, 3));
         QCOMPARE(titles.size(), 0);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(x, header->height() - 4));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() - 4));
         QCOMPARE(titles.size(), 1);
         QCOMPARE(titles.at(0).at(0).toInt(), 1);
     }

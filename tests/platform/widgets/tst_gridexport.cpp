@@ -112,8 +112,10 @@ class TestGridExport : public QObject
         DBGrid grid;
         Shown()
         {
-            grid.setColumns({column(u"CODIGO"_s, u"Código"_s), column(u"NOME"_s, u"Razão Social"_s),
-                             column(u"UF"_s, u"UF"_s), column(u"SALDO"_s, u"Saldo"_s, false),
+            grid.setColumns({column(u"CODIGO"_s, u"Código"_s),
+                             column(u"NOME"_s, u"Razão Social"_s),
+                             column(u"UF"_s, u"UF"_s),
+                             column(u"SALDO"_s, u"Saldo"_s, false),
                              column(u"OBS"_s, u"Observação; \"livre\""_s)});
             grid.setDataSource(&fixture.source);
             fixture.query.open();
@@ -155,8 +157,8 @@ private slots:
         const QList<QStringList> rows = readSemicolonCsv(QString::fromUtf8(bytes.mid(3)));
         const QList<QStringList> expected = shownGridTable(shown.grid);
         QCOMPARE(rows, expected);
-        QCOMPARE(rows.first(), (QStringList{u"Código"_s, u"UF"_s, u"Razão Social"_s,
-                                            u"Observação; \"livre\""_s}));
+        QCOMPARE(rows.first(),
+                 (QStringList{u"Código"_s, u"UF"_s, u"Razão Social"_s, u"Observação; \"livre\""_s}));
         QCOMPARE(rows.at(2).at(3), u"linha um\nlinha dois"_s);
     }
 
@@ -195,11 +197,14 @@ private slots:
         old.write("antigo");
         old.close();
         int calls = 0;
-        const ExportResult result = GridExport::write(
-            shown.grid, file, GridExport::formatFor(file), nullptr, [&calls](int) {
-                ++calls;
-                return false;
-            });
+        const ExportResult result = GridExport::write(shown.grid,
+                                                      file,
+                                                      GridExport::formatFor(file),
+                                                      nullptr,
+                                                      [&calls](int) {
+                                                          ++calls;
+                                                          return false;
+                                                      });
         QCOMPARE(result, ExportResult::Cancelled);
         QVERIFY(calls > 0);
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -211,8 +216,7 @@ private slots:
     {
         Shown shown;
         QString error;
-        QCOMPARE(GridExport::write(shown.grid, u"/nao/existe/lista.csv"_s, ExportFormat::Csv,
-                                   &error),
+        QCOMPARE(GridExport::write(shown.grid, u"/nao/existe/lista.csv"_s, ExportFormat::Csv, &error),
                  ExportResult::Failed);
         QVERIFY(!error.isEmpty());
     }

@@ -41,10 +41,10 @@ private slots:
         QFETCH(QString, text);
         // Written on Windows: single-byte code page, CR LF.
         GridLocalizer localizer;
-        QVERIFY(localizer.loadFromFile(writeFile(
-            "[English]\r\nscxGridNoDataInfoText=<No data>\r\n"
-            "[Portuguese (Brazil)]\r\nscxGridNoDataInfoText=<Nenhum registro>\r\n"
-            "; comment\r\n[Espa\xf1ol]\r\nscxGridNoDataInfoText=<Sin datos>\r\n")));
+        QVERIFY(localizer.loadFromFile(
+            writeFile("[English]\r\nscxGridNoDataInfoText=<No data>\r\n"
+                      "[Portuguese (Brazil)]\r\nscxGridNoDataInfoText=<Nenhum registro>\r\n"
+                      "; comment\r\n[Espa\xf1ol]\r\nscxGridNoDataInfoText=<Sin datos>\r\n")));
         QCOMPARE(localizer.languages().last(), QStringLiteral("Español"));
         localizer.selectLanguage(index);
         QCOMPARE(localizer.text(QStringLiteral("scxGridNoDataInfoText"), QString()), QString());
