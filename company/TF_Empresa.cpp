@@ -149,6 +149,8 @@ void TF_Empresa::FormCreate()
     bindListGrid(DBGrid1);
 
     MainTable = Q_Empresa;
+    // The list never holds a company twice: its code picks the rows a filter keeps.
+    CHAVE_Filtro = QStringLiteral("CODIGO_EMPRESA");
     B_Print()->setEnabled(true);
     N3()->setVisible(false);
     Permisses1()->setVisible(false);

@@ -300,6 +300,7 @@ void TF_EntryGrid2::runFilter(const QString &condition, bool hidden)
         // The dialog lives for this one call.
         TF_FiltroGlobal dialog(this);
         dialog.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialog.KeyField = CHAVE_Filtro;
         dialog.MemoWhere()->setPlainText(ULTIMO_CRITERIO_Filtro);
         dialog.CONDICAO_EXTRA = condition;
         dialog.setOrderSelectionText(ULTIMO_ORDER_BY_Filtro);

@@ -67,6 +67,9 @@ public:
     void bindListGrid(tavro::widgets::DataGrid *grid);
 
     QString SQL_INICIAL_Filtro;
+    // The column that identifies one row of the filtered query, when it has one; the
+    // filter then reads the wide statement only for the rows it picks.
+    QString CHAVE_Filtro;
     QString ULTIMO_CRITERIO_Filtro;
     QString ULTIMO_ORDER_BY_Filtro;
     QString ULTIMA_CONDICAO_EXTRA;

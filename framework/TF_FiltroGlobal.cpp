@@ -3,6 +3,7 @@
 #include "ui_TF_FiltroGlobal.h"
 
 #include "framework/CommaText.h"
+#include "framework/FilteredStatement.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -344,11 +345,6 @@ void TF_FiltroGlobal::ListFieldOrderSelectDblClick()
     m_ui->B_Remove->click();
 }
 
-QString TF_FiltroGlobal::buildStatement(const QString &condition, const QString &sortPart) const
-{
-    return u"SELECT * FROM ( "_s + SQL_MAINTABLE + u") X"_s + condition + sortPart;
-}
-
 void TF_FiltroGlobal::B_OKClick()
 {
     const QString criterion = m_ui->MemoWhere->toPlainText();
@@ -365,11 +361,11 @@ void TF_FiltroGlobal::B_OKClick()
         sortPart = kOrderMarker + u" order by "_s + FormataOrdem(orderSelectionText().trimmed());
 
     const bool hasWhere = present(where);
-    const QString test = buildStatement(hasWhere ? u" where "_s + where.trimmed() + u" and 1 = 0"_s
-                                                 : u" where 1 = 0"_s,
-                                        sortPart);
-    const QString result = buildStatement(hasWhere ? u" where "_s + where.trimmed() : QString(),
-                                          sortPart);
+    const QString test = filteredStatement(SQL_MAINTABLE,
+                                           hasWhere ? where.trimmed() + u" and 1 = 0"_s : u"1 = 0"_s,
+                                           KeyField)
+                         + sortPart;
+    const QString result = filteredStatement(SQL_MAINTABLE, where, KeyField) + sortPart;
 
     try {
         m_query1->close();

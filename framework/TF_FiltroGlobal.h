@@ -57,6 +57,9 @@ public:
     void setOrderSelectionText(const QString &text);
 
     QString SQL_MAINTABLE;
+    // The column that identifies one row of SQL_MAINTABLE, when it has one: the criterion
+    // then picks keys on a narrow statement (see filteredStatement).
+    QString KeyField;
     QString CONDICAO_EXTRA;
     QString StrWhere;
     QString ResultCommand;
@@ -90,8 +93,6 @@ private:
     // The selected field of the criterion page; empty when none.
     QString selectedField() const;
     void appendToCriterion(const QString &piece);
-    // The statement around the base one: the condition, then the sort part.
-    QString buildStatement(const QString &condition, const QString &sortPart) const;
 
     std::unique_ptr<Ui::TF_FiltroGlobal> m_ui;
     tavro::db::Query *m_query1;

@@ -148,18 +148,31 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<bool>("ordered");
-        QTest::newRow("accented city") << u"CIDADE"_s << QVariant(u"Água Boa"_s) << false;
-        QTest::newRow("name, ordered by it") << u"RAZAO_SOCIAL"_s << QVariant(u"Zé"_s) << true;
-        QTest::newRow("no fax") << u"FAX"_s << QVariant() << false;
-        QTest::newRow("state, ordered by it") << u"UF"_s << QVariant(u"MS"_s) << true;
+        QTest::addColumn<QString>("orderField");
+        QTest::addColumn<bool>("descending");
+        const QVariant agua(u"Água Boa"_s);
+        QTest::newRow("accented city") << u"CIDADE"_s << agua << QString() << false;
+        QTest::newRow("name, ordered by it")
+            << u"RAZAO_SOCIAL"_s << QVariant(u"Zé"_s) << u"RAZAO_SOCIAL"_s << false;
+        QTest::newRow("no fax") << u"FAX"_s << QVariant() << QString() << false;
+        QTest::newRow("state, ordered by it") << u"UF"_s << QVariant(u"MS"_s) << u"UF"_s << false;
+        QTest::newRow("city, ordered by fax") << u"CIDADE"_s << agua << u"FAX"_s << false;
+        QTest::newRow("city, ordered by fax desc") << u"CIDADE"_s << agua << u"FAX"_s << true;
+        QTest::newRow("no fax, ordered by name desc")
+            << u"FAX"_s << QVariant() << u"RAZAO_SOCIAL"_s << true;
+        QTest::newRow("state, ordered by code desc")
+            << u"UF"_s << QVariant(u"MS"_s) << u"CODIGO_EMPRESA"_s << true;
+        QTest::newRow("name, ordered by city") << u"RAZAO_SOCIAL"_s << agua << u"CIDADE"_s << false;
     }
 
+    // A filter keeps the title's column as its order, ascending whatever the title showed;
+    // two clicks after it order the filtered rows descending.
     void filterKeepsTheRowsAndTheOrder()
     {
         QFETCH(QString, field);
         QFETCH(QVariant, value);
-        QFETCH(bool, ordered);
+        QFETCH(QString, orderField);
+        QFETCH(bool, descending);
         const int index = m_fx->empresa().fieldByName(field).index();
         QList<Row> expected;
         for (const Row &row : listedByCode()) {
@@ -167,13 +180,23 @@ private slots:
                 expected << row;
         }
         QVERIFY(expected.size() > 2);
-        // The filter keeps the title's column as its order, ascending: one value, ties by code.
-        if (ordered) {
-            m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, gridColumn(field));
-            m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, gridColumn(field));
+        const auto clickTwice = [&] {
+            m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, gridColumn(orderField));
+            m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, gridColumn(orderField));
+        };
+        if (!orderField.isEmpty()) {
+            const int order = m_fx->empresa().fieldByName(orderField).index();
+            std::stable_sort(expected.begin(), expected.end(), [&](const Row &a, const Row &b) {
+                return before(a.at(order), b.at(order));
+            });
+            if (descending)
+                std::reverse(expected.begin(), expected.end());
+            clickTwice();
         }
         m_fx->list->AplicaFiltro(value.isNull() ? u"\"%1\" IS NULL"_s.arg(field)
                                                 : u"\"%1\" = '%2'"_s.arg(field, value.toString()));
+        if (descending)
+            clickTwice();
         QCOMPARE(rowsOf(m_fx->empresa()), expected);
     }
 };

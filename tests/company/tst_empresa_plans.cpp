@@ -162,6 +162,30 @@ private slots:
         verifyPlans();
     }
 
+    // The user orders by one title and filters on another column: the companies matching
+    // are not all joined to be sorted before the first row.
+    void filteredWhileOrderedByAnotherColumn()
+    {
+        showListAt(1);
+        TF_Empresa &list = *m_fx->list;
+        const QList<std::pair<QString, QString>> orderAndFilter = {
+            {u"FAX"_s, u"CIDADE"_s},
+            {u"RAZAO_SOCIAL"_s, u"UF"_s},
+            {u"CIDADE"_s, u"RAZAO_SOCIAL"_s},
+            {u"CODIGO_EMPRESA"_s, u"BAIRRO"_s},
+        };
+        for (const auto &[order, filter] : orderAndFilter) {
+            for (int column = 0; column < list.DBGrid1->columnCount(); ++column) {
+                if (list.DBGrid1->column(column).fieldName == order)
+                    list.OnCliqueTitulo(list.DBGrid1, column);
+            }
+            const QString value = m_fx->empresa().fieldByName(filter).asString();
+            list.AplicaFiltro(u"\"%1\" = '%2'"_s.arg(filter, value));
+            list.AplicaFiltro(u"\"%1\" LIKE '%2%'"_s.arg(filter, value.left(2)));
+        }
+        verifyPlans();
+    }
+
     void recordOpenedSavedAndDeleted()
     {
         showListAt(1);
