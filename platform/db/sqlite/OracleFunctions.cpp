@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -286,35 +287,56 @@ void toNumber(sqlite3_context *context, int, sqlite3_value **argv)
         resultNumber(context, numberArgument(argv[0]));
 }
 
-// A text argument's UTF-8 bytes when every one is ASCII: the text functions then work on
-// the bytes, as the engine's own do, with the same result as on the characters.
-std::optional<std::string_view> asciiText(sqlite3_value *value)
+// A text argument's UTF-8 bytes.
+std::string_view utf8Of(sqlite3_value *value)
 {
-    if (sqlite3_value_type(value) != SQLITE_TEXT)
-        return std::nullopt;
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    const std::string_view text(bytes, std::size_t(sqlite3_value_bytes(value)));
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    return std::string_view(bytes, std::size_t(sqlite3_value_bytes(value)));
+}
+
+// UPPER on the UTF-8 bytes of a text of ASCII and Latin-1 characters, as QString::toUpper
+// gives it: a-z and the Latin-1 small letters à-þ (but ÷) take their capitals, of the same
+// length. Empty for any other character (ß, ÿ, µ and everything beyond Latin-1), whose
+// capitals the characters' own rules give.
+std::optional<std::string> upperLatin(std::string_view text)
+{
+    std::string result(text);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        auto &c = reinterpret_cast<unsigned char &>(result[i]);
+        if (c < 0x80) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<unsigned char>(c - 'a' + 'A');
+            continue;
+        }
+        if ((c != 0xC2 && c != 0xC3) || i + 1 == result.size())
             return std::nullopt;
+        auto &second = reinterpret_cast<unsigned char &>(result[++i]);
+        if (second < 0x80 || second > 0xBF)
+            return std::nullopt;
+        if (c == 0xC2) {
+            if (second == 0xB5) // µ
+                return std::nullopt;
+        } else if (second == 0x9F || second == 0xBF) { // ß, ÿ
+            return std::nullopt;
+        } else if (second >= 0xA0 && second != 0xB7) { // à-þ but ÷
+            second = static_cast<unsigned char>(second - 0x20);
+        }
     }
-    return text;
+    return result;
 }
 
 void upper(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (isNull(argv[0])) {
         sqlite3_result_null(context);
-    } else if (const auto ascii = asciiText(argv[0])) {
-        std::string upperText(*ascii);
-        for (char &c : upperText) {
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        }
-        sqlite3_result_text(context, upperText.data(), int(upperText.size()), SQLITE_TRANSIENT);
-    } else {
-        resultText(context, valueText(argv[0]).toUpper());
+        return;
     }
+    const auto fast = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? upperLatin(utf8Of(argv[0]))
+                                                                 : std::nullopt;
+    if (fast)
+        sqlite3_result_text(context, fast->data(), int(fast->size()), SQLITE_TRANSIENT);
+    else
+        resultText(context, valueText(argv[0]).toUpper());
 }
 
 void lower(sqlite3_context *context, int, sqlite3_value **argv)
@@ -443,28 +465,33 @@ void lastDay(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 // like(pattern, text[, escape]) is what SQLite calls for "text LIKE pattern [ESCAPE e]".
+// The pattern is compiled once per statement while it stays the same (a search scans
+// every row with one pattern).
 void like(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(context);
         return;
     }
-    std::optional<QChar> escape;
+    std::optional<char32_t> escape;
     if (argc > 2) {
         const QString escapeText = rawText(argv[2]);
         if (escapeText.size() != 1)
             fail(u"ORA-01425: escape character must be character string of length 1"_s);
-        escape = escapeText.at(0);
+        escape = escapeText.at(0).unicode();
     }
-    const auto asciiSubject = asciiText(argv[1]);
-    const auto asciiPattern = asciiText(argv[0]);
-    const bool match = asciiSubject && asciiPattern && (!escape || escape->unicode() < 0x80)
-                           ? oracleLikeAscii(*asciiSubject,
-                                             *asciiPattern,
-                                             escape ? std::optional<char>(char(escape->unicode()))
-                                                    : std::nullopt)
-                           : oracleLike(valueText(argv[1]), valueText(argv[0]), escape);
-    sqlite3_result_int(context, match ? 1 : 0);
+    const std::string_view text = utf8Of(argv[1]);
+    if (const auto *known = static_cast<const LikePattern *>(sqlite3_get_auxdata(context, 0));
+        known && known->escape() == escape) {
+        sqlite3_result_int(context, known->matches(text) ? 1 : 0);
+        return;
+    }
+    auto compiled = std::make_unique<LikePattern>(utf8Of(argv[0]), escape);
+    sqlite3_result_int(context, compiled->matches(text) ? 1 : 0);
+    // The engine may drop it at once: it is not used after this.
+    sqlite3_set_auxdata(context, 0, compiled.release(), [](void *pattern) {
+        delete static_cast<LikePattern *>(pattern);
+    });
 }
 
 QString quotedIdentifier(const QString &name)

@@ -233,6 +233,10 @@ private slots:
                                         << "AÇÃO";
         QTest::newRow("UPPER plain letters") << "UPPER('rua 7 de setembro')"
                                              << "RUA 7 DE SETEMBRO";
+        QTest::newRow("UPPER Latin letters") << "UPPER('àéîõü çñ þ ÷ ª x')"
+                                             << "ÀÉÎÕÜ ÇÑ Þ ÷ ª X";
+        QTest::newRow("UPPER beyond Latin capitals") << "UPPER('çÿšµ')"
+                                                     << "ÇŸŠΜ";
         QTest::newRow("LOWER accented") << "LOWER('AÇÃO')"
                                         << "ação";
         QTest::newRow("NULL || text") << "NULL || 'x'"
@@ -282,6 +286,18 @@ private slots:
                                                        << "1";
         QTest::newRow("LIKE ESCAPE") << "'50%' LIKE '50\\%' ESCAPE '\\'"
                                      << "1";
+        QTest::newRow("LIKE literal found later") << "'abcabd' LIKE '%abd'"
+                                                  << "1";
+        QTest::newRow("LIKE accented after %") << "'Rua São João' LIKE '%o Jo_o'"
+                                               << "1";
+        QTest::newRow("LIKE % over accented letters") << "'Ação' LIKE 'A%o'"
+                                                      << "1";
+        QTest::newRow("LIKE _ is one character beyond the BMP") << "'a😀b' LIKE 'a_b'"
+                                                                << "1";
+        QTest::newRow("LIKE accented escape") << "'50%' LIKE '50ç%' ESCAPE 'ç'"
+                                              << "1";
+        QTest::newRow("LIKE text longer than pattern") << "'abcd' LIKE 'abc'"
+                                                       << "0";
         QTest::newRow("NOT LIKE") << "'abc' NOT LIKE 'A%'"
                                   << "1";
         QTest::newRow("LIKE of NULL") << "NULL LIKE '%'" << kNull;
@@ -315,6 +331,10 @@ private slots:
                                              << "ORA-01722";
         QTest::newRow("DECODE numeric against a word") << "DECODE('A', 0, 1)"
                                                        << "ORA-01722";
+        QTest::newRow("LIKE escape before a letter") << "'ab' LIKE 'a\\b' ESCAPE '\\'"
+                                                     << "ORA-01424";
+        QTest::newRow("LIKE escape at the end") << "'a' LIKE 'a\\' ESCAPE '\\'"
+                                                << "ORA-01424";
         QTest::newRow("unknown quoted name") << "\"NAO_EXISTE\""
                                              << "no such column";
     }
@@ -380,6 +400,13 @@ private slots:
                  QList<QStringList>{{"1"}});
         QCOMPARE(run("select id from tavro_fis.t where upper(nome) like 'Á%' order by id"),
                  (QList<QStringList>{{"1"}, {"2"}}));
+        // A pattern that changes from row to row is compiled anew for each ('%' || NULL
+        // is '%').
+        QCOMPARE(run("select id from tavro_fis.t where 'Água e Ação' like '%' || nome"
+                     " order by id"),
+                 (QList<QStringList>{{"3"}, {"4"}}));
+        QCOMPARE(run("select id from tavro_fis.t where 'água' like nome order by id"),
+                 QList<QStringList>{{"2"}});
     }
 
     void unionGroupExistsSubquery()
