@@ -86,7 +86,10 @@ qlonglong ListStatus::countRows(const QString &statement) const
     const tavro::db::Query *rows = m_grid->dataSet();
     tavro::db::Query count;
     count.setDatabaseName(rows->databaseName());
-    count.setSqlText(QStringLiteral("SELECT COUNT(*) FROM ( ") + statement + QStringLiteral(" )"));
+    // The rows stepped, not COUNT(*) around the statement: the engine cannot fold an
+    // ordered statement into a count and would compute every joined column of every row;
+    // a bare select of its rows folds in and reads only what picks and orders them.
+    count.setSqlText(QStringLiteral("SELECT 1 FROM ( ") + statement + QStringLiteral(" )"));
     for (const tavro::db::Param &kept : rows->params()) {
         if (tavro::db::Param *param = count.findParam(kept.name)) {
             param->dataType = kept.dataType;
@@ -94,7 +97,7 @@ qlonglong ListStatus::countRows(const QString &statement) const
         }
     }
     count.open();
-    return count.isEmpty() ? 0 : count.field(0)->value().toLongLong();
+    return count.recordCount();
 }
 
 void ListStatus::refresh()

@@ -3,7 +3,7 @@
 // small copy of the large demo, with the statistics the schema ships): no table scanned
 // inside a per-row subquery or on the inner side of a join, no index the engine has to
 // build for itself, no ledger or postal-code table scanned to find a few rows, and no
-// joined statement sorted whole before its first row.
+// joined statement sorted or made whole before its first row.
 
 #include "tests/company/EmpresaTestCase.h"
 
@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,15 @@ QStringList planFaults(tavro::db::Connection &session, const QString &sql)
             faults << u"lookup reading many rows: "_s + detail;
         if (detail.startsWith(u"USE TEMP B-TREE FOR ORDER BY"_s) && before > 2)
             faults << u"joined statement sorted whole: "_s + detail;
+        // A subquery made whole before the statement's first row (a count around the
+        // list, say) joins every company.
+        if (detail.startsWith(u"CO-ROUTINE "_s) || detail.startsWith(u"MATERIALIZE "_s)) {
+            const auto joined = std::count_if(steps.cbegin(), steps.cend(), [&](const PlanStep &s) {
+                return s.parent == step.id && isLoop(s.detail);
+            });
+            if (joined > 2)
+                faults << u"joined subquery made whole: "_s + detail;
+        }
         if (loop)
             ++before;
     }
