@@ -10,6 +10,8 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "suite/SuiteDatabase.h"
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -57,6 +59,29 @@ QString searchLine(int round, const char *side)
     return QStringLiteral("WHERE UPPER(\"Logradouro\") LIKE '%%1%' /* %2 %3 */")
         .arg(QString::fromLatin1(words[round % 8]), QLatin1String(side))
         .arg(round);
+}
+
+// A connection of the engine alone on the same database files: its own UPPER and LIKE,
+// none of the Oracle dialect's functions.
+sqlite3 *engineOnly(sqlite3 *ours)
+{
+    sqlite3 *plain = nullptr;
+    sqlite3_stmt *list = nullptr;
+    sqlite3_prepare_v2(ours, "PRAGMA database_list", -1, &list, nullptr);
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const QByteArray name = reinterpret_cast<const char *>(sqlite3_column_text(list, 1));
+        const QByteArray file = reinterpret_cast<const char *>(sqlite3_column_text(list, 2));
+        if (name == "main")
+            sqlite3_open_v2(file.constData(), &plain, SQLITE_OPEN_READONLY, nullptr);
+        else if (plain && !file.isEmpty())
+            sqlite3_exec(plain,
+                         "ATTACH DATABASE '" + file + "' AS \"" + name + '"',
+                         nullptr,
+                         nullptr,
+                         nullptr);
+    }
+    sqlite3_finalize(list);
+    return plain;
 }
 
 } // namespace
@@ -107,6 +132,17 @@ int main(int argc, char *argv[])
         [&](int round) { openWith(lookupSql(searchLine(round, "ours"), {})); },
         [&] { query.close(); });
 
+    // The "Contendo" search's scan of every street, with a word no street holds: the
+    // Oracle dialect's UPPER and LIKE against the engine's own on the same statement.
+    sqlite3 *engine = engineOnly(raw);
+    const QByteArray scan = "SELECT CEP.CEP FROM TAVRO_FIN.CEP CEP"
+                            " WHERE UPPER(CEP.LOGRADOURO) LIKE '%XQZW%'";
+    const bench::PairedTimes scanAll = bench::pairedRounds(
+        kRounds,
+        [&](int) { bench::stepDirectly(engine, scan); },
+        [&](int) { bench::stepDirectly(raw, scan); });
+    sqlite3_close(engine);
+
     const QStringList ordered = lookupSql({}, QStringLiteral("ORDER BY \"Logradouro\""));
     openWith(ordered);
     query.close();
@@ -138,6 +174,7 @@ int main(int argc, char *argv[])
     ok &= bench::reportRatio("open (first 50 rows)", open, 1.20);
     ok &= bench::reportRatio("search \"Contendo\" on the street", search, 1.20);
     ok &= bench::reportRatio("title-click order", order, 1.20);
+    bench::reportRatio("full scan UPPER/LIKE, dialect / engine's own", scanAll, 1.20);
     std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx\n",
                 "scrolled to the end (all rows)",
                 oursAll,
