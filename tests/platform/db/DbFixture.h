@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "tests/platform/db/PgTestServer.h"
 
 #include <QStringList>
 #include <QTest>
@@ -32,6 +33,7 @@ struct Engine
 {
     QString name;
     // A private, empty database with the schemas; nullptr when the engine is absent here.
+    // Throws when the engine is named here but fails: the test then fails, not skips.
     std::function<std::shared_ptr<tavro::db::Connection>()> open;
     // Runs a script of statements in the engine's own SQL, separated by semicolons.
     std::function<void(tavro::db::Connection &, const QString &)> runScript;
@@ -43,10 +45,21 @@ inline const std::vector<Engine> &engines()
     using tavro::db::SqliteConnection;
     static const std::vector<Engine> list = {
         {QStringLiteral("sqlite"),
-         [] { return std::shared_ptr<Connection>(SqliteConnection::openInMemory(schemas())); },
+         [] {
+             // Statements of the module select FROM DUAL, which the suite's database holds.
+             auto connection = SqliteConnection::openInMemory(schemas());
+             connection->executeScript(QStringLiteral(
+                 "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');"));
+             return std::shared_ptr<Connection>(std::move(connection));
+         },
          [](Connection &connection, const QString &script) {
              static_cast<SqliteConnection &>(connection).executeScript(script);
          }},
+        {QStringLiteral("postgresql"),
+         []() -> std::shared_ptr<Connection> {
+             return pg::configured() ? pg::openFresh(schemas()) : nullptr;
+         },
+         &pg::runScript},
     };
     return list;
 }
@@ -97,7 +110,11 @@ struct DbFixture
 #define DB_FIXTURE_FOR_ENGINE(fixture) \
     do { \
         QFETCH_GLOBAL(QString, engine); \
-        fixture = std::make_unique<DbFixture>(engine); \
+        try { \
+            fixture = std::make_unique<DbFixture>(engine); \
+        } catch (const std::exception &error) { \
+            QFAIL(error.what()); \
+        } \
         if (!fixture->isAvailable()) \
             QSKIP(qPrintable(QStringLiteral("engine %1 is not available here").arg(engine))); \
     } while (false)
