@@ -121,36 +121,12 @@ void completeDmlTarget(SqlTokens &tokens)
 
 void unqualifySetColumns(SqlTokens &tokens)
 {
-    const qsizetype verb = nextSignificant(tokens, 0);
-    if (verb >= size(tokens) || !tokens[verb].isWord(u"UPDATE"))
-        return;
-    int depth = 0;
-    bool inSet = false;
-    bool assignmentStart = false;
-    for (qsizetype i = verb + 1; i < size(tokens); ++i) {
-        const SqlToken &token = tokens[i];
-        if (!token.isSignificant())
-            continue;
-        if (assignmentStart && isNamePart(token)) {
-            const NameChain chain = chainAt(tokens, i);
-            const qsizetype next = nextSignificant(tokens, chain.last + 1);
-            assignmentStart = false;
-            if (chain.parts.size() == 2 && next < size(tokens) && tokens[next].isSymbol(u"=")) {
-                tokens.erase(tokens.begin() + i, tokens.begin() + chain.last);
-                continue;
-            }
-        }
-        assignmentStart = false;
-        if (token.isSymbol(u"("))
-            ++depth;
-        else if (token.isSymbol(u")"))
-            --depth;
-        else if (depth == 0 && token.isWord(u"SET"))
-            inSet = assignmentStart = true;
-        else if (depth == 0 && token.isWord(u"WHERE"))
-            return;
-        else if (depth == 0 && inSet && token.isSymbol(u","))
-            assignmentStart = true;
+    const std::vector<qsizetype> targets = setTargets(tokens);
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        const NameChain chain = chainAt(tokens, *it);
+        const qsizetype next = nextSignificant(tokens, chain.last + 1);
+        if (chain.parts.size() == 2 && next < size(tokens) && tokens[next].isSymbol(u"="))
+            tokens.erase(tokens.begin() + *it, tokens.begin() + chain.last);
     }
 }
 

@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 //   1. parameters :name / :1 become ?N (one N per name, case-insensitive);
 //   2. unquoted words are upper-cased, as Oracle reports unquoted names;
 //   3. DELETE gets its FROM, and a table alias of DELETE or UPDATE gets the AS SQLite needs;
+//      a closing FOR UPDATE goes;
 //   4. name chains: SEQ.NEXTVAL and SCHEMA.SEQ.NEXTVAL become ORA_NEXTVAL(...), suite
 //      routines become calls of their engine functions, SYSDATE becomes SYSDATE();
 //   5. a / b becomes a * 1.0 / b, as Oracle never divides whole numbers as whole numbers;
@@ -35,6 +36,16 @@ void upperCaseWords(SqlTokens &tokens)
         if (token.type == Type::Word)
             token.text = token.text.toUpper();
     }
+}
+
+// Pass 3 too: a closing FOR UPDATE goes; a save holds the database's write lock from its
+// start (BEGIN IMMEDIATE), which keeps every row it reads as read.
+void dropRowLock(SqlTokens &tokens)
+{
+    const qsizetype last = previousSignificant(tokens, size(tokens) - 1);
+    const qsizetype before = previousSignificant(tokens, last - 1);
+    if (before >= 0 && tokens[before].isWord(u"FOR") && tokens[last].isWord(u"UPDATE"))
+        tokens.erase(tokens.begin() + before, tokens.end());
 }
 
 // Pass 4.
@@ -79,6 +90,7 @@ TranslatedStatement SqliteDialect::translateSql(SqlTokens tokens) const
     upperCaseWords(tokens);
     completeDmlTarget(tokens);
     unqualifySetColumns(tokens);
+    dropRowLock(tokens);
     rewriteNames(tokens, *this);
     decimalDivision(tokens);
     rewriteConcatenation(tokens, {word(u"ORA_CONCAT"_s), symbol(u"("_s)}, {symbol(u")"_s)});

@@ -7,10 +7,12 @@
 #include "tests/platform/db/PgTestServer.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The engines the data layer's tests run over. A test class lists them as its global data
@@ -37,6 +39,10 @@ struct Engine
     std::function<std::shared_ptr<tavro::db::Connection>()> open;
     // Runs a script of statements in the engine's own SQL, separated by semicolons.
     std::function<void(tavro::db::Connection &, const QString &)> runScript;
+    // Two sessions on one new database with the schemas, as two users have them.
+    std::function<
+        std::pair<std::shared_ptr<tavro::db::Connection>, std::shared_ptr<tavro::db::Connection>>()>
+        openTwoSessions;
 };
 
 inline const std::vector<Engine> &engines()
@@ -54,12 +60,28 @@ inline const std::vector<Engine> &engines()
          },
          [](Connection &connection, const QString &script) {
              static_cast<SqliteConnection &>(connection).executeScript(script);
+         },
+         [] {
+             // A folder of its own, removed with the last session.
+             auto folder = std::make_shared<QTemporaryDir>();
+             auto session = [folder] {
+                 return std::shared_ptr<Connection>(SqliteConnection::open(folder->path(), schemas())
+                                                        .release(),
+                                                    [folder](Connection *connection) {
+                                                        delete connection;
+                                                    });
+             };
+             return std::make_pair(session(), session());
          }},
         {QStringLiteral("postgresql"),
          []() -> std::shared_ptr<Connection> {
              return pg::configured() ? pg::openFresh(schemas()) : nullptr;
          },
-         &pg::runScript},
+         &pg::runScript,
+         [] {
+             auto first = pg::openFresh(schemas());
+             return std::make_pair(first, pg::openAnother());
+         }},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 # The data layer's tests run over every engine DbFixture lists.
-foreach(name tst_query tst_queryfetch tst_database tst_transactionguard tst_enginesql)
+foreach(name tst_query tst_queryfetch tst_database tst_transactionguard tst_enginesql
+    tst_concurrentedits)
   tavro_add_test(${name} SOURCES ${name}.cpp DbFixture.h PgTestServer.h
     LIBS tavro_db)
 endforeach()
