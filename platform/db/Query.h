@@ -188,8 +188,6 @@ private:
                     const QList<Param> &params) const;
     // The row is a copy: writing may read the rest of the set and move the stored rows.
     void applyRow(Row row, Kind kind);
-    // Before a modify or delete whose update object asks for it: the stored row, locked.
-    void checkStoredRow(const Row &row);
     void applyRowNow(const Row &row, Kind kind);
     void moveTo(int row);
     void rebuildParams();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Database.h"
 #include "platform/db/OracleDialect.h"
 #include "platform/db/OracleSql.h"
 #include "platform/db/QueryRow.h"
@@ -42,6 +43,41 @@ bool sameStoredValue(const QVariant &stored, const QVariant &old, FieldType type
         return stored.toByteArray() == old.toByteArray();
     default:
         return stored.toString() == old.toString();
+    }
+}
+
+// The row is read by its key as it was read, locked until the save ends (FOR UPDATE; the
+// embedded engine's save holds its write lock from its start), and the columns the modify
+// sets from the row's own fields compared with the values read: another session's change
+// in between refuses the save instead of being overwritten.
+void checkStoredRow(const Query &query, const PackedRow &oldValues)
+{
+    QStringList compared;
+    for (const QString &column :
+         oraclesql::columnsSetToTheirParameter(joinLines(query.updateObject()->modifySql()))) {
+        if (query.findField(column))
+            compared << column;
+    }
+    QStringList conditions;
+    for (const QString &key : query.updateObject()->keyFields())
+        conditions << QStringLiteral("%1 = :OLD_%1").arg(key);
+    const QString sql = QStringLiteral("select %1 from %2 where %3 for update")
+                            .arg(compared.isEmpty() ? QStringLiteral("1") : compared.join(u", "),
+                                 query.updateObject()->checkedTable(),
+                                 conditions.join(QStringLiteral(" and ")));
+    Connection &conn = query.database()->connection();
+    const TranslatedStatement translated = conn.dialect().translate(sql).statements.at(0);
+    auto statement = conn.prepare(translated.sql);
+    for (int i = 0; i < translated.parameters.size(); ++i)
+        statement->bind(i + 1,
+                        oldValues.value(
+                            query.fieldByName(translated.parameters.at(i).mid(4)).index()));
+    if (!statement->step())
+        throw DatabaseError(kDeletedByOther);
+    for (int c = 0; c < compared.size(); ++c) {
+        const Field &field = query.fieldByName(compared.at(c));
+        if (!sameStoredValue(statement->value(c), oldValues.value(field.index()), field.dataType()))
+            throw DatabaseError(kChangedByOther);
     }
 }
 
@@ -97,7 +133,7 @@ void Query::applyRow(Row row, Kind kind)
     if (joinLines(lines).trimmed().isEmpty())
         return; // a work list whose changes are never written
     if (kind != Kind::Insert && !m_updateObject->checkedTable().isEmpty())
-        checkStoredRow(row);
+        checkStoredRow(*this, row.oldValues);
     Connection &conn = connection();
     const Translation translation = conn.dialect().translate(joinLines(lines));
     for (const TranslatedStatement &translated : translation.statements) {
@@ -126,43 +162,6 @@ void Query::applyRow(Row row, Kind kind)
                                                      "encontrado ou foi alterado por outro "
                                                      "usuário.")
                                     : kDeletedByOther);
-    }
-}
-
-// The row is read by its key as it was read, locked until the save ends (FOR UPDATE; the
-// embedded engine's save holds its write lock from its start), and the columns the modify
-// sets from the row's own fields compared with the values read: another session's change
-// in between refuses the save instead of being overwritten.
-void Query::checkStoredRow(const Row &row)
-{
-    QStringList compared;
-    for (const QString &column :
-         oraclesql::columnsSetToTheirParameter(joinLines(m_updateObject->modifySql()))) {
-        if (findField(column))
-            compared << column;
-    }
-    QStringList conditions;
-    for (const QString &key : m_updateObject->keyFields())
-        conditions << QStringLiteral("%1 = :OLD_%1").arg(key);
-    const QString sql = QStringLiteral("select %1 from %2 where %3 for update")
-                            .arg(compared.isEmpty() ? QStringLiteral("1") : compared.join(u", "),
-                                 m_updateObject->checkedTable(),
-                                 conditions.join(QStringLiteral(" and ")));
-    Connection &conn = connection();
-    const TranslatedStatement translated = conn.dialect().translate(sql).statements.at(0);
-    auto statement = conn.prepare(translated.sql);
-    for (int i = 0; i < translated.parameters.size(); ++i)
-        statement->bind(i + 1,
-                        row.oldValues.value(
-                            fieldByName(translated.parameters.at(i).mid(4)).index()));
-    if (!statement->step())
-        throw DatabaseError(kDeletedByOther);
-    for (int c = 0; c < compared.size(); ++c) {
-        const Field &field = fieldByName(compared.at(c));
-        if (!sameStoredValue(statement->value(c),
-                             row.oldValues.value(field.index()),
-                             field.dataType()))
-            throw DatabaseError(kChangedByOther);
     }
 }
 
