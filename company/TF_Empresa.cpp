@@ -105,6 +105,9 @@ void TF_Empresa::FormCreate()
     Upd_Empresa->setInsertSql(tavro::company::empresaInsertSql());
     Upd_Empresa->setModifySql(tavro::company::empresaModifySql());
     Upd_Empresa->setDeleteSql(tavro::company::empresaDeleteSql());
+    // Several users may edit one company: a save never overwrites another's change.
+    Upd_Empresa->setConcurrencyCheck(QStringLiteral("TAVRO_FIS.EMPRESA"),
+                                     {QStringLiteral("CODIGO_EMPRESA")});
 
     Q_Empresa = new tavro::db::Query(this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));

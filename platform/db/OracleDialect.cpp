@@ -1,5 +1,6 @@
 #include "platform/db/OracleDialect.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/SqlTokenizer.h"
 
 namespace tavro::db {
@@ -42,6 +43,29 @@ Translation OracleDialect::translateText(const QString &oracleSql) const
         }
     }
     return translation;
+}
+
+TranslatedStatement OracleDialect::translateCall(const oraclesql::ProcedureCall &procedure) const
+{
+    using namespace oraclesql;
+    if (!hasRoutine(procedure.name))
+        throw DatabaseError(
+            QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(procedure.name));
+    SqlTokens call{word(QStringLiteral("SELECT")), space(), word(engineRoutineName(procedure.name))};
+    if (procedure.arguments.empty())
+        call.insert(call.end(), {symbol(QStringLiteral("(")), symbol(QStringLiteral(")"))});
+    call.insert(call.end(), procedure.arguments.begin(), procedure.arguments.end());
+    return translateSql(std::move(call));
+}
+
+void OracleDialect::addRoutine(const QString &qualifiedName)
+{
+    m_routines.insert(qualifiedName.trimmed().toUpper());
+}
+
+bool OracleDialect::hasRoutine(const QString &qualifiedName) const
+{
+    return m_routines.contains(qualifiedName.trimmed().toUpper());
 }
 
 QStringList parameterNames(const QString &oracleSql)

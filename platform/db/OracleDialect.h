@@ -3,6 +3,7 @@
 #include "platform/db/OracleSql.h"
 
 #include <QCache>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,15 +41,25 @@ public:
     // searched): the translations of recent texts are kept and given back.
     Translation translate(const QString &oracleSql) const;
 
+    // A routine of the suite, by its qualified Oracle name ("TAVRO.PKG_TAVRO.GET_EMPRESA",
+    // "TAVRO.SET_NLS_PARAMETERS"), case-insensitive: a block may call it, a statement use it.
+    void addRoutine(const QString &qualifiedName);
+    bool hasRoutine(const QString &qualifiedName) const;
+
 protected:
     // A plain statement, or a statement of a block that is no procedure call.
     virtual TranslatedStatement translateSql(SqlTokens tokens) const = 0;
-    // A procedure call of a block; throws DatabaseError for a routine it does not know.
-    virtual TranslatedStatement translateCall(const oraclesql::ProcedureCall &call) const = 0;
+    // The name the engine knows a routine of the suite by.
+    virtual QString engineRoutineName(const QString &qualifiedName) const = 0;
     virtual TranslatedStatement translateSetRole(const oraclesql::SetRole &role) const = 0;
 
 private:
     Translation translateText(const QString &oracleSql) const;
+    // A procedure call of a block, as a SELECT of the routine; throws DatabaseError for a
+    // routine it does not know.
+    TranslatedStatement translateCall(const oraclesql::ProcedureCall &call) const;
+
+    QSet<QString> m_routines; // upper-case qualified names
 
     mutable QCache<QString, Translation> m_recent{256};
 };

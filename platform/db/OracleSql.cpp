@@ -319,4 +319,60 @@ SetRole setRole(const SqlTokens &tokens)
     return role;
 }
 
+std::vector<qsizetype> setTargets(const SqlTokens &tokens)
+{
+    std::vector<qsizetype> targets;
+    const qsizetype verb = nextSignificant(tokens, 0);
+    if (verb >= size(tokens) || !tokens[verb].isWord(u"UPDATE"))
+        return targets;
+    int depth = 0;
+    bool inSet = false;
+    bool assignmentStart = false;
+    for (qsizetype i = verb + 1; i < size(tokens); ++i) {
+        const SqlToken &token = tokens[i];
+        if (!token.isSignificant())
+            continue;
+        if (assignmentStart && isNamePart(token)) {
+            targets.push_back(i);
+            i = chainAt(tokens, i).last;
+            assignmentStart = false;
+            continue;
+        }
+        assignmentStart = false;
+        if (token.isSymbol(u"("))
+            ++depth;
+        else if (token.isSymbol(u")"))
+            --depth;
+        else if (depth == 0 && token.isWord(u"SET"))
+            inSet = assignmentStart = true;
+        else if (depth == 0 && token.isWord(u"WHERE"))
+            break;
+        else if (depth == 0 && inSet && token.isSymbol(u","))
+            assignmentStart = true;
+    }
+    return targets;
+}
+
+QStringList columnsSetToTheirParameter(const QString &updateSql)
+{
+    const SqlTokens tokens = tokenizeSql(updateSql);
+    QStringList columns;
+    for (const qsizetype target : setTargets(tokens)) {
+        const NameChain chain = chainAt(tokens, target);
+        const qsizetype equals = nextSignificant(tokens, chain.last + 1);
+        const qsizetype value = nextSignificant(tokens, equals + 1);
+        const qsizetype after = nextSignificant(tokens, value + 1);
+        const QString column = tokens[chain.last].identifierName();
+        const bool ownParameter = value < size(tokens) && tokens[value].type == Type::Parameter
+                                  && tokens[value].parameterName().compare(column,
+                                                                           Qt::CaseInsensitive)
+                                         == 0;
+        const bool ends = after >= size(tokens) || tokens[after].isSymbol(u",")
+                          || tokens[after].isWord(u"WHERE");
+        if (equals < size(tokens) && tokens[equals].isSymbol(u"=") && ownParameter && ends)
+            columns << column;
+    }
+    return columns;
+}
+
 } // namespace tavro::db::oraclesql

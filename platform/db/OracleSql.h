@@ -90,6 +90,14 @@ struct SetRole
 };
 
 StatementKind statementKind(const SqlTokens &tokens, bool inBlock);
+
+// The first token of each column an UPDATE names in its SET list ("SET e.col = ..."),
+// in order; none for another statement.
+std::vector<qsizetype> setTargets(const SqlTokens &tokens);
+
+// The columns an UPDATE sets to a parameter of the column's own name ("SET NOME = :NOME"),
+// as Oracle names them; columns set to anything else are left out.
+QStringList columnsSetToTheirParameter(const QString &updateSql);
 // For a statement of kind ProcedureCall.
 ProcedureCall procedureCall(const SqlTokens &tokens);
 // For a statement of kind SetRole.

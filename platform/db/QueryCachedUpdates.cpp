@@ -2,7 +2,9 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Database.h"
 #include "platform/db/OracleDialect.h"
+#include "platform/db/OracleSql.h"
 #include "platform/db/QueryRow.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/UpdateSql.h"
@@ -16,6 +18,68 @@ namespace tavro::db {
 namespace {
 
 const QString kApplySavepoint = QStringLiteral("tavro_apply");
+
+const QString kChangedByOther = QStringLiteral(
+    "O registro foi alterado por outro usuário. Nada foi gravado: abra-o novamente para ver a "
+    "versão atual.");
+const QString kDeletedByOther = QStringLiteral(
+    "O registro foi excluído por outro usuário. Nada foi gravado.");
+
+// Whether a value read now is the one read when the row was opened, in the field's type.
+bool sameStoredValue(const QVariant &stored, const QVariant &old, FieldType type)
+{
+    if (stored.isNull() || old.isNull())
+        return stored.isNull() && old.isNull();
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::Float:
+        return stored.toDouble() == old.toDouble();
+    case FieldType::DateTime: {
+        const QString text = stored.toString();
+        const QString full = text.size() == 10 ? text + QStringLiteral(" 00:00:00") : text;
+        return full == old.toDateTime().toString(u"yyyy-MM-dd hh:mm:ss");
+    }
+    case FieldType::Blob:
+        return stored.toByteArray() == old.toByteArray();
+    default:
+        return stored.toString() == old.toString();
+    }
+}
+
+// The row is read by its key as it was read, locked until the save ends (FOR UPDATE; the
+// embedded engine's save holds its write lock from its start), and the columns the modify
+// sets from the row's own fields compared with the values read: another session's change
+// in between refuses the save instead of being overwritten.
+void checkStoredRow(const Query &query, const PackedRow &oldValues)
+{
+    QStringList compared;
+    for (const QString &column :
+         oraclesql::columnsSetToTheirParameter(joinLines(query.updateObject()->modifySql()))) {
+        if (query.findField(column))
+            compared << column;
+    }
+    QStringList conditions;
+    for (const QString &key : query.updateObject()->keyFields())
+        conditions << QStringLiteral("%1 = :OLD_%1").arg(key);
+    const QString sql = QStringLiteral("select %1 from %2 where %3 for update")
+                            .arg(compared.isEmpty() ? QStringLiteral("1") : compared.join(u", "),
+                                 query.updateObject()->checkedTable(),
+                                 conditions.join(QStringLiteral(" and ")));
+    Connection &conn = query.database()->connection();
+    const TranslatedStatement translated = conn.dialect().translate(sql).statements.at(0);
+    auto statement = conn.prepare(translated.sql);
+    for (int i = 0; i < translated.parameters.size(); ++i)
+        statement->bind(i + 1,
+                        oldValues.value(
+                            query.fieldByName(translated.parameters.at(i).mid(4)).index()));
+    if (!statement->step())
+        throw DatabaseError(kDeletedByOther);
+    for (int c = 0; c < compared.size(); ++c) {
+        const Field &field = query.fieldByName(compared.at(c));
+        if (!sameStoredValue(statement->value(c), oldValues.value(field.index()), field.dataType()))
+            throw DatabaseError(kChangedByOther);
+    }
+}
 
 bool isDml(const QString &sql)
 {
@@ -68,6 +132,8 @@ void Query::applyRow(Row row, Kind kind)
                                                       : m_updateObject->deleteSql();
     if (joinLines(lines).trimmed().isEmpty())
         return; // a work list whose changes are never written
+    if (kind != Kind::Insert && !m_updateObject->checkedTable().isEmpty())
+        checkStoredRow(*this, row.oldValues);
     Connection &conn = connection();
     const Translation translation = conn.dialect().translate(joinLines(lines));
     for (const TranslatedStatement &translated : translation.statements) {
@@ -91,8 +157,11 @@ void Query::applyRow(Row row, Kind kind)
         // for written.
         if (translation.statements.size() == 1 && isDml(translated.sql)
             && statement->rowsAffected() != 1)
-            throw DatabaseError(QStringLiteral("Falha na atualização: o registro não foi "
-                                               "encontrado ou foi alterado por outro usuário."));
+            throw DatabaseError(kind == Kind::Insert
+                                    ? QStringLiteral("Falha na atualização: o registro não foi "
+                                                     "encontrado ou foi alterado por outro "
+                                                     "usuário.")
+                                    : kDeletedByOther);
     }
 }
 

@@ -21,10 +21,24 @@ public:
     void setModifySql(const QStringList &lines) { m_modify = lines; }
     void setDeleteSql(const QStringList &lines) { m_delete = lines; }
 
+    // Asks the apply to check each modify and delete against the stored row first, for
+    // several users editing one table: the row of table is read by its key fields and
+    // locked until the save ends, and a column the modify sets to its own parameter that
+    // another session changed since the row was read refuses the save.
+    void setConcurrencyCheck(const QString &table, const QStringList &keyFields)
+    {
+        m_checkedTable = table;
+        m_keyFields = keyFields;
+    }
+    const QString &checkedTable() const { return m_checkedTable; }
+    const QStringList &keyFields() const { return m_keyFields; }
+
 private:
     QStringList m_insert;
     QStringList m_modify;
     QStringList m_delete;
+    QString m_checkedTable;
+    QStringList m_keyFields;
 };
 
 } // namespace tavro::db

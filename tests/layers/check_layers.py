@@ -20,6 +20,7 @@ USES = {
     "platform/core": [],
     "platform/db": ["platform/core"],
     "platform/db/sqlite": ["platform/db"],
+    "platform/db/postgresql": ["platform/db"],
     "platform/checks": [],
     "platform/ui": ["platform/core"],
     "platform/report": ["platform/core"],
@@ -44,7 +45,7 @@ USES = {
     "host": ["hostapi", "platform/widgets", "platform/report/preview", "platform/net",
              "platform/checks", "platform/db/sqlite", "suite"],
 }
-ENGINES = {"platform/db/sqlite"}
+ENGINES = {"platform/db/sqlite", "platform/db/postgresql"}
 
 # Above every layer: these may include any of them, and one another.
 ON_TOP = ["tests", "bench", "fuzz"]

@@ -1,7 +1,7 @@
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include "platform/core/Errors.h"
-#include "platform/core/Settings.h"
+#include "platform/db/BusyTimeout.h"
 #include "platform/db/ProgressWatch.h"
 #include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/db/sqlite/SqliteStatement.h"
@@ -32,19 +32,6 @@ std::vector<InitializerEntry> &initializers()
 // hundred microseconds of work.
 constexpr int kProgressSteps = 1000;
 
-// How long a statement waits for another session's lock before it fails as busy:
-// TAVRO_BUSY_TIMEOUT or database/busy_timeout of the settings, in milliseconds.
-constexpr int kDefaultBusyTimeout = 5000;
-
-int busyTimeoutSetting()
-{
-    bool ok = false;
-    const int milliseconds = Settings::value(QStringLiteral("TAVRO_BUSY_TIMEOUT"),
-                                             QStringLiteral("database/busy_timeout"))
-                                 .toInt(&ok);
-    return ok && milliseconds >= 0 ? milliseconds : kDefaultBusyTimeout;
-}
-
 SqliteHandle openHandle(const QString &path)
 {
     sqlite3 *raw = nullptr;
@@ -60,7 +47,7 @@ SqliteHandle openHandle(const QString &path)
                           sqliteFailure(rc, message));
     }
     sqlite3_extended_result_codes(raw, 0);
-    sqlite3_busy_timeout(raw, busyTimeoutSetting());
+    sqlite3_busy_timeout(raw, busyTimeoutMilliseconds());
     return db;
 }
 

@@ -13,21 +13,17 @@ namespace tavro::db {
 class SqliteDialect final : public OracleDialect
 {
 public:
-    // A routine of the suite, by its qualified Oracle name ("TAVRO.PKG_TAVRO.GET_EMPRESA",
-    // "TAVRO.SET_NLS_PARAMETERS"), case-insensitive.
-    void addRoutine(const QString &qualifiedName);
-    bool hasRoutine(const QString &qualifiedName) const;
     // The SQLite function name a routine is registered under:
     // "tavro.pkg_tavro.get_empresa" -> "TAVRO__PKG_TAVRO__GET_EMPRESA".
     static QString routineEngineName(const QString &qualifiedName);
 
 protected:
     TranslatedStatement translateSql(SqlTokens tokens) const override;
-    TranslatedStatement translateCall(const oraclesql::ProcedureCall &call) const override;
+    QString engineRoutineName(const QString &qualifiedName) const override
+    {
+        return routineEngineName(qualifiedName);
+    }
     TranslatedStatement translateSetRole(const oraclesql::SetRole &role) const override;
-
-private:
-    QSet<QString> m_routines; // upper-case qualified names
 };
 
 } // namespace tavro::db

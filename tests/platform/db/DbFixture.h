@@ -4,12 +4,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/sqlite/SqliteConnection.h"
+#include "tests/platform/db/PgTestServer.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The engines the data layer's tests run over. A test class lists them as its global data
@@ -32,9 +35,14 @@ struct Engine
 {
     QString name;
     // A private, empty database with the schemas; nullptr when the engine is absent here.
+    // Throws when the engine is named here but fails: the test then fails, not skips.
     std::function<std::shared_ptr<tavro::db::Connection>()> open;
     // Runs a script of statements in the engine's own SQL, separated by semicolons.
     std::function<void(tavro::db::Connection &, const QString &)> runScript;
+    // Two sessions on one new database with the schemas, as two users have them.
+    std::function<
+        std::pair<std::shared_ptr<tavro::db::Connection>, std::shared_ptr<tavro::db::Connection>>()>
+        openTwoSessions;
 };
 
 inline const std::vector<Engine> &engines()
@@ -43,9 +51,36 @@ inline const std::vector<Engine> &engines()
     using tavro::db::SqliteConnection;
     static const std::vector<Engine> list = {
         {QStringLiteral("sqlite"),
-         [] { return std::shared_ptr<Connection>(SqliteConnection::openInMemory(schemas())); },
+         [] {
+             // Statements of the module select FROM DUAL, which the suite's database holds.
+             auto connection = SqliteConnection::openInMemory(schemas());
+             connection->executeScript(QStringLiteral(
+                 "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');"));
+             return std::shared_ptr<Connection>(std::move(connection));
+         },
          [](Connection &connection, const QString &script) {
              static_cast<SqliteConnection &>(connection).executeScript(script);
+         },
+         [] {
+             // A folder of its own, removed with the last session.
+             auto folder = std::make_shared<QTemporaryDir>();
+             auto session = [folder] {
+                 return std::shared_ptr<Connection>(SqliteConnection::open(folder->path(), schemas())
+                                                        .release(),
+                                                    [folder](Connection *connection) {
+                                                        delete connection;
+                                                    });
+             };
+             return std::make_pair(session(), session());
+         }},
+        {QStringLiteral("postgresql"),
+         []() -> std::shared_ptr<Connection> {
+             return pg::configured() ? pg::openFresh(schemas()) : nullptr;
+         },
+         &pg::runScript,
+         [] {
+             auto first = pg::openFresh(schemas());
+             return std::make_pair(first, pg::openAnother());
          }},
     };
     return list;
@@ -97,7 +132,11 @@ struct DbFixture
 #define DB_FIXTURE_FOR_ENGINE(fixture) \
     do { \
         QFETCH_GLOBAL(QString, engine); \
-        fixture = std::make_unique<DbFixture>(engine); \
+        try { \
+            fixture = std::make_unique<DbFixture>(engine); \
+        } catch (const std::exception &error) { \
+            QFAIL(error.what()); \
+        } \
         if (!fixture->isAvailable()) \
             QSKIP(qPrintable(QStringLiteral("engine %1 is not available here").arg(engine))); \
     } while (false)

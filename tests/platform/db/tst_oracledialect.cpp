@@ -61,6 +61,12 @@ private slots:
             << "select RAZAO_SOCIAL nome from TAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"
             << "SELECT RAZAO_SOCIAL NOME FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA=?1"
             << QStringList{"empresa"};
+        QTest::newRow("a row lock is the save's write lock")
+            << "select nome from t where a = :a for update"
+            << "SELECT NOME FROM T WHERE A = ?1" << QStringList{"a"};
+        QTest::newRow("whole numbers divide exactly") << "select a / 2 from t"
+                                                      << "SELECT A * 1.0 / 2 FROM T"
+                                                      << QStringList{};
         QTest::newRow("accented unquoted name") << "select descrição from t"
                                                 << "SELECT DESCRIÇÃO FROM T" << QStringList{};
         QTest::newRow("SYSDATE, quoted alias keeps case")

@@ -71,7 +71,8 @@ private slots:
             "CREATE INDEX TAVRO_FIS.PESSOA_NOME ON PESSOA (NOME);"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"
             " INSERT INTO TAVRO_FIS.PESSOA SELECT i, 'P' || i, i / 4.0,"
-            " CASE WHEN i % 2 = 0 THEN '2020-01-02 03:04:05' END FROM n;"));
+            " CASE WHEN i % 2 = 0 THEN TO_DATE('2020-01-02 03:04:05', 'YYYY-MM-DD HH24:MI:SS')"
+            " END FROM n;"));
         m_update = std::make_unique<UpdateSql>();
         m_update->setInsertSql({QStringLiteral("insert into TAVRO_FIS.PESSOA (CODIGO, NOME)"),
                                 QStringLiteral("values (:CODIGO, :NOME)")});

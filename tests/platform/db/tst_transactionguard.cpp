@@ -1,6 +1,7 @@
 #include "tests/platform/db/DbFixture.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/OracleDialect.h"
 #include "platform/db/TransactionGuard.h"
 
 #include <QTest>
@@ -21,7 +22,12 @@ private:
 
     void insert(int value)
     {
-        auto statement = connection().prepare(QStringLiteral("INSERT INTO TAVRO.T VALUES (?1)"));
+        const TranslatedStatement translated = connection()
+                                                   .dialect()
+                                                   .translate(QStringLiteral(
+                                                       "insert into tavro.t values (:a)"))
+                                                   .statements.at(0);
+        auto statement = connection().prepare(translated.sql);
         statement->bind(1, value);
         statement->step();
     }

@@ -1,0 +1,207 @@
+#include "platform/db/postgresql/PgConnection.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/BusyTimeout.h"
+#include "platform/db/postgresql/PgOracleFunctions.h"
+#include "platform/db/postgresql/PgStatement.h"
+
+#include <libpq-fe.h>
+
+#include <optional>
+
+namespace tavro::db {
+
+bool PgConnection::isUri(const QString &text)
+{
+    return text.startsWith(u"postgresql://") || text.startsWith(u"postgres://");
+}
+
+PgConnection::PgConnection(PgConnHandle connection)
+    : m_conn(std::move(connection))
+{}
+
+PgConnection::~PgConnection()
+{
+    // Kept statements are deallocated while the connection is still open.
+    dropReusableStatements();
+}
+
+std::unique_ptr<PgConnection> PgConnection::open(const QString &uri)
+{
+    const QByteArray timeout = QByteArray::number(kConnectSeconds);
+    const QByteArray dbname = uri.toUtf8();
+    // Later keywords win over the URI's: the URI may set its own connect_timeout.
+    const char *keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char *values[] = {timeout.constData(), "tavro", dbname.constData(), nullptr};
+    PgConnHandle conn(PQconnectdbParams(keywords, values, 1));
+    if (!conn)
+        throw DatabaseError(QStringLiteral("Sem memória para conectar ao servidor."));
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw EngineError(QStringLiteral("Não foi possível conectar ao servidor: %1")
+                              .arg(QString::fromUtf8(PQerrorMessage(conn.get())).trimmed()),
+                          DatabaseFailure::Other);
+    std::unique_ptr<PgConnection> connection(new PgConnection(std::move(conn)));
+    connection->exec("SET client_encoding = 'UTF8'");
+    connection->exec("SET DateStyle = 'ISO, YMD'");
+    connection->exec("SET client_min_messages = warning");
+    connection->exec(
+        QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMilliseconds()).toUtf8().constData());
+    connection->installOracleFunctions();
+    return connection;
+}
+
+void PgConnection::installOracleFunctions()
+{
+    const QByteArray version = pgOracleFunctionsVersion().toUtf8();
+    const char *check = "SELECT 1 FROM pg_namespace"
+                        " WHERE nspname = 'tavro_ora'"
+                        " AND obj_description(oid, 'pg_namespace') = $1";
+    const char *values[] = {version.constData()};
+    auto installed = [&] {
+        const PgResult result = run([&](PGconn *conn) {
+            return PQexecParams(conn, check, 1, nullptr, values, nullptr, nullptr, 0);
+        });
+        return PQntuples(result.get()) > 0;
+    };
+    if (installed())
+        return;
+    // Sessions starting together install once: the second waits for the first.
+    exec("BEGIN");
+    try {
+        exec("SELECT pg_advisory_xact_lock(7283460001)");
+        if (!installed()) {
+            executeScript(pgOracleFunctionsScript());
+            exec(QStringLiteral("COMMENT ON SCHEMA TAVRO_ORA IS '%1'")
+                     .arg(QString::fromUtf8(version))
+                     .toUtf8()
+                     .constData());
+        }
+        exec("COMMIT");
+    } catch (...) {
+        PgResult(PQexec(m_conn.get(), "ROLLBACK"));
+        throw;
+    }
+}
+
+void PgConnection::exec(const char *sql)
+{
+    run([sql](PGconn *conn) { return PQexec(conn, sql); });
+}
+
+void PgConnection::executeScript(const QString &engineSql)
+{
+    const QByteArray text = engineSql.toUtf8();
+    run([&text](PGconn *conn) { return PQexec(conn, text.constData()); });
+}
+
+PgResult PgConnection::run(const std::function<pg_result *(pg_conn *)> &call, Run kind)
+{
+    PGconn *conn = m_conn.get();
+    if (kind == Run::Plain) {
+        PgResult result(call(conn));
+        if (!pgSucceeded(result.get()))
+            throw pgError(result.get(), conn);
+        return result;
+    }
+    // Inside a transaction the statement runs under a savepoint of its own: a failure takes
+    // back only the statement, and the transaction goes on.
+    // While writes are refused the statement runs in a read-only (sub)transaction that is
+    // then undone; the rows it gave are already here.
+    const bool inTransaction = drv_inTransaction();
+    const char *open = inTransaction ? "SAVEPOINT tavro_statement" : "BEGIN READ ONLY";
+    if (inTransaction || m_writesRefused)
+        exec(open);
+    if (inTransaction && m_writesRefused)
+        exec("SET TRANSACTION READ ONLY");
+    PgResult result(call(conn));
+    const bool failed = !pgSucceeded(result.get());
+    std::optional<EngineError> error;
+    if (failed)
+        error = pgError(result.get(), conn);
+    if (inTransaction) {
+        if (failed || m_writesRefused)
+            PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT tavro_statement"));
+        PgResult(PQexec(conn, "RELEASE SAVEPOINT tavro_statement"));
+    } else if (m_writesRefused) {
+        PgResult(PQexec(conn, "ROLLBACK"));
+    }
+    if (error)
+        throw *error;
+    return result;
+}
+
+void PgConnection::deallocate(const QByteArray &statementName)
+{
+    if (PQstatus(m_conn.get()) != CONNECTION_OK)
+        return;
+    // Not undone by a rollback, and allowed in a failed transaction's place: the name is
+    // freed whatever the transaction does next.
+    const QByteArray sql = "DEALLOCATE " + statementName;
+    PgResult(PQexec(m_conn.get(), sql.constData()));
+}
+
+std::unique_ptr<Statement> PgConnection::drv_prepare(const QString &engineSql)
+{
+    const QByteArray name = "tavro_" + QByteArray::number(++m_statements);
+    return std::make_unique<PgStatement>(*this, name, engineSql);
+}
+
+void PgConnection::drv_begin()
+{
+    exec("BEGIN");
+}
+
+void PgConnection::drv_commit()
+{
+    m_outerSavepoint.clear();
+    exec("COMMIT");
+}
+
+void PgConnection::drv_rollback()
+{
+    m_outerSavepoint.clear();
+    exec("ROLLBACK");
+}
+
+bool PgConnection::drv_inTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn.get());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+namespace {
+
+QByteArray quotedName(const QString &name)
+{
+    return '"' + name.toUtf8() + '"'; // Connection refuses names holding a quote
+}
+
+} // namespace
+
+void PgConnection::drv_savepoint(const QString &name)
+{
+    if (!drv_inTransaction()) {
+        exec("BEGIN");
+        m_outerSavepoint = name;
+    }
+    exec(("SAVEPOINT " + quotedName(name)).constData());
+}
+
+void PgConnection::drv_releaseSavepoint(const QString &name)
+{
+    exec(("RELEASE SAVEPOINT " + quotedName(name)).constData());
+    if (name == m_outerSavepoint)
+        drv_commit();
+}
+
+void PgConnection::drv_rollbackToSavepoint(const QString &name)
+{
+    exec(("ROLLBACK TO SAVEPOINT " + quotedName(name)).constData());
+}
+
+void PgConnection::drv_setWritesRefused(bool refused)
+{
+    m_writesRefused = refused;
+}
+
+} // namespace tavro::db

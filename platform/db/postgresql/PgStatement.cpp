@@ -1,0 +1,316 @@
+#include "platform/db/postgresql/PgStatement.h"
+
+#include "platform/db/postgresql/PgConnection.h"
+#include "platform/db/postgresql/PgDialect.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+namespace tavro::db {
+
+namespace {
+
+// Type OIDs of the server's catalog (pg_type), fixed since its first versions.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
+              kTimestamp = 1114, kNumeric = 1700;
+
+// A statement reads only when it is a query that holds no write and takes no row lock. A
+// function it calls that writes is refused by the server while writes are refused.
+bool readsOnly(const QString &sql)
+{
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH|VALUES|SHOW|TABLE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression
+        writes(QStringLiteral(
+                   "\\b(INSERT|UPDATE|DELETE|MERGE|NEXTVAL|SETVAL|FOR\\s+UPDATE|FOR\\s+SHARE)"
+                   "\\b"),
+               QRegularExpression::CaseInsensitiveOption);
+    return query.match(sql).hasMatch() && !writes.match(sql).hasMatch();
+}
+
+// Oracle's words for a column's type: fields are typed alike on every engine.
+QString oracleType(Oid type, int modifier)
+{
+    switch (type) {
+    case kNumeric: {
+        if (modifier < 4)
+            return QStringLiteral("NUMBER");
+        const int precision = ((modifier - 4) >> 16) & 0xffff;
+        const int scale = (modifier - 4) & 0xffff;
+        return scale == 0 ? QStringLiteral("NUMBER(%1)").arg(precision)
+                          : QStringLiteral("NUMBER(%1,%2)").arg(precision).arg(scale);
+    }
+    case kInt2:
+        return QStringLiteral("NUMBER(5)");
+    case kInt4:
+    case kOid:
+        return QStringLiteral("NUMBER(10)");
+    case kInt8:
+        return QStringLiteral("NUMBER(18)");
+    case kBool:
+        return QStringLiteral("NUMBER(1)");
+    case kFloat4:
+    case kFloat8:
+        return QStringLiteral("FLOAT");
+    case kVarchar:
+        return modifier >= 4 ? QStringLiteral("VARCHAR2(%1)").arg(modifier - 4)
+                             : QStringLiteral("VARCHAR2");
+    case kBpchar:
+        return modifier >= 4 ? QStringLiteral("CHAR(%1)").arg(modifier - 4)
+                             : QStringLiteral("CHAR");
+    case kText:
+        return QStringLiteral("VARCHAR2");
+    case kDate:
+    case kTimestamp:
+        return QStringLiteral("DATE");
+    case kBytea:
+        return QStringLiteral("BLOB");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QString &sql)
+    : m_connection(connection)
+    , m_name(std::move(name))
+    , m_readOnly(readsOnly(sql))
+{
+    const QByteArray text = sql.toUtf8();
+    m_connection.run([&](PGconn *conn) {
+        return PQprepare(conn, m_name.constData(), text.constData(), 0, nullptr);
+    });
+    m_description = m_connection.run(
+        [&](PGconn *conn) { return PQdescribePrepared(conn, m_name.constData()); });
+    const int parameters = PQnparams(m_description.get());
+    m_values.resize(size_t(parameters));
+    m_bound.assign(size_t(parameters), false);
+    m_binary.assign(size_t(parameters), 0);
+    const int columns = PQnfields(m_description.get());
+    m_kinds.resize(size_t(columns));
+    m_blobs.resize(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        switch (PQftype(m_description.get(), c)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            m_kinds[size_t(c)] = Kind::Integer;
+            break;
+        case kFloat4:
+        case kFloat8:
+            m_kinds[size_t(c)] = Kind::Float;
+            break;
+        case kNumeric:
+            m_kinds[size_t(c)] = Kind::Numeric;
+            break;
+        case kBool:
+            m_kinds[size_t(c)] = Kind::Boolean;
+            break;
+        case kBytea:
+            m_kinds[size_t(c)] = Kind::Bytes;
+            break;
+        default:
+            m_kinds[size_t(c)] = Kind::Text;
+        }
+    }
+}
+
+PgStatement::~PgStatement()
+{
+    m_result.reset();
+    m_connection.deallocate(m_name);
+}
+
+int PgStatement::parameterCount() const
+{
+    return int(m_values.size());
+}
+
+void PgStatement::bind(int position, const QVariant &value)
+{
+    if (position < 1 || position > parameterCount())
+        throw DatabaseError(QStringLiteral("parâmetro %1 fora do intervalo").arg(position));
+    const size_t i = size_t(position - 1);
+    m_binary[i] = 0;
+    m_bound[i] = true;
+    if (value.isNull() || !value.isValid()) {
+        m_bound[i] = false;
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        m_values[i] = value.toBool() ? "1" : "0";
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        m_values[i] = QByteArray::number(value.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QByteArray:
+        m_values[i] = value.toByteArray();
+        m_binary[i] = 1;
+        break;
+    case QMetaType::QDate:
+        m_values[i] = value.toDate().toString(u"yyyy-MM-dd 00:00:00").toUtf8();
+        break;
+    case QMetaType::QDateTime:
+        m_values[i] = value.toDateTime().toString(u"yyyy-MM-dd hh:mm:ss").toUtf8();
+        break;
+    default: {
+        // Oracle stores an empty text as NULL; the module's SQL relies on it.
+        const QString text = value.toString();
+        m_bound[i] = !text.isEmpty();
+        m_values[i] = text.toUtf8();
+    }
+    }
+}
+
+bool PgStatement::step()
+{
+    if (m_executed) {
+        if (m_row + 1 >= PQntuples(m_result.get()))
+            return false;
+        ++m_row;
+        return true;
+    }
+    std::vector<const char *> values(m_values.size());
+    std::vector<int> lengths(m_values.size());
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        values[i] = m_bound[i] ? m_values[i].constData() : nullptr;
+        lengths[i] = int(m_values[i].size());
+    }
+    m_result = m_connection.run(
+        [&](PGconn *conn) {
+            return PQexecPrepared(conn,
+                                  m_name.constData(),
+                                  int(values.size()),
+                                  values.data(),
+                                  lengths.data(),
+                                  m_binary.data(),
+                                  0);
+        },
+        PgConnection::Run::Statement);
+    m_executed = true;
+    m_rowsAffected = std::atoll(PQcmdTuples(m_result.get()));
+    m_row = -1;
+    return step();
+}
+
+void PgStatement::reset()
+{
+    m_result.reset();
+    m_executed = false;
+    m_row = -1;
+    m_bound.assign(m_bound.size(), false);
+    m_binary.assign(m_binary.size(), 0);
+}
+
+int PgStatement::columnCount() const
+{
+    return int(m_kinds.size());
+}
+
+QString PgStatement::columnName(int column) const
+{
+    return PgDialect::swapCase(QString::fromUtf8(PQfname(m_description.get(), column)));
+}
+
+QString PgStatement::declaredType(int column) const
+{
+    // Only a table's column has a declared type; an expression is typed by its values.
+    if (PQftable(m_description.get(), column) == InvalidOid)
+        return QString();
+    return oracleType(PQftype(m_description.get(), column), PQfmod(m_description.get(), column));
+}
+
+void PgStatement::readCell(int column, Cell &cell) const
+{
+    const PGresult *result = m_result.get();
+    if (!result || m_row < 0 || PQgetisnull(result, m_row, column)) {
+        cell.kind = Cell::Kind::Null;
+        return;
+    }
+    const char *text = PQgetvalue(result, m_row, column);
+    const int length = PQgetlength(result, m_row, column);
+    switch (m_kinds[size_t(column)]) {
+    case Kind::Integer:
+        cell.kind = Cell::Kind::Integer;
+        cell.integer = std::strtoll(text, nullptr, 10);
+        return;
+    case Kind::Boolean:
+        cell.kind = Cell::Kind::Integer;
+        cell.integer = text[0] == 't' ? 1 : 0;
+        return;
+    case Kind::Numeric: {
+        // A whole NUMBER is an integer, as the embedded engine gives it.
+        bool whole = length <= 18;
+        for (int i = 0; whole && i < length; ++i)
+            whole = (text[i] >= '0' && text[i] <= '9') || (i == 0 && text[i] == '-');
+        if (whole) {
+            cell.kind = Cell::Kind::Integer;
+            cell.integer = std::strtoll(text, nullptr, 10);
+            return;
+        }
+        [[fallthrough]];
+    }
+    case Kind::Float:
+        cell.kind = Cell::Kind::Float;
+        cell.real = std::strtod(text, nullptr);
+        return;
+    case Kind::Bytes: {
+        size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        QByteArray &blob = m_blobs[size_t(column)];
+        blob = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        cell.kind = Cell::Kind::Blob;
+        cell.data = blob.constData();
+        cell.size = blob.size();
+        return;
+    }
+    case Kind::Text:
+        cell.kind = Cell::Kind::Text;
+        cell.data = text;
+        cell.size = length;
+        return;
+    }
+}
+
+Cell PgStatement::cell(int column) const
+{
+    Cell cell;
+    readCell(column, cell);
+    return cell;
+}
+
+void PgStatement::readCells(Cell *cells, int count) const
+{
+    for (int column = 0; column < count; ++column)
+        readCell(column, cells[column]);
+}
+
+QVariant PgStatement::value(int column) const
+{
+    const Cell c = cell(column);
+    switch (c.kind) {
+    case Cell::Kind::Null:
+        return {};
+    case Cell::Kind::Integer:
+        return QVariant(qlonglong(c.integer));
+    case Cell::Kind::Float:
+        return QVariant(c.real);
+    case Cell::Kind::Text:
+        return QVariant(QString::fromUtf8(c.data, c.size));
+    case Cell::Kind::Blob:
+        return QVariant(QByteArray(c.data, c.size));
+    }
+    return {};
+}
+
+} // namespace tavro::db
