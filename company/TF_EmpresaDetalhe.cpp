@@ -109,14 +109,11 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(QWidget *owner)
     setUpFundersul();
     createFixedLists();
     createDetailLists();
+    setUpListActions();
     m_detail->E_FORMA_ESCRITURACAO_SPED->setListSource(DS_FormaEscrituracao);
     m_detail->E_CODIGO_AJUSTE_PIS_COFINS->setListSource(ds_ajuste);
     m_detail->E_METODO_AJUS_TIPO_CREDITO->setListSource(dsTipoCredito);
     m_detail->E_METODO_AJUS_CODIGO_AJUSTE->setListSource(dsCodigoAjuste);
-    m_detail->grdSubstituto->setDataSource(DS_Substituto);
-    m_detail->grdCFOPSubstituido->setDataSource(DS_CFOP_Substituido);
-    m_detail->grdHistoricoBancarioEFD->setDataSource(DS_HistoricoBancarioEFD);
-    m_detail->grdEmpresaCSTDBTb->setDataSource(dsEmpresaCST);
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe()
@@ -141,6 +138,11 @@ void TF_EmpresaDetalhe::FormCreate()
     F_EmpresaDetalheBeneficioFiscalICMS = new TF_EmpresaDetalheBeneficioFiscalICMS(this,
                                                                                    dsEmpresaCST);
     F_EmpresaDetalheBeneficioFiscalICMS->FormCreate();
+    // A child row is stored on its own: no company save that fails later takes it back.
+    for (TF_DetailGrid2 *dialog :
+         std::initializer_list<TF_DetailGrid2 *>{F_EmpresaDetalheSubstitutoTributario,
+                                                 F_EmpresaDetalheBeneficioFiscalICMS})
+        dialog->WriteTransaction = tavro::db::TransactionGuard::Mode::Own;
 }
 
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
@@ -792,62 +794,12 @@ void TF_EmpresaDetalhe::setUpTaxLookups()
                         taxTypeDescription("DESC_TIPO_IMPOSTO_ISS_RETIDO"));
 }
 
-namespace {
-
-struct ChildColumn
-{
-    const char *field;
-    QString title;
-    int width;
-};
-
-// The child rows are changed only through the buttons beside their lists.
-void makeReadOnlyList(tavro::widgets::DataGrid *grid, std::initializer_list<ChildColumn> shown)
-{
-    QList<tavro::widgets::GridColumn> columns;
-    for (const ChildColumn &each : shown) {
-        tavro::widgets::GridColumn column;
-        column.fieldName = QString::fromLatin1(each.field);
-        column.name = grid->objectName() + column.fieldName;
-        column.title = each.title;
-        column.titleAlignment = Qt::AlignHCenter;
-        column.width = each.width;
-        column.readOnly = true;
-        columns << column;
-    }
-    grid->setColumns(columns);
-    grid->setReadOnly(true);
-    grid->setRowSelect(true);
-    if (auto *view = qobject_cast<tavro::widgets::CxGridDBTableView *>(grid)) {
-        view->setColumnAutoWidth(true);
-        view->setHeaderAlignment(Qt::AlignHCenter);
-    }
-}
-
-} // namespace
-
 void TF_EmpresaDetalhe::setUpFiscalControls()
 {
     m_detail->E_PERFIL_EFD->setItems(
         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     m_detail->E_COD_AJUSTE_ISENTAS_OUT_PCAT66->setCharCase(tavro::widgets::CharCase::Upper);
     m_detail->E_COD_AJUSTE_ICMS_ST_PCAT66->setCharCase(tavro::widgets::CharCase::Upper);
-
-    const QString code = QStringLiteral("Código");
-    makeReadOnlyList(m_detail->grdCFOPSubstituido,
-                     {{"CODIGO_NATUREZA_OPERACAO", code, 60},
-                      {"NOME", QStringLiteral("Nome"), 300}});
-    makeReadOnlyList(m_detail->grdHistoricoBancarioEFD,
-                     {{"CODIGO_HISTORICO_BANCARIO", code, 60},
-                      {"DESCRICAO", QStringLiteral("Histórico"), 300}});
-    makeReadOnlyList(m_detail->grdEmpresaCSTDBTb,
-                     {{"CODIGO_SITUACAO_TRIBUTARIA", QStringLiteral("CST"), 50},
-                      {"DESCRICAO", QStringLiteral("Descrição CST"), 250},
-                      {"CODIGO_BENEFICIO", QStringLiteral("Código Beneficio"), 100},
-                      {"OPERACAO_DESCRICAO", QStringLiteral("Operação"), 100}});
-    makeReadOnlyList(m_detail->grdSubstituto,
-                     {{"UF", QStringLiteral("UF"), 40},
-                      {"INSCRICAO_ESTADUAL", QStringLiteral("Inscrição Estadual"), 150}});
 
     // The pop-up menu of the tax substitutes does what the buttons beside the list do.
     auto *menu = new QMenu(m_detail->grdSubstituto);

@@ -2,6 +2,12 @@
 
 #include "framework/TF_DetailGrid2.h"
 
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
 class QFileDialog;
 class TF_EmpresaDetalheBeneficioFiscalICMS;
 class TF_EmpresaDetalhePagamentoRecebimento;
@@ -134,6 +140,10 @@ protected:
     // The code of a company already stored is not edited: the modify statement never
     // writes it, so a changed code would be silently lost.
     void FormShow() override;
+    // An opening that may not save the company locks the actions of its lists until the
+    // form is hidden.
+    void FormActivate() override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // The taxpayer number's label and mask for the person type chosen; none chosen
@@ -158,29 +168,49 @@ private:
     // The code edits of page "Dados" with their lookup buttons.
     void setUpAddressLookups();
     void createFixedLists();
-    // The lists over tables, the child-row lists and the Fundersul account query.
+    // The option lists, the child-row lists with their grids, and the Fundersul account
+    // query.
     void createDetailLists();
     // The company on the form: its code, null without one.
     QVariant companyCode() const;
-    // A new child row: the next value of its list's sequence and the company's code.
-    void newChildRow(tavro::db::Query &list, const QString &idColumn, const QString &sequence);
-    // The substituted CFOPs and bank histories are written as soon as a row is posted,
-    // whether the company is saved later or not.
-    static void writeAtOnce(tavro::db::Query &list);
-    void Q_SubstitutoAfterInsert();
     // The registration number is checked again when the row is stored: a state changed
     // after the number cannot store an invalid pair.
     void Q_SubstitutoBeforePost();
-    void Qr_CFOP_SubstituidoBeforeOpen();
-    void Qr_CFOP_SubstituidoAfterInsert();
-    void Qr_CFOP_SubstituidoAfterPost();
-    void Qr_HistoricoBancarioEFDBeforeOpen();
-    void Qr_HistoricoBancarioEFDAfterInsert();
-    void Qr_HistoricoBancarioEFDAfterPost();
-    void qryEmpresaCSTAfterInsert();
     // A benefit is stored only with its CST, and when the company has no other for that CST
     // and operation.
     void qryEmpresaCSTBeforePost();
+
+    // The actions of the child lists. Each add saves the company first: while it is being
+    // edited or inserted, Grava, then the row back into edit; a refused or failed save
+    // stops the action before any lookup or dialog opens.
+    void setUpListActions();
+    // The buttons and pop-up entries of the lists.
+    QList<QObject *> childListActions() const;
+    void saveCompanyFirst();
+    void companyBackIntoEdit();
+    // A row chosen in a lookup: inserted with its code, posted (written at once), and the
+    // list read again.
+    void addChildRow(tavro::db::Query &list, const QString &field, const QVariant &chosen);
+    // After "Deseja excluir o registro?": deleted and written at once, the list read again.
+    void deleteChildRow(tavro::db::Query &list);
+    void b_adicionaClick();
+    void b_modificaClick();
+    void b_excluiClick();
+    // The delete buttons are enabled with rows (the histories' also with "Gerar Registro
+    // 1601").
+    void Qr_CFOP_SubstituidoAfterOpen();
+    void Btn_InserirCFOPSubstituidoClick();
+    void Btn_ExcluirCFOPSubstituidoClick();
+    void Qr_HistoricoBancarioEFDAfterOpen();
+    void BtnInserirRegistro1601Click();
+    void BtnExcluirRegistro1601Click();
+    void btnInserirBeneficioFiscalClick();
+    void btnAlterarBeneficioFiscalClick();
+    void btnExcluirBeneficioFiscalClick();
+    void grdEmpresaCSTDBTbDblClick();
+    // Only with "Exige Código de Benefício Fiscal": the code table dialog on the company,
+    // released and the benefit list read again however it ends.
+    void btnAtualizacaoBeneficioClick();
     // A postal code must be one of the postal code table.
     void cepCheck();
     // The code edits of page "Parâmetros Vendas" with their lookup buttons.
@@ -198,8 +228,8 @@ private:
     void pefinExit();
     // The accounts of page "Contabilidade" and the two ISS tax types with their lookups.
     void setUpTaxLookups();
-    // What the layout cannot say: the EFD profiles, capitals in the CAT 66/2018 codes, the
-    // columns of the child-row grids and the tax substitutes' pop-up menu.
+    // What the layout cannot say: the EFD profiles, capitals in the CAT 66/2018 codes and
+    // the tax substitutes' pop-up menu.
     void setUpFiscalControls();
 
     // The rules of the tax and bookkeeping options, hung on their controls.
@@ -231,4 +261,6 @@ private:
     std::unique_ptr<Ui::TF_EmpresaDetalhe> m_detail;
     int m_planoContasUnificado = 0;
     int m_utilizaFundersul = 0;
+    // The list actions an opening that may not save locked, with their states before.
+    std::vector<std::pair<QPointer<QObject>, bool>> m_lockedListActions;
 };

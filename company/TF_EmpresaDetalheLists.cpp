@@ -3,6 +3,7 @@
 #include "ui_TF_EmpresaDetalhe.h"
 
 #include "company/BeneficioFiscalDuplicado.h"
+#include "company/DetailList.h"
 #include "company/FundersulAccountRule.h"
 #include "company/dialogs/TF_EmpresaDetalheBeneficioFiscalICMS.h"
 #include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
@@ -11,249 +12,179 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/widgets/CxGridDBTableView.h"
 #include "platform/widgets/DBEdit.h"
+#include "platform/widgets/DBGrid.h"
 
 // The record form's lists over tables and the company's child-row lists.
 
 namespace {
 
-const QString kDataBase = QStringLiteral("Data_Base");
 const QString kCompany = QStringLiteral("CODIGO_EMPRESA");
-const QString kCompanyParam = QStringLiteral("codigo_empresa");
-
-tavro::db::Query *newQuery(QObject *owner, const char *name, const QStringList &sql)
-{
-    auto *query = new tavro::db::Query(owner);
-    query->setObjectName(QString::fromLatin1(name));
-    query->setDatabaseName(kDataBase);
-    query->setSql(sql);
-    // The keys a list is read by are floating-point numbers.
-    for (tavro::db::Param &param : query->params())
-        param.dataType = tavro::db::FieldType::Float;
-    return query;
-}
-
-tavro::db::DataSource *newSource(QObject *owner, const char *name, tavro::db::Query *list)
-{
-    auto *source = new tavro::db::DataSource(owner);
-    source->setObjectName(QString::fromLatin1(name));
-    source->setDataSet(list);
-    return source;
-}
-
-// The statements of a child list: insert of every column, modify of the modified columns
-// and delete, both found by the old value of the row's id.
-tavro::db::UpdateSql *newUpdate(QObject *owner,
-                                const char *name,
-                                const QString &table,
-                                const QString &id,
-                                const QStringList &inserted,
-                                const QStringList &modified)
-{
-    auto *update = new tavro::db::UpdateSql(owner);
-    update->setObjectName(QString::fromLatin1(name));
-    QStringList values;
-    for (const QString &column : inserted)
-        values << u':' + column;
-    update->setInsertSql({QStringLiteral("INSERT /*PRG# 5998*/ INTO %1").arg(table),
-                          QStringLiteral("  (%1)").arg(inserted.join(QStringLiteral(", "))),
-                          QStringLiteral("VALUES"),
-                          QStringLiteral("  (%1)").arg(values.join(QStringLiteral(", ")))});
-    QStringList modify{QStringLiteral("UPDATE /*PRG# 5998*/ %1 SET").arg(table)};
-    for (qsizetype i = 0; i < modified.size(); ++i) {
-        modify << QStringLiteral("  %1 = :%1%2")
-                      .arg(modified.at(i),
-                           i + 1 < modified.size() ? QStringLiteral(",") : QString());
-    }
-    modify << QStringLiteral("WHERE %1 = :OLD_%1").arg(id);
-    update->setModifySql(modify);
-    update->setDeleteSql({QStringLiteral("DELETE /*PRG# 5998*/ FROM %1").arg(table),
-                          QStringLiteral("WHERE %1 = :OLD_%1").arg(id)});
-    return update;
-}
-
-// The company's code as the lists are read by it; no company reads no rows.
-void setCompanyParam(tavro::db::Query &list, const QVariant &code)
-{
-    tavro::db::Param &param = list.paramByName(kCompanyParam);
-    if (code.isNull())
-        param.clear();
-    else
-        param.setAsFloat(code.toDouble());
-}
-
-void reopen(tavro::db::Query *list)
-{
-    list->close();
-    list->open();
-}
 
 } // namespace
 
+using tavro::company::DetailListDescription;
+using tavro::company::reopen;
+
 void TF_EmpresaDetalhe::createDetailLists()
 {
-    q_ajuste = newQuery(this,
-                        "q_ajuste",
-                        {QStringLiteral("SELECT /*PRG# 5998*/ *"),
-                         QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
-                         QStringLiteral("ORDER BY CODIGO_AJUSTE")});
-    ds_ajuste = newSource(this, "ds_ajuste", q_ajuste);
-
-    qryCodigoAjuste
-        = newQuery(this,
-                   "qryCodigoAjuste",
-                   {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_AJUSTE, DESCRICAO,"),
-                    QStringLiteral("       CODIGO_AJUSTE || ' - ' || DESCRICAO DESC_AJUSTE"),
-                    QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
-                    QStringLiteral("UNION ALL"),
-                    QStringLiteral("SELECT 0, 'Nenhum', 0 || ' - ' || 'Nenhum' FROM DUAL"),
-                    QStringLiteral("ORDER BY CODIGO_AJUSTE")});
-    dsCodigoAjuste = newSource(this, "dsCodigoAjuste", qryCodigoAjuste);
-
-    qryTipoCredito
-        = newQuery(this,
-                   "qryTipoCredito",
-                   {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_CREDITO,"),
-                    QStringLiteral("       CODIGO_CREDITO || ' - ' || DESCRICAO CODIGO_DESCRICAO,"),
-                    QStringLiteral("       DESCRICAO"),
-                    QStringLiteral("FROM TAVRO_FIS.TIPO_CREDITO_PIS_COFINS"),
-                    QStringLiteral("UNION ALL"),
-                    QStringLiteral("SELECT 0, 0 || ' - ' || 'Nenhum', 'Nenhum' FROM DUAL"),
-                    QStringLiteral("ORDER BY CODIGO_CREDITO")});
-    dsTipoCredito = newSource(this, "dsTipoCredito", qryTipoCredito);
-
-    // A state typed that does not exist is stored as typed: the row stays listed, without
-    // a name, so that it can be corrected or deleted.
-    Q_Substituto = newQuery(this,
-                            "Q_Substituto",
-                            {QStringLiteral("SELECT /*PRG# 5998*/ SUBSTITUTO_TRIBUTARIO.*,"),
-                             QStringLiteral("       ESTADO.NOME DESCRICAO_UF"),
-                             QStringLiteral("FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
-                             QStringLiteral("LEFT JOIN TAVRO_MAT.ESTADO"),
-                             QStringLiteral("   ON (ESTADO.UF = SUBSTITUTO_TRIBUTARIO.UF)"),
-                             QStringLiteral(
-                                 "WHERE SUBSTITUTO_TRIBUTARIO.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    Upd_Substituto = newUpdate(this,
-                               "Upd_Substituto",
-                               QStringLiteral("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
-                               QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
-                               {QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
-                                kCompany,
-                                QStringLiteral("UF"),
-                                QStringLiteral("INSCRICAO_ESTADUAL")},
-                               {kCompany,
-                                QStringLiteral("UF"),
-                                QStringLiteral("INSCRICAO_ESTADUAL")});
-    Q_Substituto->setCachedUpdates(true);
-    Q_Substituto->setUpdateObject(Upd_Substituto);
-    Q_Substituto->events.afterInsert = [this](tavro::db::Query &) { Q_SubstitutoAfterInsert(); };
-    Q_Substituto->events.beforePost = [this](tavro::db::Query &) { Q_SubstitutoBeforePost(); };
-    DS_Substituto = newSource(this, "DS_Substituto", Q_Substituto);
-
-    // The natures carry a variant in their decimals; the list holds whole CFOPs.
-    Qr_CFOP_Substituido = newQuery(
-        this,
-        "Qr_CFOP_Substituido",
-        {QStringLiteral("SELECT /*PRG# 5998*/ c.id_cfop_icmsst_substituido,"),
-         QStringLiteral("       c.codigo_empresa,"),
-         QStringLiteral("       TRUNC(c.codigo_natureza_operacao) codigo_natureza_operacao,"),
-         QStringLiteral("       n.nome"),
-         QStringLiteral("FROM tavro_fis.cfop_icmsst_substituido c"),
-         QStringLiteral("INNER JOIN tavro_mat.natureza_operacao n"),
-         QStringLiteral("   ON (n.codigo_natureza_operacao = c.codigo_natureza_operacao)"),
-         QStringLiteral("WHERE c.codigo_empresa = :codigo_empresa")});
+    const QString code = QStringLiteral("Código");
     const QStringList cfopColumns{QStringLiteral("id_cfop_icmsst_substituido"),
                                   QStringLiteral("codigo_empresa"),
                                   QStringLiteral("codigo_natureza_operacao")};
-    Upd_CFOP_Substituido = newUpdate(this,
-                                     "Upd_CFOP_Substituido",
-                                     QStringLiteral("tavro_fis.cfop_icmsst_substituido"),
-                                     cfopColumns.first(),
-                                     cfopColumns,
-                                     cfopColumns);
-    Qr_CFOP_Substituido->setCachedUpdates(true);
-    Qr_CFOP_Substituido->setUpdateObject(Upd_CFOP_Substituido);
-    Qr_CFOP_Substituido->events.beforeOpen = [this](tavro::db::Query &) {
-        Qr_CFOP_SubstituidoBeforeOpen();
-    };
-    Qr_CFOP_Substituido->events.afterInsert = [this](tavro::db::Query &) {
-        Qr_CFOP_SubstituidoAfterInsert();
-    };
-    Qr_CFOP_Substituido->events.afterPost = [this](tavro::db::Query &) {
-        Qr_CFOP_SubstituidoAfterPost();
-    };
-    DS_CFOP_Substituido = newSource(this, "DS_CFOP_Substituido", Qr_CFOP_Substituido);
-
-    Qr_HistoricoBancarioEFD
-        = newQuery(this,
-                   "Qr_HistoricoBancarioEFD",
-                   {QStringLiteral("SELECT /*PRG# 5998*/ e.id_empresa_hist_bancario_efd,"),
-                    QStringLiteral("       e.codigo_empresa,"),
-                    QStringLiteral("       e.codigo_historico_bancario,"),
-                    QStringLiteral("       h.descricao"),
-                    QStringLiteral("FROM tavro_fis.empresa_historico_bancario_efd e"),
-                    QStringLiteral("INNER JOIN tavro_fin.historico_bancario h"),
-                    QStringLiteral(
-                        "   ON (h.codigo_historico_bancario = e.codigo_historico_bancario)"),
-                    QStringLiteral("WHERE e.codigo_empresa = :codigo_empresa")});
     const QStringList historyColumns{QStringLiteral("id_empresa_hist_bancario_efd"),
                                      QStringLiteral("codigo_empresa"),
                                      QStringLiteral("codigo_historico_bancario")};
-    Upd_HistoricoBancarioEFD = newUpdate(this,
-                                         "Upd_HistoricoBancarioEFD",
-                                         QStringLiteral("tavro_fis.empresa_historico_bancario_efd"),
-                                         historyColumns.first(),
-                                         historyColumns,
-                                         historyColumns);
-    Qr_HistoricoBancarioEFD->setCachedUpdates(true);
-    Qr_HistoricoBancarioEFD->setUpdateObject(Upd_HistoricoBancarioEFD);
-    Qr_HistoricoBancarioEFD->events.beforeOpen = [this](tavro::db::Query &) {
-        Qr_HistoricoBancarioEFDBeforeOpen();
-    };
-    Qr_HistoricoBancarioEFD->events.afterInsert = [this](tavro::db::Query &) {
-        Qr_HistoricoBancarioEFDAfterInsert();
-    };
-    Qr_HistoricoBancarioEFD->events.afterPost = [this](tavro::db::Query &) {
-        Qr_HistoricoBancarioEFDAfterPost();
-    };
-    DS_HistoricoBancarioEFD = newSource(this, "DS_HistoricoBancarioEFD", Qr_HistoricoBancarioEFD);
-
-    // A benefit whose CST left the table stays listed, without a description.
-    qryEmpresaCST = newQuery(
-        this,
-        "qryEmpresaCST",
-        {QStringLiteral("SELECT /*PRG# 5998*/ ebi.*,"),
-         QStringLiteral("       sti.Descricao,"),
-         QStringLiteral("       DECODE(NVL(ebi.operacao, 'A'), 'I', 'Interna',"),
-         QStringLiteral("              'F', 'Interestadual', 'Ambas') Operacao_Descricao"),
-         QStringLiteral("FROM tavro_fis.empresa_beneficio_icms ebi"),
-         QStringLiteral("LEFT JOIN tavro_fis.situacao_tributaria sti"),
-         QStringLiteral("   ON (sti.codigo_situacao_tributaria = ebi.codigo_situacao_tributaria)"),
-         QStringLiteral("WHERE ebi.codigo_empresa = :codigo_empresa"),
-         QStringLiteral("ORDER BY ebi.codigo_situacao_tributaria")});
     const QStringList benefitColumns{QStringLiteral("id_empresa_beneficio_icms"),
                                      QStringLiteral("codigo_empresa"),
                                      QStringLiteral("codigo_situacao_tributaria"),
                                      QStringLiteral("codigo_beneficio"),
                                      QStringLiteral("operacao")};
-    udsEmpresaCST = newUpdate(this,
-                              "udsEmpresaCST",
-                              QStringLiteral("tavro_fis.empresa_beneficio_icms"),
-                              benefitColumns.first(),
-                              benefitColumns,
-                              benefitColumns);
-    qryEmpresaCST->setCachedUpdates(true);
-    qryEmpresaCST->setUpdateObject(udsEmpresaCST);
-    qryEmpresaCST->events.afterInsert = [this](tavro::db::Query &) { qryEmpresaCSTAfterInsert(); };
-    qryEmpresaCST->events.beforePost = [this](tavro::db::Query &) { qryEmpresaCSTBeforePost(); };
-    dsEmpresaCST = newSource(this, "dsEmpresaCST", qryEmpresaCST);
+    const DetailListDescription lists[] = {
+        {.queryName = "q_ajuste",
+         .query = &q_ajuste,
+         .sourceName = "ds_ajuste",
+         .source = &ds_ajuste,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ *"),
+                 QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
+                 QStringLiteral("ORDER BY CODIGO_AJUSTE")}},
+        {.queryName = "qryCodigoAjuste",
+         .query = &qryCodigoAjuste,
+         .sourceName = "dsCodigoAjuste",
+         .source = &dsCodigoAjuste,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_AJUSTE, DESCRICAO,"),
+                 QStringLiteral("       CODIGO_AJUSTE || ' - ' || DESCRICAO DESC_AJUSTE"),
+                 QStringLiteral("FROM TAVRO_FIS.AJUSTE_PIS_COFINS"),
+                 QStringLiteral("UNION ALL"),
+                 QStringLiteral("SELECT 0, 'Nenhum', 0 || ' - ' || 'Nenhum' FROM DUAL"),
+                 QStringLiteral("ORDER BY CODIGO_AJUSTE")}},
+        {.queryName = "qryTipoCredito",
+         .query = &qryTipoCredito,
+         .sourceName = "dsTipoCredito",
+         .source = &dsTipoCredito,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ CODIGO_CREDITO,"),
+                 QStringLiteral("       CODIGO_CREDITO || ' - ' || DESCRICAO CODIGO_DESCRICAO,"),
+                 QStringLiteral("       DESCRICAO"),
+                 QStringLiteral("FROM TAVRO_FIS.TIPO_CREDITO_PIS_COFINS"),
+                 QStringLiteral("UNION ALL"),
+                 QStringLiteral("SELECT 0, 0 || ' - ' || 'Nenhum', 'Nenhum' FROM DUAL"),
+                 QStringLiteral("ORDER BY CODIGO_CREDITO")}},
+        // A state typed that does not exist is stored as typed: the row stays listed,
+        // without a name, so that it can be corrected or deleted.
+        {.queryName = "Q_Substituto",
+         .query = &Q_Substituto,
+         .sourceName = "DS_Substituto",
+         .source = &DS_Substituto,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ SUBSTITUTO_TRIBUTARIO.*,"),
+                 QStringLiteral("       ESTADO.NOME DESCRICAO_UF"),
+                 QStringLiteral("FROM TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
+                 QStringLiteral("LEFT JOIN TAVRO_MAT.ESTADO"),
+                 QStringLiteral("   ON (ESTADO.UF = SUBSTITUTO_TRIBUTARIO.UF)"),
+                 QStringLiteral("WHERE SUBSTITUTO_TRIBUTARIO.CODIGO_EMPRESA = :CODIGO_EMPRESA")},
+         .updateName = "Upd_Substituto",
+         .update = &Upd_Substituto,
+         .table = QStringLiteral("TAVRO_FIS.SUBSTITUTO_TRIBUTARIO"),
+         .columns = {QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
+                     kCompany,
+                     QStringLiteral("UF"),
+                     QStringLiteral("INSCRICAO_ESTADUAL")},
+         .modified = {kCompany, QStringLiteral("UF"), QStringLiteral("INSCRICAO_ESTADUAL")},
+         .sequence = QStringLiteral("Tavro_Fis.SQ_Substituto_Tributario"),
+         .beforePost = [this] { Q_SubstitutoBeforePost(); },
+         .grid = m_detail->grdSubstituto,
+         .gridColumns = {{"UF", QStringLiteral("UF"), 40},
+                         {"INSCRICAO_ESTADUAL", QStringLiteral("Inscrição Estadual"), 150}}},
+        // The natures carry a variant in their decimals; the list holds whole CFOPs.
+        {.queryName = "Qr_CFOP_Substituido",
+         .query = &Qr_CFOP_Substituido,
+         .sourceName = "DS_CFOP_Substituido",
+         .source = &DS_CFOP_Substituido,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ c.id_cfop_icmsst_substituido,"),
+                 QStringLiteral("       c.codigo_empresa,"),
+                 QStringLiteral(
+                     "       TRUNC(c.codigo_natureza_operacao) codigo_natureza_operacao,"),
+                 QStringLiteral("       n.nome"),
+                 QStringLiteral("FROM tavro_fis.cfop_icmsst_substituido c"),
+                 QStringLiteral("INNER JOIN tavro_mat.natureza_operacao n"),
+                 QStringLiteral("   ON (n.codigo_natureza_operacao = c.codigo_natureza_operacao)"),
+                 QStringLiteral("WHERE c.codigo_empresa = :codigo_empresa")},
+         .updateName = "Upd_CFOP_Substituido",
+         .update = &Upd_CFOP_Substituido,
+         .table = QStringLiteral("tavro_fis.cfop_icmsst_substituido"),
+         .columns = cfopColumns,
+         .modified = cfopColumns,
+         .sequence = QStringLiteral("TAVRO_FIS.SQ_CFOP_ICMSST_SUBSTITUIDO"),
+         .writtenAtOnce = true,
+         .afterOpen = [this] { Qr_CFOP_SubstituidoAfterOpen(); },
+         .grid = m_detail->grdCFOPSubstituido,
+         .gridColumns = {{"CODIGO_NATUREZA_OPERACAO", code, 60},
+                         {"NOME", QStringLiteral("Nome"), 300}}},
+        {.queryName = "Qr_HistoricoBancarioEFD",
+         .query = &Qr_HistoricoBancarioEFD,
+         .sourceName = "DS_HistoricoBancarioEFD",
+         .source = &DS_HistoricoBancarioEFD,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ e.id_empresa_hist_bancario_efd,"),
+                 QStringLiteral("       e.codigo_empresa,"),
+                 QStringLiteral("       e.codigo_historico_bancario,"),
+                 QStringLiteral("       h.descricao"),
+                 QStringLiteral("FROM tavro_fis.empresa_historico_bancario_efd e"),
+                 QStringLiteral("INNER JOIN tavro_fin.historico_bancario h"),
+                 QStringLiteral(
+                     "   ON (h.codigo_historico_bancario = e.codigo_historico_bancario)"),
+                 QStringLiteral("WHERE e.codigo_empresa = :codigo_empresa")},
+         .updateName = "Upd_HistoricoBancarioEFD",
+         .update = &Upd_HistoricoBancarioEFD,
+         .table = QStringLiteral("tavro_fis.empresa_historico_bancario_efd"),
+         .columns = historyColumns,
+         .modified = historyColumns,
+         .sequence = QStringLiteral("TAVRO_FIS.SQ_EMPRESA_HIST_BANCARIO_EFD"),
+         .writtenAtOnce = true,
+         .afterOpen = [this] { Qr_HistoricoBancarioEFDAfterOpen(); },
+         .grid = m_detail->grdHistoricoBancarioEFD,
+         .gridColumns = {{"CODIGO_HISTORICO_BANCARIO", code, 60},
+                         {"DESCRICAO", QStringLiteral("Histórico"), 300}}},
+        // A benefit whose CST left the table stays listed, without a description. A new
+        // benefit counts for both operations until one is chosen.
+        {.queryName = "qryEmpresaCST",
+         .query = &qryEmpresaCST,
+         .sourceName = "dsEmpresaCST",
+         .source = &dsEmpresaCST,
+         .sql = {QStringLiteral("SELECT /*PRG# 5998*/ ebi.*,"),
+                 QStringLiteral("       sti.Descricao,"),
+                 QStringLiteral("       DECODE(NVL(ebi.operacao, 'A'), 'I', 'Interna',"),
+                 QStringLiteral("              'F', 'Interestadual', 'Ambas') Operacao_Descricao"),
+                 QStringLiteral("FROM tavro_fis.empresa_beneficio_icms ebi"),
+                 QStringLiteral("LEFT JOIN tavro_fis.situacao_tributaria sti"),
+                 QStringLiteral("   ON (sti.codigo_situacao_tributaria ="),
+                 QStringLiteral("       ebi.codigo_situacao_tributaria)"),
+                 QStringLiteral("WHERE ebi.codigo_empresa = :codigo_empresa"),
+                 QStringLiteral("ORDER BY ebi.codigo_situacao_tributaria")},
+         .updateName = "udsEmpresaCST",
+         .update = &udsEmpresaCST,
+         .table = QStringLiteral("tavro_fis.empresa_beneficio_icms"),
+         .columns = benefitColumns,
+         .modified = benefitColumns,
+         .sequence = QStringLiteral("Tavro_Fis.SQ_EMPRESA_BENEFICIO_ICMS"),
+         .newRowValues = {{QStringLiteral("OPERACAO"), QStringLiteral("A")},
+                          {QStringLiteral("OPERACAO_DESCRICAO"), QStringLiteral("Ambas")}},
+         .beforePost = [this] { qryEmpresaCSTBeforePost(); },
+         .grid = m_detail->grdEmpresaCSTDBTb,
+         .gridColumns = {{"CODIGO_SITUACAO_TRIBUTARIA", QStringLiteral("CST"), 50},
+                         {"DESCRICAO", QStringLiteral("Descrição CST"), 250},
+                         {"CODIGO_BENEFICIO", QStringLiteral("Código Beneficio"), 100},
+                         {"OPERACAO_DESCRICAO", QStringLiteral("Operação"), 100}}},
+    };
+    for (const DetailListDescription &list : lists)
+        tavro::company::buildDetailList(this, list, [this] { return companyCode(); });
 
+    Q_ContaContabil = new tavro::db::Query(this);
+    Q_ContaContabil->setObjectName(QStringLiteral("Q_ContaContabil"));
+    Q_ContaContabil->setDatabaseName(QStringLiteral("Data_Base"));
     // A branch keeps its accounts in its head office's chart. The account of a number is
     // the one the Fundersul rule accepts, the company's own before its head office's; a
     // number no such account has finds no row.
-    Q_ContaContabil = newQuery(
-        this,
-        "Q_ContaContabil",
+    Q_ContaContabil->setSql(
         {QStringLiteral("SELECT /*PRG# 5998*/ x.conta,"),
          QStringLiteral("       x.possui_centro_custo,"),
          QStringLiteral("       x.possui_objeto_custo,"),
@@ -281,6 +212,8 @@ void TF_EmpresaDetalhe::createDetailLists()
          QStringLiteral("LEFT JOIN tavro_ger.objeto_custo o"),
          QStringLiteral("   ON (o.codigo_objeto_custo = x.codigo_objeto_custo)"),
          QStringLiteral("ORDER BY ") + tavro::company::fundersulAccountOrder(QStringLiteral("x"))});
+    for (tavro::db::Param &param : Q_ContaContabil->params())
+        param.dataType = tavro::db::FieldType::Float;
 }
 
 QVariant TF_EmpresaDetalhe::companyCode() const
@@ -291,75 +224,10 @@ QVariant TF_EmpresaDetalhe::companyCode() const
     return source->dataSet()->fieldByName(kCompany).value();
 }
 
-void TF_EmpresaDetalhe::newChildRow(tavro::db::Query &list,
-                                    const QString &idColumn,
-                                    const QString &sequence)
-{
-    list.fieldByName(idColumn).setValue(GetProximoSequencial(sequence));
-    list.fieldByName(kCompany).setValue(companyCode());
-}
-
-void TF_EmpresaDetalhe::writeAtOnce(tavro::db::Query &list)
-{
-    list.applyUpdates();
-    list.commitUpdates();
-}
-
-void TF_EmpresaDetalhe::Q_SubstitutoAfterInsert()
-{
-    newChildRow(*Q_Substituto,
-                QStringLiteral("ID_SUBSTITUTO_TRIBUTARIO"),
-                QStringLiteral("Tavro_Fis.SQ_Substituto_Tributario"));
-}
-
 void TF_EmpresaDetalhe::Q_SubstitutoBeforePost()
 {
     if (F_EmpresaDetalheSubstitutoTributario)
         F_EmpresaDetalheSubstitutoTributario->verificaInscricaoEstadual();
-}
-
-void TF_EmpresaDetalhe::Qr_CFOP_SubstituidoBeforeOpen()
-{
-    setCompanyParam(*Qr_CFOP_Substituido, companyCode());
-}
-
-void TF_EmpresaDetalhe::Qr_CFOP_SubstituidoAfterInsert()
-{
-    newChildRow(*Qr_CFOP_Substituido,
-                QStringLiteral("ID_CFOP_ICMSST_SUBSTITUIDO"),
-                QStringLiteral("TAVRO_FIS.SQ_CFOP_ICMSST_SUBSTITUIDO"));
-}
-
-void TF_EmpresaDetalhe::Qr_CFOP_SubstituidoAfterPost()
-{
-    writeAtOnce(*Qr_CFOP_Substituido);
-}
-
-void TF_EmpresaDetalhe::Qr_HistoricoBancarioEFDBeforeOpen()
-{
-    setCompanyParam(*Qr_HistoricoBancarioEFD, companyCode());
-}
-
-void TF_EmpresaDetalhe::Qr_HistoricoBancarioEFDAfterInsert()
-{
-    newChildRow(*Qr_HistoricoBancarioEFD,
-                QStringLiteral("ID_EMPRESA_HIST_BANCARIO_EFD"),
-                QStringLiteral("TAVRO_FIS.SQ_EMPRESA_HIST_BANCARIO_EFD"));
-}
-
-void TF_EmpresaDetalhe::Qr_HistoricoBancarioEFDAfterPost()
-{
-    writeAtOnce(*Qr_HistoricoBancarioEFD);
-}
-
-void TF_EmpresaDetalhe::qryEmpresaCSTAfterInsert()
-{
-    newChildRow(*qryEmpresaCST,
-                QStringLiteral("ID_EMPRESA_BENEFICIO_ICMS"),
-                QStringLiteral("Tavro_Fis.SQ_EMPRESA_BENEFICIO_ICMS"));
-    qryEmpresaCST->fieldByName(QStringLiteral("OPERACAO")).setAsString(QStringLiteral("A"));
-    qryEmpresaCST->fieldByName(QStringLiteral("OPERACAO_DESCRICAO"))
-        .setAsString(QStringLiteral("Ambas"));
 }
 
 void TF_EmpresaDetalhe::qryEmpresaCSTBeforePost()
@@ -378,40 +246,36 @@ void TF_EmpresaDetalhe::reopenFixedLists()
 {
     for (tavro::db::Query *list :
          {Q_Atividade, Q_Regime_Tributario, Q_FormaEscrituracao, Q_PublicacaoSerasa})
-        reopen(list);
+        reopen(*list);
 }
 
 void TF_EmpresaDetalhe::reopenSubstitutes()
 {
-    Q_Substituto->close();
-    setCompanyParam(*Q_Substituto, companyCode());
-    Q_Substituto->open();
+    reopen(*Q_Substituto);
 }
 
 void TF_EmpresaDetalhe::reopenFiscalBenefits()
 {
-    qryEmpresaCST->close();
-    setCompanyParam(*qryEmpresaCST, companyCode());
-    qryEmpresaCST->open();
+    reopen(*qryEmpresaCST);
 }
 
 void TF_EmpresaDetalhe::reopenBankHistories()
 {
-    reopen(Qr_HistoricoBancarioEFD);
+    reopen(*Qr_HistoricoBancarioEFD);
 }
 
 void TF_EmpresaDetalhe::reopenAdjustments()
 {
-    reopen(q_ajuste);
+    reopen(*q_ajuste);
 }
 
 void TF_EmpresaDetalhe::reopenCreditTypesAndAdjustments()
 {
-    reopen(qryTipoCredito);
-    reopen(qryCodigoAjuste);
+    reopen(*qryTipoCredito);
+    reopen(*qryCodigoAjuste);
 }
 
 void TF_EmpresaDetalhe::reopenSubstitutedCfops()
 {
-    reopen(Qr_CFOP_Substituido);
+    reopen(*Qr_CFOP_Substituido);
 }

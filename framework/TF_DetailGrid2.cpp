@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -22,6 +23,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <optional>
 
 using tavro::db::DataSetState;
 using tavro::ui::guarded;
@@ -243,29 +246,22 @@ void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change,
                                            bool deleting,
                                            const std::function<void()> &recover)
 {
-    tavro::db::Database &database = *MainTable->database();
-    if (!database.inTransaction()) {
+    std::optional<tavro::db::TransactionGuard> transaction;
+    {
         // The write lock is taken here: behind another session's write it waits its turn,
         // up to the busy time, and a refusal leaves the row in edit as the user left it.
         const tavro::ui::WaitCursor waiting;
-        database.startTransaction();
+        transaction.emplace(MainTable->database()->connection(), WriteTransaction);
     }
     try {
         change();
         MainTable->applyUpdates();
         OnCommit(deleting);
-        if (database.inTransaction()) {
-            const tavro::ui::WaitCursor waiting; // readers of other sessions finish first
-            database.commit();
-        }
+        const tavro::ui::WaitCursor waiting; // readers of other sessions finish first
+        transaction->commit();
     } catch (...) {
         // Whatever step failed, nothing of this change stays written.
-        try {
-            if (database.inTransaction())
-                database.rollback();
-        } catch (...) {
-            // The error that ended the change is the one the user sees.
-        }
+        transaction.reset();
         recover();
         throw;
     }

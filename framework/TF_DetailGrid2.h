@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/TF_Global_Form5.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <QHash>
 #include <QPointer>
@@ -89,6 +90,10 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
+    // How a save or delete takes part in a transaction already open: by default it joins
+    // it and leaves the commit to its owner (with none open it begins and commits its
+    // own); a form whose rows must be stored whatever becomes of other work owns its own.
+    tavro::db::TransactionGuard::Mode WriteTransaction = tavro::db::TransactionGuard::Mode::Join;
     // Called after the cached updates are applied and before the commit; Exclusao is true
     // for a deletion.
     std::function<void(bool Exclusao)> OnCommit;
@@ -139,7 +144,8 @@ private:
     // Shows the form modally, then cancels a pending edit or insert of MainTable.
     void showModally();
     // Runs change (post or delete) on MainTable, applies its cached updates and commits,
-    // all in one transaction; on any failure rolls back, runs recover and rethrows. The
+    // all in one transaction taken as WriteTransaction says; on any failure rolls back
+    // what it owns, runs recover and rethrows. The
     // cache is cleared only once the commit is done.
     void writeInOneTransaction(const std::function<void()> &change,
                                bool deleting,

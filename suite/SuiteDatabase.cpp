@@ -133,7 +133,7 @@ void upgradeSchema(db::SqliteConnection &connection)
     if (current < kCreatedVersion || current >= kSchemaVersion)
         return;
     try {
-        db::TransactionGuard transaction(connection);
+        db::TransactionGuard transaction(connection, db::TransactionGuard::Mode::Own);
         if (current < 2)
             detail::addEngineWordings(connection);
         if (current < 3) {

@@ -566,7 +566,8 @@ void TF_EmpresaDetalheBeneficioFiscal::CarregaBeneficiosJson(const QByteArray &R
 void TF_EmpresaDetalheBeneficioFiscal::gravaBeneficiosWS(const BeneficiosFiscaisWS &lidos)
 {
     // The cache changes whole or not at all: a failure keeps the codes it had.
-    tavro::db::TransactionGuard transaction(tavro::db::Database::find(kDataBase)->connection());
+    tavro::db::TransactionGuard transaction(tavro::db::Database::find(kDataBase)->connection(),
+                                            tavro::db::TransactionGuard::Mode::Own);
     try {
         LimpaBeneficiosWS();
         for (const BeneficioFiscalWS &codigo : lidos.codigos) {
@@ -872,7 +873,8 @@ void TF_EmpresaDetalheBeneficioFiscal::gravaMarcadas()
                                   QStringLiteral("   :codigo_beneficio, :operacao)")});
 
     // Every marked row, or none.
-    tavro::db::TransactionGuard transaction(tavro::db::Database::find(kDataBase)->connection());
+    tavro::db::TransactionGuard transaction(tavro::db::Database::find(kDataBase)->connection(),
+                                            tavro::db::TransactionGuard::Mode::Own);
     for (int linha = 0; linha < linhas; ++linha) {
         list->setCurrentRow(linha);
         if (list->fieldByName(kAplicar).asInteger() == 1) {

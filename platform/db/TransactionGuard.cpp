@@ -6,10 +6,13 @@
 
 namespace tavro::db {
 
-TransactionGuard::TransactionGuard(Connection &connection)
+TransactionGuard::TransactionGuard(Connection &connection, Mode mode)
     : m_connection(connection)
+    , m_owner(mode == Mode::Own || !connection.inTransaction())
+    , m_active(m_owner)
 {
-    m_connection.begin();
+    if (m_owner)
+        m_connection.begin();
 }
 
 TransactionGuard::~TransactionGuard()
@@ -25,12 +28,16 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit()
 {
+    if (!m_active)
+        return;
     m_connection.commit();
     m_active = false;
 }
 
 void TransactionGuard::rollback()
 {
+    if (!m_active)
+        return;
     m_active = false;
     m_connection.rollback();
 }

@@ -6,13 +6,21 @@ namespace tavro::db {
 
 class Connection;
 
-// A transaction that ends with the scope: commit() keeps the work, leaving the scope
-// without it rolls back. A rollback that fails while an error is unwinding is dropped,
-// so the error that ended the work is the one reported.
+// A transaction that ends with the scope. Its caller says how it takes part:
+// - Own: begins a new transaction, refused when one is open (the caller's work must land
+//   on its own, whatever anyone else later commits or rolls back); commit() keeps the
+//   work, leaving the scope without it rolls back.
+// - Join: takes part in the transaction already open, whose owner commits or rolls it
+//   back (commit() and leaving the scope do nothing); with none open it begins and owns
+//   one, as Own does.
+// A rollback that fails while an error is unwinding is dropped, so the error that ended
+// the work is the one reported.
 class TransactionGuard
 {
 public:
-    explicit TransactionGuard(Connection &connection); // begins; throws when one is open
+    enum class Mode { Own, Join };
+
+    TransactionGuard(Connection &connection, Mode mode);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;
@@ -20,9 +28,12 @@ public:
     void commit();
     void rollback(); // throws what the engine says, unlike the destructor
     bool isActive() const { return m_active; }
+    // Whether this guard began the transaction and ends it.
+    bool ownsTransaction() const { return m_owner; }
 
 private:
     Connection &m_connection;
+    bool m_owner = true;
     bool m_active = true;
 };
 

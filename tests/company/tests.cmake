@@ -51,3 +51,7 @@ add_dependencies(tst_empresa_plans sendmail)
 # A title click and a filter give the list statement's rows in its order.
 tavro_add_test(tst_empresa_order SOURCES tst_empresa_order.cpp EmpresaFixture.h
   LIBS tavro_module)
+# The company's child lists through their buttons: saving the company first, lookups,
+# dialogs, view-only openings, rows that outlive a failed company save.
+tavro_add_test(tst_empresa_detaillists SOURCES tst_empresa_detaillists.cpp SubDialogTestCase.h
+  EmpresaFixture.h LIBS tavro_module)

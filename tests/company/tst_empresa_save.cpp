@@ -13,6 +13,7 @@
 #include "suite/SuiteDatabase.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -737,6 +738,7 @@ private slots:
         QTest::newRow("refused, then saved") << u"refused"_s;
         QTest::newRow("write failed, then saved") << u"write failed"_s;
         QTest::newRow("saved first, edited again, saved") << u"saved first"_s;
+        QTest::newRow("saved by a list's add, saved") << u"saved by an add"_s;
     }
 
     void passwordsEncryptedOnce()
@@ -763,6 +765,15 @@ private slots:
                 QCOMPARE(m_errors.size(), 1);
                 m_errors.clear();
                 column(u"RAZAO_SOCIAL"_s).setValue(u"Frigorífico Pantanal - Filial"_s);
+            } else if (path == u"saved by an add"_s) {
+                // The add saves the company before its lookup, which is cancelled.
+                ModalAnswers lookup;
+                lookup.add(u"F_PesquisaGlobal2"_s, [](QWidget *window) { window->close(); });
+                m_fx->recordForm()
+                    ->findChild<QPushButton *>(u"Btn_InserirCFOPSubstituido"_s)
+                    ->click();
+                QVERIFY(lookup.allAnswered());
+                QVERIFY(stored(u"SENHA_AUTENTICACAO"_s).toString().startsWith(u"$tvm1$"_s));
             } else {
                 m_fx->recordForm()->Grava();
                 m_fx->recordForm()->Altera();

@@ -126,7 +126,7 @@ private slots:
             if (savepoint)
                 point.emplace(connection, QStringLiteral("sp"));
             else
-                transaction.emplace(connection);
+                transaction.emplace(connection, TransactionGuard::Mode::Own);
             throw std::runtime_error("primeiro erro");
         } catch (const std::exception &error) {
             caught = QString::fromUtf8(error.what());

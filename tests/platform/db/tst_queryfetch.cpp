@@ -252,7 +252,7 @@ private slots:
         saving.fieldByName(QStringLiteral("NOME")).setValue(fails ? QVariant() : QVariant("ZZZ"));
         saving.post();
         try {
-            TransactionGuard transaction(m_db->connection());
+            TransactionGuard transaction(m_db->connection(), TransactionGuard::Mode::Own);
             saving.applyUpdates();
             transaction.commit();
             saving.commitUpdates();
@@ -283,7 +283,7 @@ private slots:
 
     void rollbackOfAQueryOpenedInTheTransaction()
     {
-        TransactionGuard transaction(m_db->connection());
+        TransactionGuard transaction(m_db->connection(), TransactionGuard::Mode::Own);
         Query writer;
         writer.setDatabaseName(QStringLiteral("Data_Base"));
         writer.setSqlText(QStringLiteral("delete from tavro_fis.pessoa where codigo > 900"));
@@ -322,11 +322,11 @@ private slots:
         query->close();
         QVERIFY(!query->canFetchMore());
         // Nothing pending: a transaction starts and ends without reading anything.
-        TransactionGuard transaction(m_db->connection());
+        TransactionGuard transaction(m_db->connection(), TransactionGuard::Mode::Own);
         transaction.commit();
         query->open();
         query.reset(); // destroyed half read
-        TransactionGuard again(m_db->connection());
+        TransactionGuard again(m_db->connection(), TransactionGuard::Mode::Own);
         again.commit();
     }
 };

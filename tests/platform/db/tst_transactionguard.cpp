@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace tavro;
@@ -63,7 +64,7 @@ private slots:
     {
         QFETCH(bool, fails);
         try {
-            TransactionGuard transaction(connection());
+            TransactionGuard transaction(connection(), TransactionGuard::Mode::Own);
             QVERIFY(connection().inTransaction());
             insert(1);
             if (fails)
@@ -77,14 +78,59 @@ private slots:
 
     void transactionRefusesASecondOne()
     {
-        TransactionGuard outer(connection());
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, TransactionGuard{connection()});
+        TransactionGuard outer(connection(), TransactionGuard::Mode::Own);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 TransactionGuard(connection(), TransactionGuard::Mode::Own));
         QVERIFY(connection().inTransaction()); // the refused guard rolled nothing back
+    }
+
+    // A joining guard leaves the open transaction to its owner, whatever becomes of its
+    // own work; with none open it is the owner.
+    void joinLeavesTheTransactionToItsOwner_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("joinedFails");
+        QTest::addColumn<bool>("ownerCommits");
+        QTest::addColumn<QList<qlonglong>>("stored");
+        QTest::newRow("joined, owner commits") << true << false << true << QList<qlonglong>{1, 2};
+        QTest::newRow("joined fails, owner commits")
+            << true << true << true << QList<qlonglong>{1, 2};
+        QTest::newRow("joined, owner rolls back") << true << false << false << QList<qlonglong>{};
+        QTest::newRow("none open, committed") << false << false << false << QList<qlonglong>{2};
+        QTest::newRow("none open, failed") << false << true << false << QList<qlonglong>{};
+    }
+
+    void joinLeavesTheTransactionToItsOwner()
+    {
+        QFETCH(bool, opened);
+        QFETCH(bool, joinedFails);
+        QFETCH(bool, ownerCommits);
+        QFETCH(QList<qlonglong>, stored);
+        std::optional<TransactionGuard> owner;
+        if (opened) {
+            owner.emplace(connection(), TransactionGuard::Mode::Own);
+            insert(1);
+        }
+        try {
+            TransactionGuard joined(connection(), TransactionGuard::Mode::Join);
+            QCOMPARE(joined.ownsTransaction(), !opened);
+            insert(2);
+            if (joinedFails)
+                throw DatabaseError(QStringLiteral("falhou"));
+            joined.commit();
+        } catch (const DatabaseError &) {
+        }
+        QCOMPARE(connection().inTransaction(), opened);
+        if (owner && ownerCommits)
+            owner->commit();
+        owner.reset();
+        QVERIFY(!connection().inTransaction());
+        QCOMPARE(values(), stored);
     }
 
     void savepointUndoesOnlyItsOwnWork()
     {
-        TransactionGuard transaction(connection());
+        TransactionGuard transaction(connection(), TransactionGuard::Mode::Own);
         insert(1);
         try {
             SavepointGuard savepoint(connection(), QStringLiteral("sp"));
