@@ -56,7 +56,7 @@ struct User
             list.post();
         }
         try {
-            TransactionGuard transaction(*session.connection);
+            TransactionGuard transaction(*session.connection, TransactionGuard::Mode::Own);
             list.applyUpdates();
             transaction.commit();
             list.commitUpdates();

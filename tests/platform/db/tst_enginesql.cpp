@@ -216,7 +216,7 @@ private slots:
 
     void aFailedStatementLeavesTheTransactionGoing()
     {
-        TransactionGuard transaction(m_db->connection());
+        TransactionGuard transaction(m_db->connection(), TransactionGuard::Mode::Own);
         run(QStringLiteral("insert into tavro_fis.t (id, nome) values (4, 'D')"));
         try {
             run(QStringLiteral("insert into tavro_fis.t (id, nome) values (1, 'again')"));
