@@ -4,7 +4,7 @@
 #include "company/MailPasswordCipher.h"
 #include "company/TF_Empresa.h"
 #include "company/TF_EmpresaDetalhe.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"

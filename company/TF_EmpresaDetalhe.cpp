@@ -8,7 +8,7 @@
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/checks/TaxpayerNumbers.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"

@@ -3,7 +3,7 @@
 #include "ui_TF_PesquisaGlobal2.h"
 
 #include "lookup/LookupControls.h"
-#include "module/DesignFonts.h"
+#include "module/core/DesignFonts.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

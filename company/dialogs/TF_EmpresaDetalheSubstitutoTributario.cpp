@@ -3,7 +3,7 @@
 #include "ui_TF_EmpresaDetalheSubstitutoTributario.h"
 
 #include "lookup/CodeFieldLookup.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

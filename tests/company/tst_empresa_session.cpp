@@ -3,7 +3,7 @@
 
 #include "company/TF_Empresa.h"
 #include "company/TF_EmpresaDetalhe.h"
-#include "module/ModuleApplication.h"
+#include "module/core/ModuleApplication.h"
 #include "module/entry/ModuleLifecycle.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"

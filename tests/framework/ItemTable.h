@@ -2,7 +2,7 @@
 
 #include "tests/module/SuiteFixture.h"
 
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -56,7 +56,7 @@ struct ItemDatabase
         QSettings(tavro::Settings::filePath(), QSettings::IniFormat)
             .remove(QStringLiteral("windows"));
         createItemTable(*suite.sqlite);
-        dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         dataModule->Database1->setHandle(suite.handle());
     }
 

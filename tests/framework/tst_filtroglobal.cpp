@@ -2,7 +2,7 @@
 #include "tests/module/SuiteFixture.h"
 
 #include "framework/TF_FiltroGlobal.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -103,7 +103,7 @@ private slots:
             "INSERT INTO TAVRO.FILTRO_TESTE VALUES (1, 'Ana', '1990-03-15 00:00:00', 10.5),"
             " (2, 'O''Brien', '1985-12-01 00:00:00', 20), (3, 'Bruno', NULL, 30),"
             " (15, 'Carla', '2000-01-31 00:00:00', 5)"_s);
-        m_dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
     }
 

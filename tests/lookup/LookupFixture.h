@@ -2,7 +2,7 @@
 
 #include "tests/module/SuiteFixture.h"
 
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -22,7 +22,7 @@ struct LookupFixture
 {
     LookupFixture()
     {
-        dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         dataModule->Database1->setHandle(suite.handle());
         suite.sqlite->executeScript(
             QStringLiteral("CREATE TABLE TAVRO.PESQ_ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40), "

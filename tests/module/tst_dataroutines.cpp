@@ -1,8 +1,8 @@
 #include "tests/common/ScopedEnv.h"
 #include "tests/module/SuiteFixture.h"
 
-#include "module/DataRoutines.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/DataRoutines.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -38,7 +38,7 @@ private slots:
     void init()
     {
         m_suite = std::make_unique<SuiteFixture>();
-        m_dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
     }
 

@@ -2,8 +2,8 @@
 #include "tests/module/SuiteFixture.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "module/Globals.h"
-#include "module/ModuleApplication.h"
+#include "module/core/Globals.h"
+#include "module/core/ModuleApplication.h"
 #include "module/entry/ModuleLifecycle.h"
 #include "module/error/TF_Erro.h"
 #include "platform/core/Errors.h"

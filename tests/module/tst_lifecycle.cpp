@@ -2,9 +2,9 @@
 
 #include "company/TF_Empresa.h"
 #include "lookup/TF_PesquisaGlobal.h"
-#include "module/Globals.h"
-#include "module/ModuleApplication.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/Globals.h"
+#include "module/core/ModuleApplication.h"
+#include "module/core/TDataModule_Library.h"
 #include "module/entry/ModuleLifecycle.h"
 #include "module/error/TF_Erro.h"
 #include "platform/core/Errors.h"
