@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "module/core/TDataModule_Library.h"
 #include "platform/core/Settings.h"
@@ -79,6 +79,6 @@ struct ItemDatabase
         call.execSql();
     }
 
-    SuiteFixture suite;
+    HostSessionFixture suite;
     std::unique_ptr<TDataModule_Library> dataModule;
 };

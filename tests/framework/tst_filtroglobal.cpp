@@ -1,5 +1,5 @@
 #include "tests/framework/ModalAnswers.h"
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "framework/TF_FiltroGlobal.h"
 #include "module/core/TDataModule_Library.h"
@@ -56,7 +56,7 @@ class TestFiltroGlobal : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
     std::unique_ptr<TDataModule_Library> m_dataModule;
     std::unique_ptr<db::Query> m_table;
     std::unique_ptr<TF_FiltroGlobal> m_dialog;
@@ -96,7 +96,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_suite = std::make_unique<SuiteFixture>();
+        m_suite = std::make_unique<HostSessionFixture>();
         m_suite->sqlite->executeScript(
             u"CREATE TABLE TAVRO.FILTRO_TESTE (CODIGO NUMBER(10), NOME VARCHAR2(40), "
             "NASCIMENTO DATE, VALOR NUMBER(15,2));"

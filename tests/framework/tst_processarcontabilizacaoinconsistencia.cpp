@@ -1,4 +1,4 @@
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "module/core/DataRoutines.h"
@@ -46,7 +46,7 @@ class TestProcessarContabilizacaoInconsistencia : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
     std::unique_ptr<TDataModule_Library> m_dataModule;
     QString m_longText;
 
@@ -79,7 +79,7 @@ private:
 private slots:
     void init()
     {
-        m_suite = std::make_unique<SuiteFixture>();
+        m_suite = std::make_unique<HostSessionFixture>();
         m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
         db::setServerClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)); });

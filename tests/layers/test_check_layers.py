@@ -21,7 +21,7 @@ HEADERS = [
     "company/TF_Empresa.h",
     "module/error/TF_Erro.h",
     "module/entry/ModuleLifecycle.h",
-    "tests/suite/SuiteFixture.h",
+    "tests/suite/SuiteSqlHelpers.h",
 ]
 
 
@@ -49,7 +49,7 @@ class CheckLayersTest(unittest.TestCase):
             ("module/entry/ModuleLifecycle.cpp", '#include "suite/SuiteDatabase.h"'),
             ("host/main.cpp", '#include "suite/SuiteDatabase.h"'),
             ("tests/module/tst_erro.cpp", '#include "module/error/TF_Erro.h"'),
-            ("tests/company/tst_x.cpp", '#include "tests/suite/SuiteFixture.h"'),
+            ("tests/company/tst_x.cpp", '#include "tests/suite/SuiteSqlHelpers.h"'),
             ("module/error/TF_Erro.cpp", '#include "ui_TF_Erro.h"'),
             ("tests/suite/tst_x.cpp", '#include "tst_x.moc"'),
             ("module/core/Globals.cpp", "#include <QString>"),
