@@ -1,8 +1,7 @@
 #include "company/BeneficioFiscalDuplicado.h"
 
-#include "platform/core/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 
 namespace {
 
@@ -94,6 +93,5 @@ void verifica_beneficio_fiscal_duplicado(const QString &cst,
                                                                             empresa);
     if (!message)
         return;
-    tavro::ui::MessageService::warning(*message);
-    throw tavro::Abort();
+    tavro::ui::refuse(*message, tavro::ui::MessageIcon::Warning);
 }

@@ -4,12 +4,11 @@
 #include "company/MailPasswordCipher.h"
 #include "company/TF_Empresa.h"
 #include "company/TF_EmpresaDetalhe.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
-#include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 
 #include <algorithm>
 
@@ -234,12 +233,10 @@ bool EmpresaSaveRules::missing(const char *name) const
 
 void EmpresaSaveRules::refuse(const QString &message, const QString &page, const QString &edit)
 {
-    tavro::ui::MessageService::error(message);
-    if (!page.isEmpty())
-        m_form.bringToFront(page);
-    if (!edit.isEmpty())
-        m_form.focusControl(edit);
-    throw tavro::Abort();
+    tavro::ui::refuse(message,
+                      tavro::ui::MessageIcon::Error,
+                      page.isEmpty() ? nullptr : &m_form.namedControl(page),
+                      edit.isEmpty() ? nullptr : m_form.findChild<QWidget *>(edit));
 }
 
 void EmpresaSaveRules::financialAccounts()

@@ -5,7 +5,7 @@
 #include "company/EmpresaUpdateSql.h"
 #include "company/MailPasswordCipher.h"
 #include "company/TF_EmpresaDetalhe.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"

@@ -8,14 +8,14 @@
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/checks/TaxpayerNumbers.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 #include "platform/widgets/BindDataControls.h"
 #include "platform/widgets/CxDBMaskEdit.h"
 #include "platform/widgets/CxGridDBTableView.h"
@@ -33,7 +33,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 
 namespace {
 
@@ -457,12 +456,11 @@ void TF_EmpresaDetalhe::commitmentCheck()
     const bool active = !query.isEmpty()
                         && query.fieldByName(QStringLiteral("ativo")).asInteger() != 0;
     if (!active) {
-        tavro::ui::MessageService::warning(QStringLiteral("Empenho Desativado!!"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Empenho Desativado!!"), tavro::ui::MessageIcon::Warning);
     }
     if (query.fieldByName(QStringLiteral("tipo_empenho_financeiro")).asInteger() == 0) {
-        tavro::ui::MessageService::warning(QStringLiteral("Empenho não ativado para Financeiro!!"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Empenho não ativado para Financeiro!!"),
+                          tavro::ui::MessageIcon::Warning);
     }
 }
 
@@ -535,8 +533,8 @@ void TF_EmpresaDetalhe::cepCheck()
     query.paramByName(QStringLiteral("CEP")).setAsString(cep ? cep->asString() : QString());
     query.open();
     if (query.isEmpty()) {
-        tavro::ui::MessageService::error(QStringLiteral("Cep inválido ou não cadastrado"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Cep inválido ou não cadastrado"),
+                          tavro::ui::MessageIcon::Error);
     }
 }
 
@@ -571,12 +569,10 @@ void TF_EmpresaDetalhe::DBEdit12Exit()
     const bool cnpj = tavro::checks::isValidCnpj(text);
     if (m_detail->DBRadioGroup1->itemIndex() == 0) {
         if (!cpf) {
-            tavro::ui::MessageService::showMessage(QStringLiteral("CPF Inválido !"));
-            throw tavro::Abort();
+            tavro::ui::refuse(QStringLiteral("CPF Inválido !"), tavro::ui::MessageIcon::None);
         }
     } else if (!cnpj) {
-        tavro::ui::MessageService::showMessage(QStringLiteral("CNPJ Inválido !"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("CNPJ Inválido !"), tavro::ui::MessageIcon::None);
     }
 }
 
@@ -590,8 +586,8 @@ void TF_EmpresaDetalhe::DBEdit13Exit()
     const QString number = companyField(source, QStringLiteral("INSCRICAO_ESTADUAL"))->asString();
     const QString uf = companyField(source, QStringLiteral("UF"))->asString();
     if (ValidaInscricaoEstadual(number, uf) == 1) {
-        tavro::ui::MessageService::error(QStringLiteral("A Inscrição Estadual não é válida !"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("A Inscrição Estadual não é válida !"),
+                          tavro::ui::MessageIcon::Error);
     }
 }
 
@@ -648,30 +644,17 @@ void TF_EmpresaDetalhe::showPointOfSaleMailbox()
         control->setVisible(shown);
 }
 
-void TF_EmpresaDetalhe::bringToFront(const QString &name)
+QWidget &TF_EmpresaDetalhe::namedControl(const QString &name)
 {
-    QWidget *target = findChild<QWidget *>(name);
-    if (!target)
+    QWidget *control = findChild<QWidget *>(name);
+    if (!control)
         throw tavro::Error(QStringLiteral("Componente %1 não encontrado").arg(name));
-    QList<QTabWidget *> outerFirst;
-    for (QWidget *w = target->parentWidget(); w && w != this; w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w))
-            outerFirst.prepend(tabs);
-    }
-    for (QTabWidget *tabs : std::as_const(outerFirst)) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->widget(i) == target || tabs->widget(i)->isAncestorOf(target)) {
-                tabs->setCurrentIndex(i);
-                break;
-            }
-        }
-    }
+    return *control;
 }
 
-void TF_EmpresaDetalhe::focusControl(const QString &name)
+void TF_EmpresaDetalhe::bringToFront(const QString &name)
 {
-    if (QWidget *control = findChild<QWidget *>(name))
-        control->setFocus();
+    tavro::ui::bringToFront(&namedControl(name));
 }
 
 void TF_EmpresaDetalhe::DBImage1DblClick()

@@ -130,11 +130,11 @@ public:
     // stays on the account's row for the caller.
     void verifica_conta_contabil(double conta);
 
+    // The page or control of that name; throws when the form has none.
+    QWidget &namedControl(const QString &name);
     // Selects, from the outside in, every page that holds the named page or control, so
     // that it is in front.
     void bringToFront(const QString &name);
-    // Puts the focus in the named control.
-    void focusControl(const QString &name);
 
 protected:
     // The code of a company already stored is not edited: the modify statement never
@@ -152,8 +152,11 @@ private:
     // A click on item index of "Tipo Pessoa" (the button's click comes before the group
     // takes the choice): a change of kind empties the number typed for the other kind.
     void DBRadioGroup1Click(int index);
+    // CGC, the taxpayer number (CPF or CNPJ): checked when the configuration asks for it.
     void DBEdit12Exit();
+    // INSCRICAO_ESTADUAL, the state registration: checked for a company "J" when asked for.
     void DBEdit13Exit();
+    // RAZAO_SOCIAL, the legal name: an empty trade name (NOME_FANTASIA) takes it.
     void DBEdit2Exit();
     // "Utiliza Proxy": the proxy, its user and password are typed only when it is on;
     // turning it off while editing clears them.
@@ -253,7 +256,9 @@ private:
     void gerarTituloPagarClick(bool checked, bool editing);
     // The Fundersul code edits with their lookup buttons.
     void setUpFundersul();
+    // CONTA_FUNDERSUL, the Fundersul title's account: its description, key and the checks.
     void DBEdit83Exit();
+    // OBJETO_CUSTO_FUNDERSUL, the title's cost object: its description; it must be active.
     void DBEdit86Exit();
     QString costObjectSelection();
     void lockCostObject(bool locked);

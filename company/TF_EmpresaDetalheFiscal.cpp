@@ -7,7 +7,7 @@
 
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

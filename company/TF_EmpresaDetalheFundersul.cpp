@@ -9,12 +9,11 @@
 #include "framework/CheckBoxRule.h"
 #include "framework/ControlColours.h"
 #include "lookup/CodeFieldLookup.h"
-#include "module/DataRoutines.h"
-#include "platform/core/Errors.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBEdit.h"
 
@@ -271,12 +270,11 @@ void TF_EmpresaDetalhe::DBEdit83Exit()
     check.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(companyCode().toDouble());
     check.open();
     if (check.fieldByName(QStringLiteral("ativa")).asInteger() == 0) {
-        tavro::ui::MessageService::warning(QStringLiteral("Conta Desativada!!"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Conta Desativada!!"), tavro::ui::MessageIcon::Warning);
     }
     if (check.fieldByName(QStringLiteral("permitida")).asInteger() == 0) {
-        tavro::ui::MessageService::warning(QStringLiteral("Conta não permitida para Financeiro!!"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Conta não permitida para Financeiro!!"),
+                          tavro::ui::MessageIcon::Warning);
     }
 }
 
@@ -322,7 +320,7 @@ void TF_EmpresaDetalhe::DBEdit86Exit()
     check.paramByName(QStringLiteral("codigo_objeto_custo")).setAsString(code.asString());
     check.open();
     if (check.isEmpty() || check.fieldByName(QStringLiteral("Ativo")).asInteger() == 0) {
-        tavro::ui::MessageService::warning(QStringLiteral("Objeto de Custo não está Ativo!!"));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Objeto de Custo não está Ativo!!"),
+                          tavro::ui::MessageIcon::Warning);
     }
 }

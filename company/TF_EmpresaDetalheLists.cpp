@@ -7,7 +7,7 @@
 #include "company/FundersulAccountRule.h"
 #include "company/dialogs/TF_EmpresaDetalheBeneficioFiscalICMS.h"
 #include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

@@ -2,7 +2,7 @@
 
 #include "framework/QueryRowSource.h"
 
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/report/preview/ReportPreview.h"
 
 ListingReportPage::ListingReportPage(QObject *owner)

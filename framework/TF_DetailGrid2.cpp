@@ -3,7 +3,7 @@
 #include "ui_TF_DetailGrid2.h"
 
 #include "framework/UserRestrictions.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

@@ -13,6 +13,7 @@
 #include "platform/db/StepBudget.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -36,12 +37,6 @@ const QString kDesc = u" desc"_s;
 QString quoted(const QString &name)
 {
     return u'"' + name + u'"';
-}
-
-[[noreturn]] void noFieldSelected()
-{
-    MessageService::error(u"Selecione um campo disponível!"_s);
-    throw tavro::Abort();
 }
 
 bool present(const QString &text)
@@ -271,8 +266,8 @@ QString TF_FiltroGlobal::FormataValor(const QString &valor)
     if (type == tavro::db::FieldType::DateTime) {
         const QDateTime date = tavro::db::parseDate(valor);
         if (!date.isValid()) {
-            MessageService::error(u"Data Inválida!\n\rEstilo válido : DD/MM/AAAA"_s);
-            throw tavro::Abort();
+            tavro::ui::refuse(u"Data Inválida!\n\rEstilo válido : DD/MM/AAAA"_s,
+                              tavro::ui::MessageIcon::Error);
         }
         return u"TO_DATE('"_s + tavro::db::formatDateTime(u"dd/mm/yyyy"_s, date)
                + u"', 'DD-MM-YYYY')"_s;
@@ -307,7 +302,7 @@ void TF_FiltroGlobal::SpeedButton12Click()
 {
     const QString field = selectedField();
     if (field.isEmpty())
-        noFieldSelected();
+        tavro::ui::refuse(u"Selecione um campo disponível!"_s, tavro::ui::MessageIcon::Error);
     const QString first = FormataValor(MessageService::inputBox(u"Valor Inicial"_s, {}, {}));
     const QString last = FormataValor(MessageService::inputBox(u"Valor Final"_s, {}, {}));
     appendToCriterion(u' ' + quoted(field) + u" BETWEEN "_s + first + u" AND "_s + last);
@@ -395,10 +390,10 @@ void TF_FiltroGlobal::B_OKClick()
             throw;
         }
     } catch (const tavro::Error &error) {
-        MessageService::error(u"Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não "
-                              "possui erros.\r"_s
-                              + error.message());
-        throw tavro::Abort();
+        tavro::ui::refuse(u"Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não "
+                          "possui erros.\r"_s
+                              + error.message(),
+                          tavro::ui::MessageIcon::Error);
     }
     ResultCommand = result;
     accept();

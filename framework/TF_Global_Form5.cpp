@@ -3,7 +3,7 @@
 #include "ui_TF_Global_Form5.h"
 
 #include "framework/WindowPlacement.h"
-#include "module/DesignFonts.h"
+#include "module/core/DesignFonts.h"
 #include "platform/ui/FocusInSight.h"
 #include "platform/ui/ReadOnlyLook.h"
 

@@ -3,7 +3,7 @@
 #include "ui_TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "framework/QueryRowSource.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Formats.h"
 #include "platform/db/Query.h"

@@ -1,8 +1,8 @@
 #include "lookup/CodeFieldLookup.h"
 
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "module/DataRoutines.h"
-#include "module/Globals.h"
+#include "module/core/DataRoutines.h"
+#include "module/core/Globals.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

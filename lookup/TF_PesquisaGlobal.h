@@ -46,9 +46,6 @@ protected:
 private:
     void B_PesquisaClick();
     void DBGrid1TitleClick(int column);
-    void Localizar1Click();
-    void B_OKClick();
-    void B_CancelaClick();
     // The statement with its parameters' values kept.
     void setStatement(const QStringList &lines);
 

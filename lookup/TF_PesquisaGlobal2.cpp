@@ -3,16 +3,12 @@
 #include "ui_TF_PesquisaGlobal2.h"
 
 #include "lookup/LookupControls.h"
-#include "module/DesignFonts.h"
+#include "lookup/LookupDialogWiring.h"
+#include "module/core/DesignFonts.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/WaitCursor.h"
-
-#include <QHeaderView>
-
-using tavro::ui::guarded;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     : QDialog(owner, Qt::Dialog)
@@ -23,33 +19,13 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *owner)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setFont(FonteJanelas());
     m_ui->setupUi(this);
-    lookup::setUpResultGrid(m_query, m_dataSource, m_ui->DBGrid1, m_ui->PopupMenu1);
-
-    lookup::attachShortcut(m_ui->Pesquisar1, this, Qt::WindowShortcut);
-    lookup::attachShortcut(m_ui->Cancela1, this, Qt::WindowShortcut);
-    lookup::attachShortcut(m_ui->OK1, m_ui->DBGrid1, Qt::WidgetWithChildrenShortcut);
-    lookup::attachShortcut(m_ui->Localizar1, m_ui->Panel1, Qt::WidgetWithChildrenShortcut);
-
-    connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
-    connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->B_Pesquisa, &QToolButton::clicked, this, guarded([this] { B_PesquisaClick(); }));
-    connect(m_ui->Pesquisar1, &QAction::triggered, this, guarded([this] { B_PesquisaClick(); }));
-    connect(m_ui->OK1, &QAction::triggered, this, guarded([this] { B_OKClick(); }));
-    connect(m_ui->Cancela1, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->Localizar1, &QAction::triggered, this, guarded([this] { Localizar1Click(); }));
-    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this, guarded([this] {
-                B_OKClick();
-            }));
-    connect(m_ui->DBGrid1,
-            &tavro::widgets::DataGrid::titleClicked,
-            this,
-            guarded([this](int column) { DBGrid1TitleClick(column); }));
-    connect(m_ui->Panel1,
-            &QWidget::customContextMenuRequested,
-            this,
-            guarded([this](const QPoint &position) {
-                m_ui->PopupMenu2->popup(m_ui->Panel1->mapToGlobal(position));
-            }));
+    lookup::wireDialog(
+        this,
+        m_query,
+        m_dataSource,
+        lookup::controlsOf(*m_ui, m_ui->B_Pesquisa),
+        [this] { B_PesquisaClick(); },
+        [this](int column) { DBGrid1TitleClick(column); });
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
@@ -107,12 +83,6 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
     m_query->open();
 }
 
-void TF_PesquisaGlobal2::Localizar1Click()
-{
-    B_PesquisaClick();
-    m_ui->DBGrid1->setFocus();
-}
-
 void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
 {
     const tavro::db::Field *field = m_ui->DBGrid1->fieldOf(column);
@@ -124,14 +94,4 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
     m_query->setSql(sql);
     m_query->open();
     lookup::showOrder(m_ui->DBGrid1, column, Qt::AscendingOrder);
-}
-
-void TF_PesquisaGlobal2::B_OKClick()
-{
-    accept();
-}
-
-void TF_PesquisaGlobal2::B_CancelaClick()
-{
-    reject();
 }

@@ -40,9 +40,6 @@ protected:
 private:
     void B_PesquisaClick();
     void DBGrid1TitleClick(int column);
-    void Localizar1Click();
-    void B_OKClick();
-    void B_CancelaClick();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal2> m_ui;
     tavro::db::Query *m_query;

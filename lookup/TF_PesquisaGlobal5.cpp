@@ -3,14 +3,13 @@
 #include "ui_TF_PesquisaGlobal5.h"
 
 #include "lookup/LookupControls.h"
-#include "module/DesignFonts.h"
+#include "lookup/LookupDialogWiring.h"
+#include "module/core/DesignFonts.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/WaitCursor.h"
-
-#include <QHeaderView>
 
 using tavro::ui::guarded;
 
@@ -32,35 +31,15 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *owner)
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setFont(FonteJanelas());
     m_ui->setupUi(this);
-    lookup::setUpResultGrid(m_query, m_dataSource, m_ui->DBGrid1, m_ui->PopupMenu1);
-
-    lookup::attachShortcut(m_ui->Pesquisar1, this, Qt::WindowShortcut);
-    lookup::attachShortcut(m_ui->Cancela1, this, Qt::WindowShortcut);
-    lookup::attachShortcut(m_ui->OK1, m_ui->DBGrid1, Qt::WidgetWithChildrenShortcut);
-    lookup::attachShortcut(m_ui->Localizar1, m_ui->Panel1, Qt::WidgetWithChildrenShortcut);
-
-    connect(m_ui->B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
-    connect(m_ui->B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
-    connect(m_ui->Pesquisar1, &QAction::triggered, this, guarded([this] { B_LocalizaClick(); }));
-    connect(m_ui->OK1, &QAction::triggered, this, guarded([this] { B_OKClick(); }));
-    connect(m_ui->Cancela1, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
-    connect(m_ui->Localizar1, &QAction::triggered, this, guarded([this] { Localizar1Click(); }));
+    lookup::wireDialog(
+        this,
+        m_query,
+        m_dataSource,
+        lookup::controlsOf(*m_ui, m_ui->B_Localiza),
+        [this] { B_LocalizaClick(); },
+        [this](int column) { DBGrid1TitleClick(column); });
     connect(m_ui->Word_Search, &QLineEdit::textChanged, this, guarded([this] {
                 Word_SearchChange();
-            }));
-    connect(m_ui->DBGrid1, &tavro::widgets::DataGrid::gridDoubleClicked, this, guarded([this] {
-                B_OKClick();
-            }));
-    connect(m_ui->DBGrid1,
-            &tavro::widgets::DataGrid::titleClicked,
-            this,
-            guarded([this](int column) { DBGrid1TitleClick(column); }));
-    connect(m_ui->Panel1,
-            &QWidget::customContextMenuRequested,
-            this,
-            guarded([this](const QPoint &position) {
-                m_ui->PopupMenu2->popup(m_ui->Panel1->mapToGlobal(position));
             }));
 }
 
@@ -158,13 +137,6 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
         m_query->first();
 }
 
-void TF_PesquisaGlobal5::Localizar1Click()
-{
-    B_LocalizaClick();
-    if (isVisible())
-        m_ui->DBGrid1->setFocus();
-}
-
 void TF_PesquisaGlobal5::Word_SearchChange()
 {
     m_ui->B_Localiza->setEnabled(!m_ui->Word_Search->text().isEmpty());
@@ -181,14 +153,4 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
     m_query->setSql(sql);
     abre();
     lookup::showOrder(m_ui->DBGrid1, column, Qt::AscendingOrder);
-}
-
-void TF_PesquisaGlobal5::B_OKClick()
-{
-    accept();
-}
-
-void TF_PesquisaGlobal5::B_CancelaClick()
-{
-    reject();
 }

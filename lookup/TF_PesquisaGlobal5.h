@@ -45,10 +45,7 @@ protected:
 private:
     void B_LocalizaClick();
     void DBGrid1TitleClick(int column);
-    void Localizar1Click();
     void Word_SearchChange();
-    void B_OKClick();
-    void B_CancelaClick();
     // Opens the statement and keeps the row address out of the grid.
     void abre();
 

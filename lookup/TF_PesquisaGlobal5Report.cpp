@@ -4,7 +4,7 @@
 
 #include "lookup/LookupControls.h"
 #include "lookup/ReportRowDelegate.h"
-#include "module/DesignFonts.h"
+#include "module/core/DesignFonts.h"
 #include "platform/core/Errors.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

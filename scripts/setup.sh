@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ ninja-build ccache pkg-config
+  cmake g++ ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
   libgl-dev libsqlite3-dev libsodium-dev libpq-dev postgresql
   libxlsxwriter-dev unzip dpkg-dev desktop-file-utils appstream

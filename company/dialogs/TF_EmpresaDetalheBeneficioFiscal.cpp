@@ -5,9 +5,9 @@
 #include "company/BeneficioFiscalDuplicado.h"
 #include "company/dialogs/BeneficioFiscalJson.h"
 #include "lookup/TF_PesquisaGlobal5.h"
-#include "module/DataRoutines.h"
-#include "module/Globals.h"
-#include "module/InstallationSettings.h"
+#include "module/core/DataRoutines.h"
+#include "module/core/Globals.h"
+#include "module/core/InstallationSettings.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/BusyWindow.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 #include "platform/widgets/CxGrid.h"
 #include "platform/widgets/CxGridDBBandedTableView.h"
 
@@ -709,16 +710,17 @@ void TF_EmpresaDetalheBeneficioFiscal::Q_BeneficioFiscal_DivergenteBeforePost()
     if (codigo.isEmpty())
         return;
     if (!codigoNoCache(true, ufEmpresa(), cstAtual(), codigo)->isEmpty()) {
-        MessageService::warning(QStringLiteral(
-            "Não é possível gravar porque o Código Benefício Fiscal escolhido esta com vigência "
-            "expirada! Por favor, efetue a correção para prosseguir."));
-        throw tavro::Abort();
+        tavro::ui::refuse(QStringLiteral("Não é possível gravar porque o Código Benefício Fiscal "
+                                         "escolhido esta com vigência "
+                                         "expirada! Por favor, efetue a correção para prosseguir."),
+                          tavro::ui::MessageIcon::Warning);
     }
     if (codigoNoCache(false, ufEmpresa(), cstAtual(), codigo)->isEmpty()) {
-        MessageService::warning(QStringLiteral(
-            "Não é possível gravar porque o Código Benefício Fiscal informado não existe na "
-            "tabela de Benefício ICMS! Por favor, efetue a correção para prosseguir."));
-        throw tavro::Abort();
+        tavro::ui::refuse(
+            QStringLiteral(
+                "Não é possível gravar porque o Código Benefício Fiscal informado não existe na "
+                "tabela de Benefício ICMS! Por favor, efetue a correção para prosseguir."),
+            tavro::ui::MessageIcon::Warning);
     }
     // A typed code carries its operation as a chosen one does.
     list->fieldByName(kCodigoSugerido).setAsString(codigo);

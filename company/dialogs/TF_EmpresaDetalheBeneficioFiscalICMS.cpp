@@ -3,13 +3,12 @@
 #include "ui_TF_EmpresaDetalheBeneficioFiscalICMS.h"
 
 #include "lookup/CodeFieldLookup.h"
-#include "module/DataRoutines.h"
-#include "platform/core/Errors.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 
 #include <QLayout>
 #include <QRadioButton>
@@ -103,7 +102,8 @@ void TF_EmpresaDetalheBeneficioFiscalICMS::verificaCST()
                 .trimmed()
                 .isEmpty())
         return;
-    tavro::ui::MessageService::warning(QStringLiteral("Informe o CST ICMS!"));
-    m_form->edtCSTICMS->setFocus();
-    throw tavro::Abort();
+    tavro::ui::refuse(QStringLiteral("Informe o CST ICMS!"),
+                      tavro::ui::MessageIcon::Warning,
+                      nullptr,
+                      m_form->edtCSTICMS);
 }

@@ -8,7 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 #include "platform/widgets/BindDataControls.h"
 #include "platform/widgets/ControlExit.h"
 #include "platform/widgets/DBEdit.h"
@@ -38,10 +38,11 @@ QString describedAccount()
 // Shows the refusal, puts the focus back into the edit and ends the operation.
 [[noreturn]] void refuse(QLineEdit *edit, const QString &text)
 {
-    tavro::ui::MessageService::information(text);
-    if (edit->isEnabled() && edit->isVisible())
-        edit->setFocus();
-    throw tavro::Abort();
+    const bool focusable = edit->isEnabled() && edit->isVisible();
+    tavro::ui::refuse(text,
+                      tavro::ui::MessageIcon::Information,
+                      nullptr,
+                      focusable ? edit : nullptr);
 }
 
 } // namespace

@@ -3,12 +3,11 @@
 #include "ui_TF_EmpresaDetalheSubstitutoTributario.h"
 
 #include "lookup/CodeFieldLookup.h"
-#include "module/DataRoutines.h"
-#include "platform/core/Errors.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/ui/MessageService.h"
+#include "platform/ui/Refusal.h"
 
 #include <QLayout>
 #include <QStyle>
@@ -72,7 +71,8 @@ void TF_EmpresaDetalheSubstitutoTributario::verificaInscricaoEstadual()
     const QString uf = row->fieldByName(QStringLiteral("UF")).asString();
     if (ValidaInscricaoEstadual(number, uf) != 1)
         return;
-    tavro::ui::MessageService::error(QStringLiteral("A Inscrição Estadual não é válida !"));
-    m_form->DBEdit2->setFocus();
-    throw tavro::Abort();
+    tavro::ui::refuse(QStringLiteral("A Inscrição Estadual não é válida !"),
+                      tavro::ui::MessageIcon::Error,
+                      nullptr,
+                      m_form->DBEdit2);
 }

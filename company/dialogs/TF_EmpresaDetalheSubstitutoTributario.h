@@ -30,6 +30,7 @@ protected:
     void FormShow() override;
 
 private:
+    // INSCRICAO_ESTADUAL, the substitute's state registration: verificaInscricaoEstadual.
     void DBEdit2Exit();
 
     std::unique_ptr<Ui::TF_EmpresaDetalheSubstitutoTributario> m_form;

@@ -1,11 +1,11 @@
 #include "module/entry/ModuleLifecycle.h"
 
-#include "module/DataRoutines.h"
-#include "module/DesignFonts.h"
-#include "module/Globals.h"
-#include "module/ModuleApplication.h"
-#include "module/SessionParameters.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/DataRoutines.h"
+#include "module/core/DesignFonts.h"
+#include "module/core/Globals.h"
+#include "module/core/ModuleApplication.h"
+#include "module/core/SessionParameters.h"
+#include "module/core/TDataModule_Library.h"
 #include "module/entry/ModuleState.h"
 #include "module/error/TF_Erro.h"
 
@@ -23,6 +23,7 @@
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/CancelWindow.h"
+#include "suite/SuiteDatabase.h"
 
 #include <QCoreApplication>
 
@@ -117,7 +118,7 @@ void ModuleLoad()
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5(owner);
         F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(owner);
         F_Erro = new TF_Erro(owner);
-        DataModule_Library = new TDataModule_Library(owner);
+        DataModule_Library = new TDataModule_Library(owner, tavro::suite::defaultDemoLocation());
         tavro::db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
         SubstituiFontesProjeto();
     } catch (...) {

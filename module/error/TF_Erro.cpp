@@ -3,7 +3,7 @@
 #include "ui_TF_Erro.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "module/DesignFonts.h"
+#include "module/core/DesignFonts.h"
 #include "platform/core/Errors.h"
 #include "platform/db/FailureWording.h"
 #include "platform/db/Query.h"

@@ -3,7 +3,7 @@
 #include "tests/framework/ItemTable.h"
 
 #include "company/TF_Empresa.h"
-#include "module/Globals.h"
+#include "module/core/Globals.h"
 #include "platform/db/Query.h"
 
 #include <memory>

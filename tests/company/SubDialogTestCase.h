@@ -4,7 +4,7 @@
 
 #include "framework/TF_DetailGrid2.h"
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "module/Globals.h"
+#include "module/core/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/DBEdit.h"

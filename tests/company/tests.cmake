@@ -1,6 +1,6 @@
 # The module's knowledge of the company record, checked against the suite's schema.
 tavro_add_test(tst_companycatalogue SOURCES tst_companycatalogue.cpp
-  ${PROJECT_SOURCE_DIR}/tests/suite/SuiteFixture.h LIBS tavro_module)
+  ${PROJECT_SOURCE_DIR}/tests/suite/SuiteSqlHelpers.h LIBS tavro_module)
 # The company list and record form over the demo database.
 tavro_add_test(tst_empresa SOURCES tst_empresa.cpp EmpresaFixture.h LIBS tavro_module)
 add_dependencies(tst_empresa sendmail DllInscE32)

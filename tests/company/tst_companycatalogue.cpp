@@ -1,5 +1,5 @@
 #include "company/CompanyCatalogue.h"
-#include "tests/suite/SuiteFixture.h"
+#include "tests/suite/SuiteSqlHelpers.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,10 +1,11 @@
+#include "tests/common/ScopedEnv.h"
 #include "tests/company/EmpresaTestCase.h"
 #include "tests/framework/ModalAnswers.h"
 
 #include "company/MailPasswordCipher.h"
 #include "company/TF_EmpresaDetalhe.h"
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -45,11 +46,8 @@ const QByteArray kOtherKey = "ffeeddccbbaa99887766554433221100ffeeddccbbaa998877
 
 QString encryptedWith(const QByteArray &key, const QString &plain)
 {
-    const QByteArray previous = qgetenv("TAVRO_MAIL_KEY");
-    qputenv("TAVRO_MAIL_KEY", key);
-    const QString stored = tavro::company::encryptMailPassword(plain).text;
-    qputenv("TAVRO_MAIL_KEY", previous);
-    return stored;
+    const tavro::test::ScopedEnv mailKey("TAVRO_MAIL_KEY", key);
+    return tavro::company::encryptMailPassword(plain).text;
 }
 
 } // namespace
@@ -59,6 +57,8 @@ class TestEmpresa : public EmpresaTestCase
     Q_OBJECT
 
 private:
+    tavro::test::ScopedEnv m_env;
+
     void showList()
     {
         m_fx->list->show();
@@ -188,7 +188,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { qputenv("TAVRO_MAIL_KEY", kKey); }
+    void initTestCase() { m_env.set("TAVRO_MAIL_KEY", kKey); }
 
     void init() { setUpCompanyTest(); }
     void cleanup() { tearDownCompanyTest(); }
@@ -672,8 +672,7 @@ private slots:
                       " WHERE CODIGO_EMPRESA = 2"_s.arg(encrypted));
         showList();
         QVERIFY(listed(2));
-        qputenv("TAVRO_MAIL_KEY", "not-a-key");
-        const auto restore = qScopeGuard([] { qputenv("TAVRO_MAIL_KEY", kKey); });
+        const tavro::test::ScopedEnv malformedKey("TAVRO_MAIL_KEY", "not-a-key");
         QVERIFY_THROWS_EXCEPTION(tavro::Error, m_fx->empresa().edit());
         QCOMPARE(m_fx->empresa().state(), DataSetState::Browse);
     }

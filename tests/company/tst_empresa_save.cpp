@@ -1,6 +1,7 @@
 // Saving a company from its record form: the rules a row passes before it is written,
 // the keys it stores for what the user typed, and the two encrypted mailbox passwords.
 
+#include "tests/common/ScopedEnv.h"
 #include "tests/company/EmpresaFixture.h"
 #include "tests/framework/ModalAnswers.h"
 
@@ -50,6 +51,7 @@ class TestEmpresaSave : public QObject
     Q_OBJECT
 
 private:
+    tavro::test::ScopedEnv m_env;
     std::unique_ptr<EmpresaFixture> m_fx;
     QStringList m_errors;
     QList<Message> m_messages;
@@ -188,7 +190,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { qputenv("TAVRO_MAIL_KEY", kKey); }
+    void initTestCase() { m_env.set("TAVRO_MAIL_KEY", kKey); }
 
     void init()
     {

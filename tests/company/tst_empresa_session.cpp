@@ -1,9 +1,9 @@
 #include "tests/framework/ModalAnswers.h"
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "company/TF_Empresa.h"
 #include "company/TF_EmpresaDetalhe.h"
-#include "module/ModuleApplication.h"
+#include "module/core/ModuleApplication.h"
 #include "module/entry/ModuleLifecycle.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -23,7 +23,7 @@ class TestEmpresaSession : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
     QStringList m_errors;
     QStringList m_questions;
 
@@ -90,7 +90,7 @@ private:
 private slots:
     void init()
     {
-        m_suite = std::make_unique<SuiteFixture>();
+        m_suite = std::make_unique<HostSessionFixture>();
         ModuleLoad();
         ModuleDBSync(m_suite->handle());
         tavro::ui::setExceptionSink([this](const QString &message) { m_errors << message; });

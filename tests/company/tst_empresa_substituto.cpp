@@ -2,7 +2,7 @@
 
 #include "company/TF_EmpresaDetalhe.h"
 #include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/DBText.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -56,7 +56,7 @@ struct ItemDatabase
         QSettings(tavro::Settings::filePath(), QSettings::IniFormat)
             .remove(QStringLiteral("windows"));
         createItemTable(*suite.sqlite);
-        dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         dataModule->Database1->setHandle(suite.handle());
     }
 
@@ -79,6 +79,6 @@ struct ItemDatabase
         call.execSql();
     }
 
-    SuiteFixture suite;
+    HostSessionFixture suite;
     std::unique_ptr<TDataModule_Library> dataModule;
 };

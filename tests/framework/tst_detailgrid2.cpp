@@ -192,7 +192,7 @@ int saveAndWait(const QString &folder, const QString &stage)
     suite::install();
     db::Session session;
     session.connection = suite::openDatabase(folder);
-    TDataModule_Library dataModule(nullptr);
+    TDataModule_Library dataModule(nullptr, QString());
     dataModule.Database1->setHandle(&session);
     Caller caller;
     const auto report = [](const char *line) {

@@ -1,8 +1,8 @@
 #include "tests/framework/ModalAnswers.h"
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "framework/TF_FiltroGlobal.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -56,7 +56,7 @@ class TestFiltroGlobal : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
     std::unique_ptr<TDataModule_Library> m_dataModule;
     std::unique_ptr<db::Query> m_table;
     std::unique_ptr<TF_FiltroGlobal> m_dialog;
@@ -96,14 +96,14 @@ private:
 private slots:
     void initTestCase()
     {
-        m_suite = std::make_unique<SuiteFixture>();
+        m_suite = std::make_unique<HostSessionFixture>();
         m_suite->sqlite->executeScript(
             u"CREATE TABLE TAVRO.FILTRO_TESTE (CODIGO NUMBER(10), NOME VARCHAR2(40), "
             "NASCIMENTO DATE, VALOR NUMBER(15,2));"
             "INSERT INTO TAVRO.FILTRO_TESTE VALUES (1, 'Ana', '1990-03-15 00:00:00', 10.5),"
             " (2, 'O''Brien', '1985-12-01 00:00:00', 20), (3, 'Bruno', NULL, 30),"
             " (15, 'Carla', '2000-01-31 00:00:00', 5)"_s);
-        m_dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
     }
 

@@ -1,4 +1,4 @@
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 #include "tests/platform/db/DbFixture.h"
 
 #include "framework/GridListing.h"
@@ -477,7 +477,7 @@ void ListagemTest::logo()
     QFETCH(Variant, variant);
     QFETCH(QRectF, frame);
 
-    SuiteFixture suite;
+    HostSessionFixture suite;
     db::Database database;
     database.setDatabaseName(QStringLiteral("Data_Base"));
     database.setHandle(suite.handle());

@@ -1,8 +1,8 @@
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "module/DataRoutines.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/DataRoutines.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/sqlite/OracleFunctions.h"
@@ -46,7 +46,7 @@ class TestProcessarContabilizacaoInconsistencia : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
     std::unique_ptr<TDataModule_Library> m_dataModule;
     QString m_longText;
 
@@ -79,8 +79,8 @@ private:
 private slots:
     void init()
     {
-        m_suite = std::make_unique<SuiteFixture>();
-        m_dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        m_suite = std::make_unique<HostSessionFixture>();
+        m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
         db::setServerClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)); });
         db::Query company;

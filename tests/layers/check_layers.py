@@ -32,15 +32,16 @@ USES = {
     "hostapi": ["suite"],
     "extlib/inscricao": ["platform/core"],
     "extlib/sendmail": ["platform/core"],
-    # The module: its core (data module, data routines, shared references) at the bottom,
-    # the entry points (exports, load routine, lifecycle) at the top.
-    "module": ["platform/widgets", "platform/report/preview", "platform/checks", "platform/net",
-               "suite"],
-    "framework": ["module"],
-    "lookup": ["module"],
+    # The module, one folder per layer: its core (data module, data routines, shared
+    # references) at the bottom, the entry points (exports, load routine, lifecycle) at the
+    # top. Only the entry points know the suite: they hand the core its default database.
+    "module/core": ["platform/widgets", "platform/report/preview", "platform/checks",
+                    "platform/net"],
+    "framework": ["module/core"],
+    "lookup": ["module/core"],
     "module/error": ["framework", "lookup"],
     "company": ["framework", "lookup"],
-    "module/entry": ["module/error", "company"],
+    "module/entry": ["module/error", "company", "suite"],
     # tavro-host loads the module by file name and never includes it.
     "host": ["hostapi", "platform/widgets", "platform/report/preview", "platform/net",
              "platform/checks", "platform/db/sqlite", "suite"],

@@ -15,13 +15,13 @@ HEADERS = [
     "platform/ui/MessageService.h",
     "platform/widgets/DBEdit.h",
     "suite/SuiteDatabase.h",
-    "module/DataRoutines.h",
+    "module/core/DataRoutines.h",
     "framework/TF_Listagem.h",
     "lookup/TF_PesquisaGlobal.h",
     "company/TF_Empresa.h",
     "module/error/TF_Erro.h",
     "module/entry/ModuleLifecycle.h",
-    "tests/suite/SuiteFixture.h",
+    "tests/suite/SuiteSqlHelpers.h",
 ]
 
 
@@ -41,17 +41,18 @@ class CheckLayersTest(unittest.TestCase):
             ("platform/db/Field.cpp", '#include "platform/core/Errors.h"'),
             ("platform/widgets/DBEdit.cpp", '#include "platform/core/Errors.h"'),
             ("suite/PkgTavro.cpp", '#include "platform/db/sqlite/SqliteConnection.h"'),
-            ("framework/TF_Listagem.cpp", '#include "module/DataRoutines.h"'),
+            ("framework/TF_Listagem.cpp", '#include "module/core/DataRoutines.h"'),
             ("framework/ListingColumns.cpp", '#include "platform/widgets/DBEdit.h"'),
             ("module/error/TF_Erro.cpp", '#include "framework/TF_Listagem.h"'),
             ("module/entry/ModuleLifecycle.cpp", '#include "company/TF_Empresa.h"'),
-            ("module/entry/Exports.cpp", '#include "module/DataRoutines.h"'),
+            ("module/entry/Exports.cpp", '#include "module/core/DataRoutines.h"'),
+            ("module/entry/ModuleLifecycle.cpp", '#include "suite/SuiteDatabase.h"'),
             ("host/main.cpp", '#include "suite/SuiteDatabase.h"'),
             ("tests/module/tst_erro.cpp", '#include "module/error/TF_Erro.h"'),
-            ("tests/company/tst_x.cpp", '#include "tests/suite/SuiteFixture.h"'),
+            ("tests/company/tst_x.cpp", '#include "tests/suite/SuiteSqlHelpers.h"'),
             ("module/error/TF_Erro.cpp", '#include "ui_TF_Erro.h"'),
             ("tests/suite/tst_x.cpp", '#include "tst_x.moc"'),
-            ("module/Globals.cpp", "#include <QString>"),
+            ("module/core/Globals.cpp", "#include <QString>"),
         ]
         for path, line in cases:
             with self.subTest(path=path, line=line):
@@ -63,8 +64,8 @@ class CheckLayersTest(unittest.TestCase):
              "platform/db may not include platform/ui"),
             ("platform/core/Settings.cpp", '#include "platform/db/Query.h"',
              "platform/core may not include platform/db"),
-            ("suite/SuiteDatabase.cpp", '#include "module/DataRoutines.h"',
-             "suite may not include module"),
+            ("suite/SuiteDatabase.cpp", '#include "module/core/DataRoutines.h"',
+             "suite may not include module/core"),
             ("suite/Catalogue.cpp", '#include "company/TF_Empresa.h"',
              "suite may not include company"),
             ("extlib/sendmail/MailKey.cpp", '#include "platform/db/Query.h"',
@@ -73,17 +74,24 @@ class CheckLayersTest(unittest.TestCase):
              "framework may not include module/error"),
             ("framework/TF_Listagem.cpp", '#include "lookup/TF_PesquisaGlobal.h"',
              "framework may not include lookup"),
-            ("module/DataRoutines.cpp", '#include "framework/TF_Listagem.h"',
-             "module may not include framework"),
+            ("module/core/DataRoutines.cpp", '#include "framework/TF_Listagem.h"',
+             "module/core may not include framework"),
             ("module/error/TF_Erro.cpp", '#include "company/TF_Empresa.h"',
              "module/error may not include company"),
             ("company/TF_Empresa.cpp", '#include "module/entry/ModuleLifecycle.h"',
              "company may not include module/entry"),
-            ("host/main.cpp", '#include "module/DataRoutines.h"',
-             "host may not include module"),
+            ("host/main.cpp", '#include "module/core/DataRoutines.h"',
+             "host may not include module/core"),
+            # The core gets its default database from the entry points, never from the suite.
+            ("module/core/TDataModule_Library.cpp", '#include "suite/SuiteDatabase.h"',
+             "module/core may not include suite"),
+            ("company/TF_Empresa.cpp", '#include "suite/SuiteDatabase.h"',
+             "company may not include suite"),
             # The engine is not inherited: the module reaches the suite, never SQLite.
-            ("module/DataRoutines.cpp", '#include "platform/db/sqlite/SqliteConnection.h"',
-             "module may not include platform/db/sqlite"),
+            ("module/core/DataRoutines.cpp", '#include "platform/db/sqlite/SqliteConnection.h"',
+             "module/core may not include platform/db/sqlite"),
+            ("module/entry/Exports.cpp", '#include "platform/db/sqlite/SqliteConnection.h"',
+             "module/entry may not include platform/db/sqlite"),
             ("platform/db/Database.cpp", '#include "platform/db/sqlite/SqliteConnection.h"',
              "platform/db may not include platform/db/sqlite"),
         ]
@@ -99,7 +107,7 @@ class CheckLayersTest(unittest.TestCase):
             ("platform/db/Query.cpp", '#include "Query.h"'),
             ("platform/db/sqlite/SqliteConnection.cpp", '#include "../Query.h"'),
             ("framework/TF_Listagem.cpp", '#include "TF_Listagem.h"'),
-            ("module/DataRoutines.cpp", '#include "module/NoSuchFile.h"'),
+            ("module/core/DataRoutines.cpp", '#include "module/core/NoSuchFile.h"'),
         ]
         for path, line in cases:
             with self.subTest(path=path, line=line):
@@ -114,10 +122,13 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("host/main.cpp:1: ", found[0])
 
     def test_file_outside_every_layer(self):
-        found = self.faults("platform/newlayer/Thing.cpp", "\n")
-        self.assertEqual(len(found), 1, found)
-        self.assertIn("platform/newlayer/Thing.cpp", found[0])
-        self.assertIn("no layer", found[0])
+        # module/ is three layers; a source loose at its root belongs to none of them.
+        for path in ["platform/newlayer/Thing.cpp", "module/Loose.cpp"]:
+            with self.subTest(path=path):
+                found = self.faults(path, "\n")
+                self.assertEqual(len(found), 1, found)
+                self.assertIn(path, found[0])
+                self.assertIn("no layer", found[0])
 
     def test_the_table_is_sound(self):
         self.assertEqual(check_layers.check_table(), [])

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"
@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -22,7 +23,7 @@ struct LookupFixture
 {
     LookupFixture()
     {
-        dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         dataModule->Database1->setHandle(suite.handle());
         suite.sqlite->executeScript(
             QStringLiteral("CREATE TABLE TAVRO.PESQ_ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40), "
@@ -39,7 +40,7 @@ struct LookupFixture
 
     void execute(const QString &sql) { suite.sqlite->executeScript(sql); }
 
-    SuiteFixture suite;
+    HostSessionFixture suite;
     std::unique_ptr<TDataModule_Library> dataModule;
     QStringList errors;
 };
@@ -69,6 +70,16 @@ inline void whenModal(std::function<void(QDialog *)> steps)
     });
 }
 
+// The dialog's component of that name and class; a test without it stops there.
+template<typename T>
+T *part(QDialog *dialog, const QString &name)
+{
+    T *widget = dialog->findChild<T *>(name);
+    if (!widget)
+        qFatal("no component %s", qPrintable(name));
+    return widget;
+}
+
 // Types a value into an edit: key by key where the keyboard has the keys.
 inline void typeText(QWidget *edit, const QString &value)
 {
@@ -81,6 +92,16 @@ inline void typeText(QWidget *edit, const QString &value)
     }
     for (const QChar c : value)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Types a value into the search line and presses Enter there, as a user does.
+inline void typeAndEnter(QDialog *dialog, const QString &value)
+{
+    auto *line = part<QLineEdit>(dialog, QStringLiteral("Word_Search"));
+    line->setFocus();
+    line->clear();
+    typeText(line, value);
+    QTest::keyClick(line, Qt::Key_Return);
 }
 
 // The texts of one column of the rows a query holds, in their order.

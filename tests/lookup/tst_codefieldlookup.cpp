@@ -2,7 +2,7 @@
 
 #include "lookup/CodeFieldLookup.h"
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "module/Globals.h"
+#include "module/core/Globals.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/widgets/DBEdit.h"

@@ -16,24 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-T *part(QDialog *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no component %s", qPrintable(name));
-    return widget;
-}
-
-void typeAndEnter(QDialog *dialog, const QString &value)
-{
-    auto *line = part<QLineEdit>(dialog, u"Word_Search"_s);
-    line->setFocus();
-    line->clear();
-    typeText(line, value);
-    QTest::keyClick(line, Qt::Key_Return);
-}
-
 void clickTitle(QDialog *dialog, int column)
 {
     auto *grid = part<tavro::widgets::DBGrid>(dialog, u"DBGrid1"_s);

@@ -17,15 +17,6 @@ namespace {
 const QString estados = u"Select UF \"Código\", NOME \"Descrição\" from TAVRO.PESQ_ESTADO "
                         "order by UF"_s;
 
-template<typename T>
-T *part(QDialog *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no component %s", qPrintable(name));
-    return widget;
-}
-
 // Chooses the column, the operator and the case mode, types the value and presses Enter in
 // the search line, as a user does.
 void search(QDialog *dialog,

@@ -17,24 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-T *part(QDialog *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no component %s", qPrintable(name));
-    return widget;
-}
-
-void typeAndEnter(QDialog *dialog, const QString &value)
-{
-    auto *line = part<QLineEdit>(dialog, u"Word_Search"_s);
-    line->setFocus();
-    line->clear();
-    typeText(line, value);
-    QTest::keyClick(line, Qt::Key_Return);
-}
-
 tavro::widgets::CxGridDBTableView *grid(QDialog *dialog)
 {
     return part<tavro::widgets::CxGridDBTableView>(dialog, u"cxGrid1DBTableView1"_s);

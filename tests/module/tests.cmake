@@ -7,7 +7,7 @@ foreach(name ${host_tests} tst_hostorder)
 endforeach()
 foreach(source ${module_tests})
   get_filename_component(name ${source} NAME_WE)
-  tavro_add_test(${name} SOURCES ${source} SuiteFixture.h LIBS tavro_module)
+  tavro_add_test(${name} SOURCES ${source} HostSessionFixture.h LIBS tavro_module)
   # The data routines load the state-registration checker by file name.
   add_dependencies(${name} DllInscE32)
 endforeach()

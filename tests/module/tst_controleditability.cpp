@@ -1,4 +1,4 @@
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
 #include "platform/widgets/CxDBMemo.h"
 #include "platform/widgets/CxDBRadioGroup.h"

@@ -1,8 +1,8 @@
 #include "tests/common/ScopedEnv.h"
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
-#include "module/DataRoutines.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/DataRoutines.h"
+#include "module/core/TDataModule_Library.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -19,7 +19,7 @@ class TestDataRoutines : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
     std::unique_ptr<TDataModule_Library> m_dataModule;
 
     void exec(const QString &sql) { m_suite->sqlite->executeScript(sql); }
@@ -37,8 +37,8 @@ private:
 private slots:
     void init()
     {
-        m_suite = std::make_unique<SuiteFixture>();
-        m_dataModule = std::make_unique<TDataModule_Library>(nullptr);
+        m_suite = std::make_unique<HostSessionFixture>();
+        m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
     }
 

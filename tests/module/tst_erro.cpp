@@ -1,9 +1,9 @@
 #include "tests/common/ScopedEnv.h"
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "framework/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "module/Globals.h"
-#include "module/ModuleApplication.h"
+#include "module/core/Globals.h"
+#include "module/core/ModuleApplication.h"
 #include "module/entry/ModuleLifecycle.h"
 #include "module/error/TF_Erro.h"
 #include "platform/core/Errors.h"
@@ -69,7 +69,7 @@ class TestErro : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
 
     int storedInconsistencies()
     {
@@ -102,7 +102,7 @@ private:
 private slots:
     void init()
     {
-        m_suite = std::make_unique<SuiteFixture>();
+        m_suite = std::make_unique<HostSessionFixture>();
         ModuleLoad();
         ModuleDBSync(m_suite->handle());
     }

@@ -1,10 +1,10 @@
-#include "tests/module/SuiteFixture.h"
+#include "tests/module/HostSessionFixture.h"
 
 #include "company/TF_Empresa.h"
 #include "lookup/TF_PesquisaGlobal.h"
-#include "module/Globals.h"
-#include "module/ModuleApplication.h"
-#include "module/TDataModule_Library.h"
+#include "module/core/Globals.h"
+#include "module/core/ModuleApplication.h"
+#include "module/core/TDataModule_Library.h"
 #include "module/entry/ModuleLifecycle.h"
 #include "module/error/TF_Erro.h"
 #include "platform/core/Errors.h"
@@ -26,7 +26,7 @@ class TestLifecycle : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SuiteFixture> m_suite;
+    std::unique_ptr<HostSessionFixture> m_suite;
 
     void writeHandOver(const QList<QPair<QString, QString>> &rows)
     {
@@ -62,7 +62,7 @@ private:
 private slots:
     void init()
     {
-        m_suite = std::make_unique<SuiteFixture>();
+        m_suite = std::make_unique<HostSessionFixture>();
         ModuleLoad();
     }
 

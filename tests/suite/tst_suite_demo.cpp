@@ -1,5 +1,5 @@
 #include "tests/common/ScopedEnv.h"
-#include "tests/suite/SuiteFixture.h"
+#include "tests/suite/SuiteSqlHelpers.h"
 
 #include <QDir>
 #include <QImage>

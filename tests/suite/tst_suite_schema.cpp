@@ -1,4 +1,4 @@
-#include "tests/suite/SuiteFixture.h"
+#include "tests/suite/SuiteSqlHelpers.h"
 
 #include "suite/CrossReferences.h"
 

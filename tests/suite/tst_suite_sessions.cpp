@@ -2,7 +2,7 @@
 // what one session sees of the other's list, save and lock, how every failure of the
 // engine is worded, and whose hand-over rows a session reads.
 
-#include "tests/suite/SuiteFixture.h"
+#include "tests/suite/SuiteSqlHelpers.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"

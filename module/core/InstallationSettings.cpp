@@ -1,17 +1,16 @@
-#include "module/InstallationSettings.h"
+#include "module/core/InstallationSettings.h"
 
 #include "platform/core/Settings.h"
-#include "suite/SuiteDatabase.h"
 
 using tavro::Settings;
 
 namespace InstallationSettings {
 
-QString databaseLocation()
+QString databaseLocation(const QString &fallback)
 {
     return Settings::value(QStringLiteral("TAVRO_DATABASE"),
                            QStringLiteral("database/location"),
-                           tavro::suite::defaultDemoLocation());
+                           fallback);
 }
 
 QString databaseUser()

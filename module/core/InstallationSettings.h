@@ -6,7 +6,9 @@
 // file, never from the code; none of them is ever logged or shown.
 namespace InstallationSettings {
 
-QString databaseLocation(); // TAVRO_DATABASE, database/location; default: the demo database
+// TAVRO_DATABASE, database/location; else fallback (the installation's default, which the
+// module's loader knows).
+QString databaseLocation(const QString &fallback);
 QString databaseUser();     // TAVRO_DB_USER, database/user
 QString databasePassword(); // TAVRO_DB_PASSWORD, database/password
 QString rolePassword();     // TAVRO_ROLE_PASSWORD, database/role_password

@@ -1,4 +1,4 @@
-#include "module/ModuleApplication.h"
+#include "module/core/ModuleApplication.h"
 
 #include "platform/core/Errors.h"
 

@@ -1,4 +1,4 @@
-#include "module/DesignFonts.h"
+#include "module/core/DesignFonts.h"
 
 #include <QFont>
 #include <QStringList>

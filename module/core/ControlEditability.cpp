@@ -1,7 +1,7 @@
 // SetControlesEditaveis and SetControleEditavel: make a form's input controls editable or
 // read-only by kind.
 
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
 #include "platform/widgets/ControlKinds.h"
 

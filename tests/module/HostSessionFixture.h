@@ -6,9 +6,9 @@
 
 // A private in-memory suite database with the demonstration data, wrapped as the
 // session a host would hand over.
-struct SuiteFixture
+struct HostSessionFixture
 {
-    SuiteFixture()
+    HostSessionFixture()
     {
         tavro::suite::install();
         auto connection = tavro::suite::openInMemory();

@@ -1,4 +1,4 @@
-#include "module/SessionParameters.h"
+#include "module/core/SessionParameters.h"
 
 #include "platform/db/Formats.h"
 

@@ -1,4 +1,4 @@
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"

@@ -1,4 +1,4 @@
-#include "module/Globals.h"
+#include "module/core/Globals.h"
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;

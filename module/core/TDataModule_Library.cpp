@@ -1,12 +1,11 @@
-#include "module/TDataModule_Library.h"
+#include "module/core/TDataModule_Library.h"
 
-#include "module/InstallationSettings.h"
-#include "module/SessionParameters.h"
+#include "module/core/InstallationSettings.h"
+#include "module/core/SessionParameters.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/LanguageDispatcher.h"
-#include "suite/SuiteDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +14,9 @@
 using tavro::db::Database;
 using tavro::db::Query;
 
-TDataModule_Library::TDataModule_Library(QObject *owner)
+TDataModule_Library::TDataModule_Library(QObject *owner, const QString &defaultLocation)
     : QObject(owner)
+    , m_defaultLocation(defaultLocation)
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1 = new Database(this);
@@ -25,7 +25,7 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
     Database1->setParams(storedParams());
     // The installation's database when the session's parameters name none; the engine is
     // whichever the suite or the host registered.
-    Database1->setConnector([](QStringList params) {
+    Database1->setConnector([this](QStringList params) {
         const QString key = QStringLiteral("SERVER NAME=");
         QString location;
         for (const QString &line : params) {
@@ -33,7 +33,7 @@ TDataModule_Library::TDataModule_Library(QObject *owner)
                 location = line.mid(key.size());
         }
         if (location.isEmpty())
-            params << key + InstallationSettings::databaseLocation();
+            params << key + InstallationSettings::databaseLocation(m_defaultLocation);
         return Database::openRegistered(params);
     });
     Database1->afterConnect = [this](Database &database) { Database1AfterConnect(database); };
@@ -49,10 +49,10 @@ TDataModule_Library::~TDataModule_Library()
         tavro::widgets::GridLocalizer::setInstance(nullptr);
 }
 
-QStringList TDataModule_Library::storedParams()
+QStringList TDataModule_Library::storedParams() const
 {
     return {
-        QStringLiteral("SERVER NAME=") + InstallationSettings::databaseLocation(),
+        QStringLiteral("SERVER NAME=") + InstallationSettings::databaseLocation(m_defaultLocation),
         QStringLiteral("NET PROTOCOL=TNS"),
         QStringLiteral("OPEN MODE=READ/WRITE"),
         QStringLiteral("SCHEMA CACHE SIZE=8"),

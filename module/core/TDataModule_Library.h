@@ -18,7 +18,9 @@ class TDataModule_Library : public QObject
     Q_OBJECT
 
 public:
-    explicit TDataModule_Library(QObject *owner);
+    // defaultLocation: the database folder when neither the session's parameters nor the
+    // installation's settings name one.
+    TDataModule_Library(QObject *owner, const QString &defaultLocation);
     ~TDataModule_Library() override;
 
     tavro::db::Database *Database1 = nullptr;
@@ -26,11 +28,13 @@ public:
     tavro::widgets::GridLocalizer cxLocalizer;
 
     // The parameter list the connection uses when it opens by itself.
-    static QStringList storedParams();
+    QStringList storedParams() const;
     // The name of the grid translation file looked for beside the host's executable.
     static QString localizerFileName() { return QStringLiteral("traducaodevexpress.ini"); }
 
 private:
+    const QString m_defaultLocation;
+
     void DataModuleCreate();
     void Database1AfterConnect(tavro::db::Database &database);
 };
