@@ -1,6 +1,6 @@
 #include "company/DetailList.h"
 
-#include "module/DataRoutines.h"
+#include "module/core/DataRoutines.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

@@ -7,7 +7,7 @@
 #include "company/dialogs/TF_EmpresaDetalheBeneficioFiscalICMS.h"
 #include "company/dialogs/TF_EmpresaDetalheSubstitutoTributario.h"
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "module/Globals.h"
+#include "module/core/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ExceptionGuard.h"

@@ -2,7 +2,7 @@
 
 #include "company/TF_EmpresaDetalhe.h"
 #include "lookup/TF_PesquisaGlobal2.h"
-#include "module/Globals.h"
+#include "module/core/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/widgets/DataGrid.h"

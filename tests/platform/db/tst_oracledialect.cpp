@@ -64,9 +64,9 @@ private slots:
         QTest::newRow("a row lock is the save's write lock")
             << "select nome from t where a = :a for update"
             << "SELECT NOME FROM T WHERE A = ?1" << QStringList{"a"};
-        QTest::newRow("whole numbers divide exactly") << "select a / 2 from t"
-                                                      << "SELECT A * 1.0 / 2 FROM T"
-                                                      << QStringList{};
+        QTest::newRow("whole numbers divide exactly")
+            << "select a / 2 from t"
+            << "SELECT A * 1.0 / 2 FROM T" << QStringList{};
         QTest::newRow("accented unquoted name") << "select descrição from t"
                                                 << "SELECT DESCRIÇÃO FROM T" << QStringList{};
         QTest::newRow("SYSDATE, quoted alias keeps case")
