@@ -15,12 +15,13 @@ function(tavro_test_environment name out)
 endfunction()
 
 # tavro_register_test(<name> [ENV <VAR=value>...]): registers an executable target as a
-# CTest test with that environment and the per-test time limit.
+# CTest test with that environment and the per-test time limit. The limit only stops a test
+# that hangs: the largest suites take about 40 s on an idle machine and twice that on a busy one.
 function(tavro_register_test name)
   cmake_parse_arguments(T "" "" "ENV" ${ARGN})
   tavro_test_environment(${name} env)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};${T_ENV}" TIMEOUT 60)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};${T_ENV}" TIMEOUT 180)
 endfunction()
 
 # tavro_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...])

@@ -13,4 +13,8 @@ trap 'bash "$root/scripts/pg-cluster.sh" stop "$cluster"' EXIT
 TAVRO_TEST_PG_URI="$(bash "$root/scripts/pg-cluster.sh" start "$cluster")"
 export TAVRO_TEST_PG_URI
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+start=$SECONDS
+status=0
+ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+echo "tempo: testes $((SECONDS - start)) s" >&2
+exit $status
