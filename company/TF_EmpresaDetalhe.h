@@ -9,6 +9,7 @@
 #include <vector>
 
 class QFileDialog;
+class QPushButton;
 class TF_EmpresaDetalheBeneficioFiscalICMS;
 class TF_EmpresaDetalhePagamentoRecebimento;
 class TF_EmpresaDetalheSubstitutoTributario;
@@ -187,6 +188,9 @@ private:
     // edited or inserted, Grava, then the row back into edit; a refused or failed save
     // stops the action before any lookup or dialog opens.
     void setUpListActions();
+    using ListHandler = void (TF_EmpresaDetalhe::*)();
+    // Each button of the lists with the handler it runs.
+    std::vector<std::pair<QPushButton *, ListHandler>> listButtons() const;
     // The buttons and pop-up entries of the lists.
     QList<QObject *> childListActions() const;
     void saveCompanyFirst();

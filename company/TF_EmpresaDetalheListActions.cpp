@@ -39,10 +39,11 @@ QString wholeNumber(const QVariant &code)
 
 } // namespace
 
-void TF_EmpresaDetalhe::setUpListActions()
+std::vector<std::pair<QPushButton *, TF_EmpresaDetalhe::ListHandler>> TF_EmpresaDetalhe::listButtons()
+    const
 {
     using Form = TF_EmpresaDetalhe;
-    const std::pair<QPushButton *, void (Form::*)()> actions[] = {
+    return {
         {m_detail->b_adiciona, &Form::b_adicionaClick},
         {m_detail->b_modifica, &Form::b_modificaClick},
         {m_detail->b_exclui, &Form::b_excluiClick},
@@ -55,7 +56,11 @@ void TF_EmpresaDetalhe::setUpListActions()
         {m_detail->btnExcluirBeneficioFiscal, &Form::btnExcluirBeneficioFiscalClick},
         {m_detail->btnAtualizacaoBeneficio, &Form::btnAtualizacaoBeneficioClick},
     };
-    for (const auto &[button, handler] : actions) {
+}
+
+void TF_EmpresaDetalhe::setUpListActions()
+{
+    for (const auto &[button, handler] : listButtons()) {
         connect(button, &QPushButton::clicked, this, tavro::ui::guarded([this, handler] {
                     (this->*handler)();
                 }));
@@ -68,17 +73,9 @@ void TF_EmpresaDetalhe::setUpListActions()
 
 QList<QObject *> TF_EmpresaDetalhe::childListActions() const
 {
-    QList<QObject *> actions{m_detail->b_adiciona,
-                             m_detail->b_modifica,
-                             m_detail->b_exclui,
-                             m_detail->Btn_InserirCFOPSubstituido,
-                             m_detail->Btn_ExcluirCFOPSubstituido,
-                             m_detail->BtnInserirRegistro1601,
-                             m_detail->BtnExcluirRegistro1601,
-                             m_detail->btnInserirBeneficioFiscal,
-                             m_detail->btnAlterarBeneficioFiscal,
-                             m_detail->btnExcluirBeneficioFiscal,
-                             m_detail->btnAtualizacaoBeneficio};
+    QList<QObject *> actions;
+    for (const auto &button : listButtons())
+        actions << button.first;
     // The pop-up entries of the tax substitutes: their menu is a window of its own, which
     // the base's view-only mode does not reach.
     for (QAction *entry : m_detail->grdSubstituto->actions())
