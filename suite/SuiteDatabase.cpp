@@ -7,10 +7,12 @@
 #include "suite/EngineWordings.h"
 #include "suite/Routines.h"
 #include "suite/Scripts.h"
+#include "suite/ServerSuite.h"
 
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/postgresql/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QDir>
@@ -174,6 +176,8 @@ void registerEngine()
         }
         if (folder.isEmpty())
             folder = defaultDemoLocation();
+        if (isServerLocation(folder))
+            return std::shared_ptr<db::Connection>(openServerDatabase(folder));
         requireWholeDatabase(folder);
         return std::shared_ptr<db::Connection>(openDatabase(folder));
     });
@@ -227,6 +231,8 @@ void loadDemoData(db::SqliteConnection &connection)
 
 bool isCreated(const QString &folder)
 {
+    if (isServerLocation(folder))
+        return isServerSuiteCreated(folder);
     const QDir dir(folder);
     for (const QString &file : databaseFiles()) {
         if (!QFileInfo(dir.filePath(file)).isFile())
@@ -237,6 +243,8 @@ bool isCreated(const QString &folder)
 
 bool isWritable(const QString &folder)
 {
+    if (isServerLocation(folder))
+        return true; // the server refuses what the login may not write, statement by statement
     const QDir dir(folder);
     if (!QFileInfo(dir.absolutePath()).isWritable())
         return false;
@@ -260,6 +268,10 @@ void requireWholeDatabase(const QString &folder)
 
 void createDemoDatabase(const QString &folder)
 {
+    if (isServerLocation(folder)) {
+        openServerDatabase(folder);
+        return;
+    }
     if (isCreated(folder))
         return;
     const QDir target(folder);

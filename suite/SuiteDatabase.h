@@ -24,8 +24,8 @@ QStringList schemas();
 std::unique_ptr<db::SqliteConnection> openDatabase(const QString &folder);
 std::unique_ptr<db::SqliteConnection> openInMemory();
 
-// Makes the suite's embedded database the engine a db::Database opens on by itself: the
-// folder is its SERVER NAME parameter, else defaultDemoLocation().
+// Makes the suite's database the engine a db::Database opens on by itself: the folder or
+// server URI is its SERVER NAME parameter, else defaultDemoLocation().
 void registerEngine();
 
 // Makes every SQLite connection opened afterwards a suite session: reference checks
@@ -68,14 +68,16 @@ struct LargeDemoSizes
 // is, so a second call adds nothing. One transaction. Needs the demonstration data.
 void addLargeDemoData(db::SqliteConnection &connection, const LargeDemoSizes &sizes = {});
 
-// Whether folder holds a complete suite database (one that createSchema finished).
+// Whether folder holds a complete suite database (one that createSchema finished); for a
+// server URI, whether its database holds the suite.
 bool isCreated(const QString &folder);
 
 // Creates the demonstration database in folder (schema and data), building it beside the
 // folder and moving it in only when complete. Never overwrites: does nothing when folder
 // already holds a suite database, and throws tavro::Error, touching nothing, when it
 // holds other database files. Calls install() first, so the data is loaded with the
-// reference checks on.
+// reference checks on. A server URI (postgresql://...) gets the suite on its database
+// as openServerDatabase (ServerSuite.h) makes it.
 void createDemoDatabase(const QString &folder);
 
 // Where the demonstration database lives: $TAVRO_DATABASE when set, otherwise

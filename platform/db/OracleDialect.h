@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <vector>
 
@@ -19,6 +20,9 @@ struct TranslatedStatement
     Kind kind = Kind::Sql;
     QString sql;
     QStringList parameters; // names as written, without the colon (":1" gives "1")
+    // Values the dialect took out of the text to bind them (a password, which must never
+    // stand in a statement's text): ?N for N past parameters.size(), in order.
+    QVariantList values;
 };
 
 // A plain statement gives one entry; a PL/SQL block gives one entry per statement it holds.

@@ -189,6 +189,7 @@ void Query::execSql()
         }
         auto statement = conn.prepare(translated.sql);
         bindParams(*statement, translated.parameters, m_params);
+        bindTranslatedValues(*statement, translated);
         while (statement->step()) {
         }
         affected += statement->rowsAffected();

@@ -38,6 +38,7 @@ void Query::open()
     const TranslatedStatement &translated = translation.statements.front();
     auto statement = conn.prepareReusable(translated.sql);
     bindParams(*statement, translated.parameters, m_params);
+    bindTranslatedValues(*statement, translated);
 
     const int columns = statement->columnCount();
     auto cursor = std::make_unique<Cursor>();

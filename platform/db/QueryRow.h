@@ -3,6 +3,7 @@
 // The rows a Query holds; shared by the files that make up Query, not by its users.
 
 #include "platform/db/Connection.h"
+#include "platform/db/OracleDialect.h"
 #include "platform/db/PackedRow.h"
 #include "platform/db/Query.h"
 
@@ -15,6 +16,13 @@
 #include <vector>
 
 namespace tavro::db {
+
+// Binds the values a dialect took out of a statement's text, after its parameters.
+inline void bindTranslatedValues(Statement &statement, const TranslatedStatement &translated)
+{
+    for (int i = 0; i < translated.values.size(); ++i)
+        statement.bind(int(translated.parameters.size()) + i + 1, translated.values.at(i));
+}
 
 struct Query::Row
 {

@@ -27,7 +27,7 @@ USES = {
     "platform/report/preview": ["platform/report"],
     "platform/net": ["platform/core"],
     "platform/widgets": ["platform/db", "platform/ui"],
-    "suite": ["platform/db", "platform/db/sqlite"],
+    "suite": ["platform/db", "platform/db/sqlite", "platform/db/postgresql"],
     # The C API a host links: a whole suite session, the package routines included.
     "hostapi": ["suite"],
     "extlib/inscricao": ["platform/core"],
@@ -44,7 +44,7 @@ USES = {
     "module/entry": ["module/error", "company", "suite"],
     # tavro-host loads the module by file name and never includes it.
     "host": ["hostapi", "platform/widgets", "platform/report/preview", "platform/net",
-             "platform/checks", "platform/db/sqlite", "suite"],
+             "platform/checks", "platform/db/sqlite", "platform/db/postgresql", "suite"],
 }
 ENGINES = {"platform/db/sqlite", "platform/db/postgresql"}
 

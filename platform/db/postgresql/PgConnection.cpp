@@ -26,13 +26,18 @@ PgConnection::~PgConnection()
     dropReusableStatements();
 }
 
-std::unique_ptr<PgConnection> PgConnection::open(const QString &uri)
+std::unique_ptr<PgConnection> PgConnection::open(const QString &uri, const QByteArray &password)
 {
     const QByteArray timeout = QByteArray::number(kConnectSeconds);
     const QByteArray dbname = uri.toUtf8();
-    // Later keywords win over the URI's: the URI may set its own connect_timeout.
-    const char *keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-    const char *values[] = {timeout.constData(), "tavro", dbname.constData(), nullptr};
+    // Later keywords win over the URI's: the URI may set its own connect_timeout. A
+    // password given comes last, so it wins over the URI's.
+    const char *keywords[] = {"connect_timeout", "application_name", "dbname", "password", nullptr};
+    const char *values[] = {timeout.constData(),
+                            "tavro",
+                            dbname.constData(),
+                            password.isEmpty() ? nullptr : password.constData(),
+                            nullptr};
     PgConnHandle conn(PQconnectdbParams(keywords, values, 1));
     if (!conn)
         throw DatabaseError(QStringLiteral("Sem memória para conectar ao servidor."));

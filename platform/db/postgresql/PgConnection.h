@@ -23,10 +23,10 @@ public:
 
     ~PgConnection() override;
 
-    // Connects and makes sure of the Oracle functions (TAVRO_ORA). The password comes
-    // from the URI, PGPASSWORD or libpq's password file. Throws DatabaseError, whose text
-    // never holds the URI.
-    static std::unique_ptr<PgConnection> open(const QString &uri);
+    // Connects and makes sure of the Oracle functions (TAVRO_ORA). The password is password
+    // when given, else the URI's, PGPASSWORD's or libpq's password file's. Throws
+    // DatabaseError, whose text never holds the URI or the password.
+    static std::unique_ptr<PgConnection> open(const QString &uri, const QByteArray &password = {});
 
     // Whether text names a server database rather than a folder.
     static bool isUri(const QString &text);

@@ -261,13 +261,20 @@ TranslatedStatement PgDialect::translateSql(SqlTokens tokens) const
     return statement;
 }
 
-// SET ROLE r IDENTIFIED BY p does nothing here: the server has checked the login of the
-// connection itself, and a password must never travel in a statement's text, which a
-// server's log keeps.
-TranslatedStatement PgDialect::translateSetRole(const SetRole &) const
+// SET ROLE r IDENTIFIED BY p: the suite's SET_ROLE routine checks the password, which goes
+// as a bound value: a statement's text is what a server's log keeps. Without the routine
+// the server's own login check is the only one.
+TranslatedStatement PgDialect::translateSetRole(const SetRole &role) const
 {
     TranslatedStatement statement;
-    statement.sql = u"SELECT NULL WHERE FALSE"_s;
+    const QString setRole = u"TAVRO.SET_ROLE"_s;
+    if (!hasRoutine(setRole)) {
+        statement.sql = u"SELECT NULL WHERE FALSE"_s;
+        return statement;
+    }
+    statement.sql = u"SELECT "_s + routineEngineName(setRole) + u"("_s
+                    + stringLiteral(role.role).text + u", $1)"_s;
+    statement.values = {role.password ? QVariant(*role.password) : QVariant()};
     return statement;
 }
 
