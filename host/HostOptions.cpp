@@ -13,8 +13,9 @@ HostOptions parseHostOptions(const QStringList &arguments)
         QStringLiteral("Abre a manutenção de empresas sobre um banco de dados do Tavro."));
     parser.addHelpOption();
     const QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
-                                      QStringLiteral("Pasta do banco de dados."),
-                                      QStringLiteral("pasta"));
+                                      QStringLiteral("Pasta do banco de dados, ou URI "
+                                                     "postgresql://servidor/banco."),
+                                      QStringLiteral("pasta|URI"));
     const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")},
                                   QStringLiteral("Usuário da sessão."),
                                   QStringLiteral("nome"),

@@ -6,7 +6,7 @@
 // What tavro-host was asked to do.
 struct HostOptions
 {
-    QString database; // folder of the database; empty: the installation's or the demo one
+    QString database; // folder or postgresql:// URI; empty: the installation's or the demo one
     QString user;     // the session's user
     int company = 1;  // the session's current company
     int language = 1; // 1 Portuguese, 2 Spanish, 3 English

@@ -9,11 +9,13 @@
 
 #include "hostapi/tavro_session.h"
 #include "platform/core/Settings.h"
+#include "platform/db/postgresql/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "platform/ui/LastWindowQuit.h"
 #include "platform/ui/MessageService.h"
 #include "suite/DatabaseFolder.h"
 #include "suite/LargeDemo.h"
+#include "suite/ServerSuite.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
@@ -79,7 +81,7 @@ void execute(TavroSession *session, const char *sql, std::initializer_list<QByte
 void writeHandOverRows(TavroSession *session, const HostOptions &options, const QString &location)
 {
     const QList<QPair<QString, QString>> params{
-        {QStringLiteral("SERVER NAME"), location},
+        {QStringLiteral("SERVER NAME"), tavro::suite::shownLocation(location)},
         {QStringLiteral("USER NAME"), options.user},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(options.company)},
         {QStringLiteral("LANGUAGE"), QString::number(options.language)},
@@ -105,20 +107,26 @@ void addLargeDemo(const QString &location)
     err() << "Banco de tamanho real: completando as tabelas (alguns segundos)..." << Qt::endl;
     qlonglong added = 0;
     qint64 elapsed = 0;
-    auto connection = tavro::suite::openDatabase(location);
-    tavro::suite::addLargeDemoData(*connection, {}, [&](const tavro::suite::LargeDemoStep &step) {
+    const auto progress = [&](const tavro::suite::LargeDemoStep &step) {
         added += step.after - step.before;
         elapsed += step.milliseconds;
         err() << "  " << step.table << ": " << brazil.toString(step.before) << " -> "
               << brazil.toString(step.after) << " linhas (+"
               << brazil.toString(step.after - step.before) << ") em " << seconds(step.milliseconds)
               << Qt::endl;
-    });
+    };
+    if (tavro::suite::isServerLocation(location))
+        tavro::suite::addServerLargeDemoData(*tavro::suite::openServerDatabase(location),
+                                             {},
+                                             progress);
+    else
+        tavro::suite::addLargeDemoData(*tavro::suite::openDatabase(location), {}, progress);
     err() << "Banco de tamanho real: " << brazil.toString(added) << " linhas acrescentadas em "
           << seconds(elapsed) << Qt::endl;
 }
 
-// The database folder the options name, the demonstration database made there on first use.
+// The database folder or server URI the options name, the demonstration database made there
+// on first use.
 QString databaseLocation(const HostOptions &options)
 {
     tavro::suite::install();
@@ -129,7 +137,8 @@ QString databaseLocation(const HostOptions &options)
                                           tavro::suite::defaultDemoLocation());
     if (!tavro::suite::isCreated(location)) {
         tavro::suite::createDemoDatabase(location);
-        err() << "Banco de demonstração criado em " << location << Qt::endl;
+        err() << "Banco de demonstração criado em " << tavro::suite::shownLocation(location)
+              << Qt::endl;
     }
     if (options.largeDemo)
         addLargeDemo(location);

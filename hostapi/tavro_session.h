@@ -9,10 +9,12 @@ extern "C" {
 
 typedef struct TavroSession TavroSession;
 
-/* Opens the database at location (a folder; created when missing). NULL on failure,
- * with the reason in tavro_last_error(). On the suite's embedded engine the session has
- * the suite's package routines (TAVRO.PKG_TAVRO.SET_EMPRESA, SET_USUARIO, ...) and checks
- * references, those across schemas included. */
+/* Opens the database at location: a folder (created when missing), or a PostgreSQL
+ * database named by a URI "postgresql://host/database" (the suite made there on first use;
+ * the password from TAVRO_DB_PASSWORD or libpq's password file). NULL on failure, with the
+ * reason in tavro_last_error(), which never holds a password. The session has the suite's
+ * package routines (TAVRO.PKG_TAVRO.SET_EMPRESA, SET_USUARIO, ...) and checks references,
+ * those across schemas included. */
 TavroSession *tavro_session_open(const char *location);
 
 /* Every function below refuses a session that is NULL, already closed or not one

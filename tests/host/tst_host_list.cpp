@@ -1,3 +1,5 @@
+#include "tests/common/FreshServerDatabase.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,9 +16,11 @@ class TestHostList : public QObject
         QString err;
     };
 
-    static Run listDatabase(const QString &folder)
+    static Run listDatabase(const QString &folder, const QString &dbPassword = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!dbPassword.isEmpty())
+            environment.insert(QStringLiteral("TAVRO_DB_PASSWORD"), dbPassword);
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         QProcess host;
@@ -50,6 +54,36 @@ private slots:
 
         // The database is never made again: the second run only lists it.
         const Run second = listDatabase(folder);
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY2(!second.err.contains(QStringLiteral("criado")), qPrintable(second.err));
+        QCOMPARE(second.out, first.out);
+    }
+
+    // The same on a server database; no password, given in the URI or in the setting,
+    // is ever printed.
+    void listsAServerDatabase()
+    {
+        if (!tavro::test::serverConfigured())
+            QSKIP("no PostgreSQL server named in TAVRO_TEST_PG_URI");
+        tavro::test::FreshServerDatabase database;
+        QUrl url(database.uri());
+        url.setUserInfo(url.userName() + QStringLiteral(":senha-na-uri"));
+        const QString uri = url.toString();
+        const QString shown = database.uri();
+        const Run first = listDatabase(uri, QStringLiteral("senha-do-ambiente"));
+        QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+        QVERIFY2(first.err.contains(QStringLiteral("Banco de demonstração criado em ") + shown),
+                 qPrintable(first.err));
+        QVERIFY2(first.out.startsWith(QStringLiteral("Banco de dados: ") + shown + u'\n'),
+                 qPrintable(first.out));
+        QVERIFY(first.out.contains(QStringLiteral("  TAVRO.CONFIG_TAVRO: 1 linha\n")));
+        QVERIFY(first.out.contains(QStringLiteral("  TAVRO_PDV.PARAMETRO_EMPRESA: 2 linhas\n")));
+        for (const QString &text : {first.out, first.err}) {
+            QVERIFY(!text.contains(QStringLiteral("senha-na-uri")));
+            QVERIFY(!text.contains(QStringLiteral("senha-do-ambiente")));
+        }
+
+        const Run second = listDatabase(uri);
         QCOMPARE(second.exitCode, 0);
         QVERIFY2(!second.err.contains(QStringLiteral("criado")), qPrintable(second.err));
         QCOMPARE(second.out, first.out);

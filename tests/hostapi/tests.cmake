@@ -1,1 +1,2 @@
-tavro_add_test(tst_hostapi SOURCES tst_hostapi.cpp LIBS tavro_hostapi tavro_suite)
+tavro_add_test(tst_hostapi SOURCES tst_hostapi.cpp ../common/FreshServerDatabase.h
+  LIBS tavro_hostapi tavro_suite tavro_db)

@@ -2,6 +2,7 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Session.h"
 #include "suite/SuiteDatabase.h"
+#include "tests/common/FreshServerDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +196,50 @@ private slots:
                 QCOMPARE(refusal, error.message());
             }
         }
+    }
+
+    // A server database by its URI: the suite made on first use, a whole session (package
+    // routines, hand-over rows of its own); a database the server does not have is refused
+    // without showing the URI's password.
+    void opensAServerUri()
+    {
+        if (!tavro::test::serverConfigured())
+            QSKIP("no PostgreSQL server named in TAVRO_TEST_PG_URI");
+        tavro::test::FreshServerDatabase database;
+        const QByteArray uri = database.uri().toUtf8();
+        TavroSession *session = tavro_session_open(uri.constData());
+        QVERIFY2(session, tavro_last_error());
+        const char *company[] = {"20"};
+        QCOMPARE(tavro_session_execute(session,
+                                       "begin tavro.pkg_tavro.set_empresa(:1); end;",
+                                       company,
+                                       1),
+                 0);
+        QCOMPARE(tavro_session_begin(session), 0);
+        QCOMPARE(tavro_session_execute(session,
+                                       "insert into tavro.tavro_session (name, n_value) "
+                                       "select '*BDE*DEFAULT COMPANY', tavro.pkg_tavro.get_empresa "
+                                       "from dual",
+                                       nullptr,
+                                       0),
+                 0);
+        QCOMPARE(tavro_session_commit(session), 0);
+        // A reference across schemas is a constraint of the server's.
+        QCOMPARE(tavro_session_execute(session,
+                                       "insert into tavro_pdv.parametro_empresa (codigo_empresa) "
+                                       "values (999)",
+                                       nullptr,
+                                       0),
+                 -1);
+        QVERIFY2(QByteArray(tavro_last_error()).contains("23503"), tavro_last_error());
+        tavro_session_close(session);
+
+        QUrl missing(database.uri());
+        missing.setPath(missing.path() + QStringLiteral("_nenhum"));
+        missing.setPassword(QStringLiteral("segredo-da-uri"));
+        QVERIFY(!tavro_session_open(missing.toString().toUtf8().constData()));
+        QVERIFY(*tavro_last_error());
+        QVERIFY(!QByteArray(tavro_last_error()).contains("segredo-da-uri"));
     }
 };
 
