@@ -88,8 +88,9 @@ qlonglong ListStatus::countRows(const QString &statement) const
     count.setDatabaseName(rows->databaseName());
     // The rows stepped, not COUNT(*) around the statement: the engine cannot fold an
     // ordered statement into a count and would compute every joined column of every row;
-    // a bare select of its rows folds in and reads only what picks and orders them.
-    count.setSqlText(QStringLiteral("SELECT 1 FROM ( ") + statement + QStringLiteral(" )"));
+    // a bare select of its rows folds in and reads only what picks and orders them. The
+    // inline view is named, as a server engine requires.
+    count.setSqlText(QStringLiteral("SELECT 1 FROM ( ") + statement + QStringLiteral(" ) LINHAS"));
     for (const tavro::db::Param &kept : rows->params()) {
         if (tavro::db::Param *param = count.findParam(kept.name)) {
             param->dataType = kept.dataType;
