@@ -66,16 +66,22 @@ QString databaseName(const QString &uri)
     return path.isEmpty() ? u"padrão"_s : path;
 }
 
+// The suite's schemas as the server's catalog names them, for an IN list.
+QString suiteSchemaNames()
+{
+    QStringList names;
+    for (const QString &schema : schemas())
+        names << u'\'' + schema.toLower() + u'\'';
+    return names.join(u", ");
+}
+
 // The suite's routines, known to the dialect by their Oracle names: a server function
 // schema.package__routine is schema.package.routine.
 void registerRoutines(db::PgConnection &connection)
 {
-    QStringList lowered;
-    for (const QString &schema : schemas())
-        lowered << u'\'' + schema.toLower() + u'\'';
     auto routines = connection.prepare(
         u"SELECT N.NSPNAME, P.PRONAME FROM PG_PROC P JOIN PG_NAMESPACE N"
-        " ON N.OID = P.PRONAMESPACE WHERE N.NSPNAME IN (%1)"_s.arg(lowered.join(u", ")));
+        " ON N.OID = P.PRONAMESPACE WHERE N.NSPNAME IN (%1)"_s.arg(suiteSchemaNames()));
     while (routines->step()) {
         QString name = routines->value(1).toString().toUpper();
         name.replace(u"__"_s, u"."_s);
@@ -169,6 +175,20 @@ void makeSuite(db::PgConnection &connection, const QString &uri)
     transaction.commit();
 }
 
+// The suite's foreign keys as "table name definition", to drop and make again.
+QStringList foreignKeyDefinitions(db::Connection &connection)
+{
+    auto keys = connection.prepare(
+        u"SELECT C.CONRELID::REGCLASS::TEXT || ' ' || QUOTE_IDENT(C.CONNAME) || ' '"
+        " || PG_GET_CONSTRAINTDEF(C.OID) FROM PG_CONSTRAINT C"
+        " JOIN PG_NAMESPACE N ON N.OID = C.CONNAMESPACE"
+        " WHERE C.CONTYPE = 'f' AND N.NSPNAME IN (%1) ORDER BY C.OID"_s.arg(suiteSchemaNames()));
+    QStringList definitions;
+    while (keys->step())
+        definitions << keys->value(0).toString();
+    return definitions;
+}
+
 std::unique_ptr<db::PgConnection> connect(const QString &uri)
 {
     const QString password = Settings::value(u"TAVRO_DB_PASSWORD"_s, u"database/password"_s);
@@ -217,9 +237,14 @@ void addServerLargeDemoData(db::PgConnection &connection,
     auto image = demoImage();
     addLargeDemoData(*image, sizes);
     db::TransactionGuard transaction(connection, db::TransactionGuard::Mode::Own);
-    // Rows go in table by table, a child before its parent at times: each key is checked
-    // when the whole has gone in.
-    connection.executeScript(u"SET CONSTRAINTS ALL DEFERRED"_s);
+    // Rows go in table by table, a child before its parent at times, and checking a million
+    // references one by one takes longer than checking them at once: the foreign keys are
+    // set aside and made again when the rows are in, each checked by one join.
+    const QStringList keys = foreignKeyDefinitions(connection);
+    for (const QString &key : keys)
+        connection.executeScript(
+            u"ALTER TABLE %1 DROP CONSTRAINT %2"_s.arg(key.section(u' ', 0, 0),
+                                                       key.section(u' ', 1, 1)));
     detail::copyTables(*image, connection, true, [&](const detail::TableCopy &copy) {
         if (!progress || copy.rows == 0)
             return;
@@ -240,6 +265,9 @@ void addServerLargeDemoData(db::PgConnection &connection,
             advance->step();
         }
     }
+    for (const QString &key : keys)
+        connection.executeScript(u"ALTER TABLE %1 ADD CONSTRAINT %2"_s.arg(key.section(u' ', 0, 0),
+                                                                           key.section(u' ', 1)));
     connection.executeScript(u"ANALYZE"_s);
     transaction.commit();
 }
