@@ -34,11 +34,9 @@ const QString kMakingWait = u"SET LOCAL lock_timeout = '120s'"_s;
 
 enum class Contents { Empty, Suite, Other };
 
-QVariant single(db::Connection &connection, const QString &sql, const QVariant &parameter = {})
+QVariant single(db::Connection &connection, const QString &sql)
 {
     auto query = connection.prepare(sql);
-    if (parameter.isValid())
-        query->bind(1, parameter);
     return query->step() ? query->value(0) : QVariant();
 }
 
@@ -106,11 +104,11 @@ void runAll(db::PgConnection &connection, const QStringList &statements)
         connection.executeScript(sql);
 }
 
-// The role's password as the installation sets it (TAVRO_ROLE_PASSWORD), kept as a salted
-// digest; without one the role is not password-protected, as on the embedded engine.
+// The role's password as the installation sets it, kept as a salted digest; without one
+// the role is not password-protected, as on the embedded engine.
 void storeRolePassword(db::Connection &connection)
 {
-    const QString password = qEnvironmentVariable("TAVRO_ROLE_PASSWORD");
+    const QString password = Settings::value(u"TAVRO_ROLE_PASSWORD"_s, u"database/role_password"_s);
     if (password.isEmpty())
         return;
     auto insert = connection.prepare(
