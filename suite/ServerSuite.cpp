@@ -131,7 +131,8 @@ std::unique_ptr<db::SqliteConnection> demoImage()
     return image;
 }
 
-void makeSuite(db::PgConnection &connection, const QString &uri)
+// Whether this session made it (false: another made it meanwhile).
+bool makeSuite(db::PgConnection &connection, const QString &uri)
 {
     auto image = demoImage();
     const db::PgDialect &dialect = connection.pgDialect();
@@ -140,7 +141,7 @@ void makeSuite(db::PgConnection &connection, const QString &uri)
     connection.executeScript(kMakingLock);
     switch (contents(connection)) {
     case Contents::Suite:
-        return; // made by another session meanwhile
+        return false; // made by another session meanwhile
     case Contents::Other:
         throw Error(u"O banco de dados %1 já contém outras tabelas e não é um banco do Tavro; "
                     "nada foi criado."_s.arg(databaseName(uri)));
@@ -171,6 +172,7 @@ void makeSuite(db::PgConnection &connection, const QString &uri)
     connection.executeScript(u"ANALYZE"_s);
     connection.executeScript(u"COMMENT ON SCHEMA TAVRO IS '%1'"_s.arg(kSuiteMark));
     transaction.commit();
+    return true;
 }
 
 // The suite's foreign keys as "table name definition", to drop and make again.
@@ -214,11 +216,12 @@ QString shownLocation(const QString &location)
     return url.toString();
 }
 
-std::unique_ptr<db::PgConnection> openServerDatabase(const QString &uri)
+std::unique_ptr<db::PgConnection> openServerDatabase(const QString &uri, bool *made)
 {
     auto connection = connect(uri);
-    if (contents(*connection) != Contents::Suite)
-        makeSuite(*connection, uri);
+    const bool makes = contents(*connection) != Contents::Suite && makeSuite(*connection, uri);
+    if (made)
+        *made = makes;
     registerRoutines(*connection);
     return connection;
 }
