@@ -135,11 +135,9 @@ QString databaseLocation(const HostOptions &options)
         location = tavro::Settings::value(QStringLiteral("TAVRO_DATABASE"),
                                           QStringLiteral("database/location"),
                                           tavro::suite::defaultDemoLocation());
-    if (!tavro::suite::isCreated(location)) {
-        tavro::suite::createDemoDatabase(location);
+    if (tavro::suite::createDemoDatabase(location))
         err() << "Banco de demonstração criado em " << tavro::suite::shownLocation(location)
               << Qt::endl;
-    }
     if (options.largeDemo)
         addLargeDemo(location);
     return location;

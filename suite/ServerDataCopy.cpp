@@ -2,12 +2,13 @@
 
 #include "suite/SuiteDatabase.h"
 
-#include "platform/db/Connection.h"
+#include "platform/db/postgresql/PgConnection.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -15,11 +16,6 @@ using namespace Qt::StringLiterals;
 namespace tavro::suite::detail {
 
 namespace {
-
-// The server takes at most 65,535 parameters in one statement; a few thousand values a
-// statement already make the round trips a small part of the work.
-constexpr int kValuesPerStatement = 8000;
-constexpr int kMaxRowsPerStatement = 1000;
 
 // The embedded image's tables with the server's name of each: the main file's (DUAL) go
 // to TAVRO.
@@ -41,24 +37,11 @@ std::vector<std::pair<QString, QString>> imageTables(db::SqliteConnection &image
     return tables;
 }
 
-QString insertText(const QString &table, const QStringList &columns, int rows, bool skipExisting)
-{
-    QString sql = u"INSERT INTO %1 (%2) VALUES "_s.arg(table, columns.join(u", "));
-    int parameter = 0;
-    for (int row = 0; row < rows; ++row) {
-        sql += row == 0 ? u"("_s : u", ("_s;
-        for (int column = 0; column < columns.size(); ++column)
-            sql += (column == 0 ? u"$"_s : u", $"_s) + QString::number(++parameter);
-        sql += u')';
-    }
-    if (skipExisting)
-        sql += u" ON CONFLICT DO NOTHING"_s;
-    return sql;
-}
-
+// Rows go in by COPY; those that may meet keys already there first into a table of the
+// transaction's own, then across, skipping those.
 qlonglong copyTable(db::SqliteConnection &image,
                     const QString &source,
-                    db::Connection &server,
+                    db::PgConnection &server,
                     const QString &target,
                     bool skipExisting)
 {
@@ -66,42 +49,24 @@ qlonglong copyTable(db::SqliteConnection &image,
     QStringList columns;
     for (int c = 0; c < rows->columnCount(); ++c)
         columns << rows->columnName(c);
-    const int perStatement = qMax(1,
-                                  qMin(kMaxRowsPerStatement,
-                                       kValuesPerStatement
-                                           / int(qMax<qsizetype>(1, columns.size()))));
-    std::unique_ptr<db::Statement> full;
-    std::vector<QVariant> values;
-    values.reserve(size_t(perStatement * columns.size()));
-    qlonglong copied = 0;
-    auto flush = [&] {
-        const int count = int(values.size() / size_t(columns.size()));
-        if (count == 0)
-            return;
-        std::unique_ptr<db::Statement> partial;
-        db::Statement *insert = nullptr;
-        if (count == perStatement) {
-            if (!full)
-                full = server.prepare(insertText(target, columns, perStatement, skipExisting));
-            insert = full.get();
-        } else {
-            partial = server.prepare(insertText(target, columns, count, skipExisting));
-            insert = partial.get();
-        }
-        insert->reset();
-        for (size_t i = 0; i < values.size(); ++i)
-            insert->bind(int(i + 1), values[i]);
-        insert->step();
-        copied += insert->rowsAffected();
-        values.clear();
-    };
-    while (rows->step()) {
+    const auto next = [&](QVariantList &row) {
+        if (!rows->step())
+            return false;
         for (int c = 0; c < columns.size(); ++c)
-            values.push_back(rows->value(c));
-        if (values.size() == size_t(perStatement * columns.size()))
-            flush();
-    }
-    flush();
+            row << rows->value(c);
+        return true;
+    };
+    if (!skipExisting)
+        return server.copyRows(target, columns, next);
+    const QString staging = u"TAVRO_COPIA"_s;
+    server.executeScript(u"CREATE TEMP TABLE %1 (LIKE %2)"_s.arg(staging, target));
+    server.copyRows(staging, columns, next);
+    auto insert = server.prepare(u"INSERT INTO %1 (%2) SELECT %2 FROM %3 ON CONFLICT DO NOTHING"_s
+                                     .arg(target, columns.join(u", "), staging));
+    insert->step();
+    const qlonglong copied = insert->rowsAffected();
+    insert.reset();
+    server.executeScript(u"DROP TABLE "_s + staging);
     return copied;
 }
 
@@ -116,7 +81,7 @@ bool hasKey(db::Connection &server, const QString &table)
 } // namespace
 
 void copyTables(db::SqliteConnection &image,
-                db::Connection &server,
+                db::PgConnection &server,
                 bool skipExisting,
                 const std::function<void(const TableCopy &)> &progress)
 {

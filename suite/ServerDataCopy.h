@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace tavro::db {
-class Connection;
+class PgConnection;
 class SqliteConnection;
 } // namespace tavro::db
 
@@ -20,11 +20,11 @@ struct TableCopy
 };
 
 // Copies the rows of every table of the embedded image (its sequence rows and the
-// hand-over rows aside) into the same tables on the server, a few hundred rows to a
-// statement, inside the caller's transaction. A row whose key the server already holds
+// hand-over rows aside) into the same tables on the server, by COPY, inside the caller's
+// transaction. A row whose key the server already holds
 // is left as it is there when skipExisting, else it fails. progress hears of each table.
 void copyTables(db::SqliteConnection &image,
-                db::Connection &server,
+                db::PgConnection &server,
                 bool skipExisting,
                 const std::function<void(const TableCopy &)> &progress = {});
 

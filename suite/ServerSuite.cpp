@@ -34,11 +34,9 @@ const QString kMakingWait = u"SET LOCAL lock_timeout = '120s'"_s;
 
 enum class Contents { Empty, Suite, Other };
 
-QVariant single(db::Connection &connection, const QString &sql, const QVariant &parameter = {})
+QVariant single(db::Connection &connection, const QString &sql)
 {
     auto query = connection.prepare(sql);
-    if (parameter.isValid())
-        query->bind(1, parameter);
     return query->step() ? query->value(0) : QVariant();
 }
 
@@ -66,16 +64,22 @@ QString databaseName(const QString &uri)
     return path.isEmpty() ? u"padrão"_s : path;
 }
 
+// The suite's schemas as the server's catalog names them, for an IN list.
+QString suiteSchemaNames()
+{
+    QStringList names;
+    for (const QString &schema : schemas())
+        names << u'\'' + schema.toLower() + u'\'';
+    return names.join(u", ");
+}
+
 // The suite's routines, known to the dialect by their Oracle names: a server function
 // schema.package__routine is schema.package.routine.
 void registerRoutines(db::PgConnection &connection)
 {
-    QStringList lowered;
-    for (const QString &schema : schemas())
-        lowered << u'\'' + schema.toLower() + u'\'';
     auto routines = connection.prepare(
         u"SELECT N.NSPNAME, P.PRONAME FROM PG_PROC P JOIN PG_NAMESPACE N"
-        " ON N.OID = P.PRONAMESPACE WHERE N.NSPNAME IN (%1)"_s.arg(lowered.join(u", ")));
+        " ON N.OID = P.PRONAMESPACE WHERE N.NSPNAME IN (%1)"_s.arg(suiteSchemaNames()));
     while (routines->step()) {
         QString name = routines->value(1).toString().toUpper();
         name.replace(u"__"_s, u"."_s);
@@ -100,11 +104,11 @@ void runAll(db::PgConnection &connection, const QStringList &statements)
         connection.executeScript(sql);
 }
 
-// The role's password as the installation sets it (TAVRO_ROLE_PASSWORD), kept as a salted
-// digest; without one the role is not password-protected, as on the embedded engine.
+// The role's password as the installation sets it, kept as a salted digest; without one
+// the role is not password-protected, as on the embedded engine.
 void storeRolePassword(db::Connection &connection)
 {
-    const QString password = qEnvironmentVariable("TAVRO_ROLE_PASSWORD");
+    const QString password = Settings::value(u"TAVRO_ROLE_PASSWORD"_s, u"database/role_password"_s);
     if (password.isEmpty())
         return;
     auto insert = connection.prepare(
@@ -127,7 +131,8 @@ std::unique_ptr<db::SqliteConnection> demoImage()
     return image;
 }
 
-void makeSuite(db::PgConnection &connection, const QString &uri)
+// Whether this session made it (false: another made it meanwhile).
+bool makeSuite(db::PgConnection &connection, const QString &uri)
 {
     auto image = demoImage();
     const db::PgDialect &dialect = connection.pgDialect();
@@ -136,7 +141,7 @@ void makeSuite(db::PgConnection &connection, const QString &uri)
     connection.executeScript(kMakingLock);
     switch (contents(connection)) {
     case Contents::Suite:
-        return; // made by another session meanwhile
+        return false; // made by another session meanwhile
     case Contents::Other:
         throw Error(u"O banco de dados %1 já contém outras tabelas e não é um banco do Tavro; "
                     "nada foi criado."_s.arg(databaseName(uri)));
@@ -167,6 +172,21 @@ void makeSuite(db::PgConnection &connection, const QString &uri)
     connection.executeScript(u"ANALYZE"_s);
     connection.executeScript(u"COMMENT ON SCHEMA TAVRO IS '%1'"_s.arg(kSuiteMark));
     transaction.commit();
+    return true;
+}
+
+// The suite's foreign keys as "table name definition", to drop and make again.
+QStringList foreignKeyDefinitions(db::Connection &connection)
+{
+    auto keys = connection.prepare(
+        u"SELECT C.CONRELID::REGCLASS::TEXT || ' ' || QUOTE_IDENT(C.CONNAME) || ' '"
+        " || PG_GET_CONSTRAINTDEF(C.OID) FROM PG_CONSTRAINT C"
+        " JOIN PG_NAMESPACE N ON N.OID = C.CONNAMESPACE"
+        " WHERE C.CONTYPE = 'f' AND N.NSPNAME IN (%1) ORDER BY C.OID"_s.arg(suiteSchemaNames()));
+    QStringList definitions;
+    while (keys->step())
+        definitions << keys->value(0).toString();
+    return definitions;
 }
 
 std::unique_ptr<db::PgConnection> connect(const QString &uri)
@@ -196,11 +216,12 @@ QString shownLocation(const QString &location)
     return url.toString();
 }
 
-std::unique_ptr<db::PgConnection> openServerDatabase(const QString &uri)
+std::unique_ptr<db::PgConnection> openServerDatabase(const QString &uri, bool *made)
 {
     auto connection = connect(uri);
-    if (contents(*connection) != Contents::Suite)
-        makeSuite(*connection, uri);
+    const bool makes = contents(*connection) != Contents::Suite && makeSuite(*connection, uri);
+    if (made)
+        *made = makes;
     registerRoutines(*connection);
     return connection;
 }
@@ -217,9 +238,14 @@ void addServerLargeDemoData(db::PgConnection &connection,
     auto image = demoImage();
     addLargeDemoData(*image, sizes);
     db::TransactionGuard transaction(connection, db::TransactionGuard::Mode::Own);
-    // Rows go in table by table, a child before its parent at times: each key is checked
-    // when the whole has gone in.
-    connection.executeScript(u"SET CONSTRAINTS ALL DEFERRED"_s);
+    // Rows go in table by table, a child before its parent at times, and checking a million
+    // references one by one takes longer than checking them at once: the foreign keys are
+    // set aside and made again when the rows are in, each checked by one join.
+    const QStringList keys = foreignKeyDefinitions(connection);
+    for (const QString &key : keys)
+        connection.executeScript(
+            u"ALTER TABLE %1 DROP CONSTRAINT %2"_s.arg(key.section(u' ', 0, 0),
+                                                       key.section(u' ', 1, 1)));
     detail::copyTables(*image, connection, true, [&](const detail::TableCopy &copy) {
         if (!progress || copy.rows == 0)
             return;
@@ -240,6 +266,9 @@ void addServerLargeDemoData(db::PgConnection &connection,
             advance->step();
         }
     }
+    for (const QString &key : keys)
+        connection.executeScript(u"ALTER TABLE %1 ADD CONSTRAINT %2"_s.arg(key.section(u' ', 0, 0),
+                                                                           key.section(u' ', 1)));
     connection.executeScript(u"ANALYZE"_s);
     transaction.commit();
 }

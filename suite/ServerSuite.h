@@ -33,7 +33,8 @@ QString shownLocation(const QString &location);
 // The password is the installation's (TAVRO_DB_PASSWORD or database/password), else
 // libpq's (PGPASSWORD, the password file);
 // no message carries it or the URI. Throws DatabaseError when the server cannot be reached.
-std::unique_ptr<db::PgConnection> openServerDatabase(const QString &uri);
+// made, when given, tells whether this call made the suite.
+std::unique_ptr<db::PgConnection> openServerDatabase(const QString &uri, bool *made = nullptr);
 
 // Whether the server's database holds the suite (connects; changes nothing).
 bool isServerSuiteCreated(const QString &uri);

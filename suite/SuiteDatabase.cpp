@@ -266,14 +266,15 @@ void requireWholeDatabase(const QString &folder)
                     .arg(folder));
 }
 
-void createDemoDatabase(const QString &folder)
+bool createDemoDatabase(const QString &folder)
 {
     if (isServerLocation(folder)) {
-        openServerDatabase(folder);
-        return;
+        bool made = false;
+        openServerDatabase(folder, &made);
+        return made;
     }
     if (isCreated(folder))
-        return;
+        return false;
     const QDir target(folder);
     if (holdsDatabaseFiles(folder))
         throw incompleteFolder(folder);
@@ -292,6 +293,7 @@ void createDemoDatabase(const QString &folder)
         loadDemoData(*connection);
     }
     moveDatabase(building.path(), info.absoluteFilePath());
+    return true;
 }
 
 QString defaultDemoLocation()

@@ -77,8 +77,9 @@ bool isCreated(const QString &folder);
 // already holds a suite database, and throws tavro::Error, touching nothing, when it
 // holds other database files. Calls install() first, so the data is loaded with the
 // reference checks on. A server URI (postgresql://...) gets the suite on its database
-// as openServerDatabase (ServerSuite.h) makes it.
-void createDemoDatabase(const QString &folder);
+// as openServerDatabase (ServerSuite.h) makes it. True when this call made it; false when
+// it was there already, or another session made it meanwhile.
+bool createDemoDatabase(const QString &folder);
 
 // Where the demonstration database lives: $TAVRO_DATABASE when set, otherwise
 // $XDG_DATA_HOME/tavro/demo (by default ~/.local/share/tavro/demo).

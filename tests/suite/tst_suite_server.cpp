@@ -122,9 +122,10 @@ private slots:
     {
         const QString uri = m_database->uri();
         QString failures[2];
+        bool made[2] = {false, false};
         auto open = [&](int i) {
             try {
-                suite::openServerDatabase(uri);
+                suite::openServerDatabase(uri, &made[i]);
             } catch (const Error &error) {
                 failures[i] = error.message();
             }
@@ -134,7 +135,10 @@ private slots:
         other.join();
         QVERIFY2(failures[0].isEmpty(), qPrintable(failures[0]));
         QVERIFY2(failures[1].isEmpty(), qPrintable(failures[1]));
-        auto connection = suite::openServerDatabase(uri);
+        QCOMPARE(int(made[0]) + int(made[1]), 1);
+        bool madeAgain = true;
+        auto connection = suite::openServerDatabase(uri, &madeAgain);
+        QVERIFY(!madeAgain);
         QCOMPARE(oracleScalar(*connection,
                               QStringLiteral("select count(*) from tavro_pdv.parametro_empresa"))
                      .toLongLong(),

@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace tavro::db {
@@ -97,6 +98,115 @@ void PgConnection::executeScript(const QString &engineSql)
 {
     const QByteArray text = engineSql.toUtf8();
     run([&text](PGconn *conn) { return PQexec(conn, text.constData()); });
+}
+
+namespace {
+
+// One value as COPY's text format writes it.
+void appendCopyValue(QByteArray &line, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        line += "\\N";
+        return;
+    }
+    QByteArray text;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        line += QByteArray::number(value.toDouble(), 'g', 17);
+        return;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        line += value.toByteArray();
+        return;
+    case QMetaType::QByteArray:
+        text = "\\x" + value.toByteArray().toHex();
+        break;
+    default:
+        text = value.toString().toUtf8();
+        if (text.isEmpty()) { // Oracle stores an empty text as NULL
+            line += "\\N";
+            return;
+        }
+    }
+    for (const char c : std::as_const(text)) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+        }
+    }
+}
+
+} // namespace
+
+qint64 PgConnection::copyRows(const QString &table,
+                              const QStringList &columns,
+                              const RowSource &next)
+{
+    finishPendingReaders();
+    PGconn *conn = m_conn.get();
+    const QByteArray start = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                 .arg(table, columns.join(QStringLiteral(", ")))
+                                 .toUtf8();
+    PgResult started(PQexec(conn, start.constData()));
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        throw pgError(started.get(), conn);
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4096);
+    QVariantList row;
+    QByteArray failure;
+    const auto send = [&] {
+        if (failure.isEmpty() && PQputCopyData(conn, chunk.constData(), int(chunk.size())) != 1)
+            failure = PQerrorMessage(conn);
+        chunk.clear();
+    };
+    try {
+        while (next(row)) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                if (i > 0)
+                    chunk += '\t';
+                appendCopyValue(chunk, row.at(i));
+            }
+            chunk += '\n';
+            row.clear();
+            if (chunk.size() >= kChunk)
+                send();
+        }
+        send();
+    } catch (...) {
+        // The server drops what it took, and the connection is ready for the next statement.
+        PQputCopyEnd(conn, "interrompido");
+        while (PgResult result{PQgetResult(conn)}) {
+        }
+        throw;
+    }
+    PQputCopyEnd(conn, failure.isEmpty() ? nullptr : failure.constData());
+    qint64 rows = 0;
+    std::optional<EngineError> error;
+    while (PgResult result{PQgetResult(conn)}) {
+        if (!pgSucceeded(result.get()) && !error)
+            error = pgError(result.get(), conn);
+        else
+            rows = std::atoll(PQcmdTuples(result.get()));
+    }
+    if (error)
+        throw *error;
+    return rows;
 }
 
 PgResult PgConnection::run(const std::function<pg_result *(pg_conn *)> &call, Run kind)

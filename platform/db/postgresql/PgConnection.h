@@ -5,6 +5,7 @@
 #include "platform/db/postgresql/PgHandles.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,13 @@ public:
 
     // Runs statements of the server's own SQL, separated by semicolons, in one go.
     void executeScript(const QString &engineSql);
+
+    // Sends rows into table's columns with COPY, far quicker than inserts for many rows:
+    // next fills the values of one row (a null QVariant for NULL; text, numbers, dates as
+    // ISO text, bytes) and returns false when none is left. Part of the transaction open,
+    // if any. Returns the rows the server took; throws DatabaseError as a statement does.
+    using RowSource = std::function<bool(QVariantList &row)>;
+    qint64 copyRows(const QString &table, const QStringList &columns, const RowSource &next);
 
     // For PgStatement. Run::Statement is a statement of the module's: atomic on its own
     // inside a transaction, and run read-only while writes are refused.

@@ -97,9 +97,18 @@ private slots:
         QCOMPARE(block.statements.size(), size_t(2));
         QCOMPARE(block.statements[0].sql, QStringLiteral("SELECT TAVRO.PKG_TAVRO__SET_EMPRESA($1)"));
         QCOMPARE(block.statements[1].kind, TranslatedStatement::Kind::Commit);
-        // The password never goes into a statement the server could log.
-        const QString role = sql(QStringLiteral("set role tavro_user identified by \"segredo\""));
+        // The password never goes into a statement the server could log: without the
+        // suite's role routine it goes nowhere, with it as a bound value.
+        const QString roleStatement = QStringLiteral(
+            "set role tavro_user identified by \"segredo\"");
+        const QString role = sql(roleStatement);
         QVERIFY2(!role.contains(u"segredo", Qt::CaseInsensitive), qPrintable(role));
+        PgDialect suite;
+        suite.addRoutine(QStringLiteral("TAVRO.SET_ROLE"));
+        const TranslatedStatement checked = suite.translate(roleStatement).statements.at(0);
+        QCOMPARE(checked.sql, QStringLiteral("SELECT TAVRO.SET_ROLE('TAVRO_USER', $1)"));
+        QCOMPARE(checked.parameters, QStringList());
+        QCOMPARE(checked.values, QVariantList{QStringLiteral("segredo")});
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
                                  m_dialect.translate(QStringLiteral("begin x.y.z(1); end;")));
     }
