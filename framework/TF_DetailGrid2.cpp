@@ -7,7 +7,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/StoredRowConflict.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/ui/EnterAdvance.h"
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -263,18 +265,49 @@ void TF_DetailGrid2::writeInOneTransaction(const std::function<void()> &change,
         // Whatever step failed, nothing of this change stays written.
         transaction.reset();
         recover();
-        throw;
+        try {
+            throw;
+        } catch (const tavro::db::StoredRowConflict &) {
+            // The user keeps what was typed while the form is open; the list then shows
+            // the row as the other user left it.
+            m_storedRowChanged = true;
+            if (deleting)
+                showStoredRow();
+            throw;
+        }
     }
     MainTable->commitUpdates();
 }
 
 void TF_DetailGrid2::showModally()
 {
-    const auto cancelPending = qScopeGuard([this] {
-        if ((MainTable && MainTable->isEditing()))
-            MainTable->cancel();
-    });
-    exec();
+    {
+        const auto cancelPending = qScopeGuard([this] {
+            if ((MainTable && MainTable->isEditing()))
+                MainTable->cancel();
+        });
+        exec();
+    }
+    if (m_storedRowChanged)
+        showStoredRow();
+}
+
+void TF_DetailGrid2::showStoredRow()
+{
+    m_storedRowChanged = false;
+    if (!MainTable)
+        return;
+    tavro::db::Query &list = *MainTable;
+    list.cancelUpdates();
+    const QStringList keys = list.updateObject() ? list.updateObject()->keyFields() : QStringList();
+    QVariantList values;
+    for (const QString &key : keys)
+        values << list.fieldByName(key).value();
+    const int row = list.currentRow();
+    list.close();
+    list.open();
+    if (keys.isEmpty() || !list.locate(keys.join(u';'), values))
+        list.setCurrentRow(row); // a deleted row's place: the next one, or the last
 }
 
 void TF_DetailGrid2::Novo()

@@ -141,7 +141,8 @@ private:
     void readRestrictions();
     void restoreSavedStates();
     void saveAndDisableStates();
-    // Shows the form modally, then cancels a pending edit or insert of MainTable.
+    // Shows the form modally, then cancels a pending edit or insert of MainTable (and
+    // reads its row again when a save was refused for another user's change).
     void showModally();
     // Runs change (post or delete) on MainTable, applies its cached updates and commits,
     // all in one transaction taken as WriteTransaction says; on any failure rolls back
@@ -150,11 +151,15 @@ private:
     void writeInOneTransaction(const std::function<void()> &change,
                                bool deleting,
                                const std::function<void()> &recover);
+    // Drops MainTable's cached changes and opens it again on the same row (by the update
+    // object's key, else by place): another user changed or deleted that row.
+    void showStoredRow();
 
     std::unique_ptr<Ui::TF_DetailGrid2> m_ui;
     QAction *m_N1 = nullptr;
     tavro::ui::Translation *m_translation = nullptr;
     bool m_showHandlerAttached = true;
+    bool m_storedRowChanged = false; // a save was refused for another user's change
     // The values the last opening's show handler wrote, by field index.
     QHash<int, QVariant> m_openingWrites;
 };

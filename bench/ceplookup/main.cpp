@@ -4,6 +4,7 @@
 // statement stepped directly with sqlite3 for the same first rows, in the same run.
 
 #include "bench/common/BenchSupport.h"
+#include "bench/common/LookupStatements.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -25,41 +26,6 @@ namespace {
 
 constexpr int kFirstRows = 50;
 constexpr int kRounds = 11;
-
-// The lookup's statement: the caller's SELECT between the search and order anchors.
-QStringList lookupSql(const QString &where, const QString &orderBy)
-{
-    QStringList lines = {QStringLiteral("SELECT * FROM ("),
-                         QStringLiteral(
-                             "Select CEP.CEP \"CEP\", CEP.LOGRADOURO \"Logradouro\", "
-                             "C.DESCRICAO \"Cidade\", C.UF \"Estado\" from TAVRO_FIN.CEP CEP, "
-                             "TAVRO_FIN.CIDADE C where CEP.CODIGO_CIDADE = C.ID_CIDADE"),
-                         QStringLiteral(")"),
-                         QStringLiteral("/* Clausula WHERE */")};
-    if (!where.isEmpty())
-        lines << where;
-    lines << QStringLiteral("/* Clausula ORDER BY */");
-    if (!orderBy.isEmpty())
-        lines << orderBy;
-    return lines;
-}
-
-// A street word searched for in each round, the same on both sides; side makes each
-// side's text one the engine has not prepared, as when a user types.
-QString searchLine(int round, const char *side)
-{
-    static const char *const words[] = {"TIRADENTES",
-                                        "FLORES",
-                                        "PALMEIRAS",
-                                        "RONDON",
-                                        "SETEMBRO",
-                                        "BARBOSA",
-                                        "DUMONT",
-                                        "NOVEMBRO"};
-    return QStringLiteral("WHERE UPPER(\"Logradouro\") LIKE '%%1%' /* %2 %3 */")
-        .arg(QString::fromLatin1(words[round % 8]), QLatin1String(side))
-        .arg(round);
-}
 
 // A connection of the engine alone on the same database files: its own UPPER and LIKE,
 // none of the Oracle dialect's functions.
@@ -111,7 +77,7 @@ int main(int argc, char *argv[])
 
     // Open and title-click order re-open a statement the session knows: the direct side
     // keeps its prepared statement too.
-    const QStringList plain = lookupSql({}, {});
+    const QStringList plain = bench::lookupSql({}, {});
     openWith(plain);
     query.close();
     bench::PreparedStatement plainDirect(raw, bench::engineSql(conn, plain));
@@ -125,11 +91,12 @@ int main(int argc, char *argv[])
     // round, a new word each round, the direct side's text translated before the timing.
     std::vector<QByteArray> searches;
     for (int round = 0; round < kRounds; ++round)
-        searches.push_back(bench::engineSql(conn, lookupSql(searchLine(round, "direct"), {})));
+        searches.push_back(
+            bench::engineSql(conn, bench::lookupSql(bench::searchLine(round, "direct"), {})));
     const bench::PairedTimes search = bench::pairedRounds(
         kRounds,
         [&](int round) { bench::stepDirectly(raw, searches[std::size_t(round)], kFirstRows); },
-        [&](int round) { openWith(lookupSql(searchLine(round, "ours"), {})); },
+        [&](int round) { openWith(bench::lookupSql(bench::searchLine(round, "ours"), {})); },
         [&] { query.close(); });
 
     // The "Contendo" search's scan of every street, with a word no street holds: the
@@ -143,7 +110,7 @@ int main(int argc, char *argv[])
         [&](int) { bench::stepDirectly(raw, scan); });
     sqlite3_close(engine);
 
-    const QStringList ordered = lookupSql({}, QStringLiteral("ORDER BY \"Logradouro\""));
+    const QStringList ordered = bench::lookupSql({}, QStringLiteral("ORDER BY \"Logradouro\""));
     openWith(ordered);
     query.close();
     bench::PreparedStatement orderedDirect(raw, bench::engineSql(conn, ordered));

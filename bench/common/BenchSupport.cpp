@@ -3,8 +3,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/OracleDialect.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <sqlite3.h>
 
@@ -218,6 +220,18 @@ bool reportRatio(const char *label, const PairedTimes &times, double limit)
         std::printf(" (goal %.2fx)%s", limit, within ? "" : "  OVER");
     std::printf("\n");
     return within;
+}
+
+QList<QByteArray> measureInOwnProcess(const QStringList &arguments, int fields)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() == fields)
+        return words;
+    std::fprintf(stderr, "memory process: %s\n", child.readAllStandardError().constData());
+    return {};
 }
 
 } // namespace tavro::bench

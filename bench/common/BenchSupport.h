@@ -89,6 +89,11 @@ qint64 residentBytes();
 qint64 peakResidentBytes();
 void resetPeak();
 
+// Runs this program again with arguments (a memory measure, in a process of its own) and
+// gives the words of the line it printed; empty, with its error printed, unless it gave
+// fields words.
+QList<QByteArray> measureInOwnProcess(const QStringList &arguments, int fields);
+
 // The largest growth of resident memory over what the process held when it was made.
 class MemoryPeak
 {

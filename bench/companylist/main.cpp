@@ -6,17 +6,15 @@
 // of the values read.
 
 #include "bench/common/BenchSupport.h"
+#include "bench/common/FirstScreen.h"
 #include "company/EmpresaListSql.h"
-#include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/db/sqlite/SqliteConnection.h"
-#include "platform/widgets/GridModel.h"
 #include "suite/SuiteDatabase.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -27,41 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kScreenRows = 50;
 constexpr int kRounds = 21;
 constexpr int kFullRounds = 11;
-
-// What a user sees first: the grid over the open query, with the list's ten columns,
-// its first rows painted.
-void showFirstScreen(db::Query &query)
-{
-    db::DataSource source;
-    source.setDataSet(&query);
-    widgets::GridModel model;
-    QList<widgets::GridColumn> columns;
-    for (const char *name : {"CODIGO_EMPRESA",
-                             "RAZAO_SOCIAL",
-                             "ENDERECO",
-                             "NUMERO",
-                             "BAIRRO",
-                             "CIDADE",
-                             "UF",
-                             "CEP",
-                             "FONE",
-                             "FAX"}) {
-        widgets::GridColumn column;
-        column.fieldName = QString::fromLatin1(name);
-        column.title = column.fieldName;
-        columns << column;
-    }
-    model.setColumns(columns);
-    model.setDataSource(&source);
-    query.open();
-    for (int row = 0; row < kScreenRows && row < model.rowCount(); ++row) {
-        for (int column = 0; column < model.columnCount(); ++column)
-            model.data(model.index(row, column), Qt::DisplayRole);
-    }
-}
 
 // The memory the rows of one open and full read hold, in a process of its own (nothing
 // of earlier rounds in it): the growth of resident memory, printed as
@@ -124,8 +89,8 @@ int main(int argc, char *argv[])
     bench::PreparedStatement prepared(raw, sql);
     const bench::PairedTimes screen = bench::pairedRounds(
         kRounds,
-        [&](int) { prepared.step(kScreenRows); },
-        [&](int) { showFirstScreen(query); },
+        [&](int) { prepared.step(bench::kScreenRows); },
+        [&](int) { bench::showFirstScreen(query); },
         [&] { query.close(); });
 
     // The first open of a statement: a text never seen on either side. Ours translates and
@@ -140,12 +105,14 @@ int main(int argc, char *argv[])
         directTexts.push_back(bench::engineSql(*base.session.connection, newText("direct", round)));
     const bench::PairedTimes coldScreen = bench::pairedRounds(
         kRounds,
-        [&](int round) { bench::stepDirectly(raw, directTexts[std::size_t(round)], kScreenRows); },
+        [&](int round) {
+            bench::stepDirectly(raw, directTexts[std::size_t(round)], bench::kScreenRows);
+        },
         [&](int round) {
             db::Query fresh;
             fresh.setDatabaseName(QStringLiteral("Data_Base"));
             fresh.setSql(newText("ours", round));
-            showFirstScreen(fresh);
+            bench::showFirstScreen(fresh);
         });
 
     const bench::PairedTimes fullRead = bench::pairedRounds(
@@ -157,14 +124,9 @@ int main(int argc, char *argv[])
         },
         [&] { query.close(); });
 
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {u"--memory"_s, dir.path()});
-    child.waitForFinished(-1);
-    const QList<QByteArray> memory = child.readAllStandardOutput().trimmed().split(' ');
-    if (memory.size() != 4) {
-        std::fprintf(stderr, "memory process: %s\n", child.readAllStandardError().constData());
+    const QList<QByteArray> memory = bench::measureInOwnProcess({u"--memory"_s, dir.path()}, 4);
+    if (memory.isEmpty())
         return 1;
-    }
     const double peak = memory[0].toDouble();
     const double valueBytes = memory[1].toDouble();
     const double held = memory[2].toDouble();

@@ -6,6 +6,7 @@
 #include "platform/db/OracleDialect.h"
 #include "platform/db/OracleSql.h"
 #include "platform/db/QueryRow.h"
+#include "platform/db/StoredRowConflict.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/UpdateSql.h"
 
@@ -73,11 +74,11 @@ void checkStoredRow(const Query &query, const PackedRow &oldValues)
                         oldValues.value(
                             query.fieldByName(translated.parameters.at(i).mid(4)).index()));
     if (!statement->step())
-        throw DatabaseError(kDeletedByOther);
+        throw StoredRowConflict(kDeletedByOther);
     for (int c = 0; c < compared.size(); ++c) {
         const Field &field = query.fieldByName(compared.at(c));
         if (!sameStoredValue(statement->value(c), oldValues.value(field.index()), field.dataType()))
-            throw DatabaseError(kChangedByOther);
+            throw StoredRowConflict(kChangedByOther);
     }
 }
 
@@ -156,12 +157,12 @@ void Query::applyRow(Row row, Kind kind)
         // A row that is not found (changed or deleted by someone else) must not pass
         // for written.
         if (translation.statements.size() == 1 && isDml(translated.sql)
-            && statement->rowsAffected() != 1)
-            throw DatabaseError(kind == Kind::Insert
-                                    ? QStringLiteral("Falha na atualização: o registro não foi "
-                                                     "encontrado ou foi alterado por outro "
-                                                     "usuário.")
-                                    : kDeletedByOther);
+            && statement->rowsAffected() != 1) {
+            if (kind != Kind::Insert)
+                throw StoredRowConflict(kDeletedByOther);
+            throw DatabaseError(QStringLiteral("Falha na atualização: o registro não foi "
+                                               "encontrado ou foi alterado por outro usuário."));
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -521,6 +522,69 @@ private slots:
         QCOMPARE(stored(u"CODIGO = 30 AND NOME = 'Trinta' AND VALOR = 5"_s), 1);
         QCOMPARE(stored(u"1 = 1"_s), 5);
         QVERIFY(!form()->isVisible());
+    }
+
+    void saveRefusedForAnotherUsersChange_data()
+    {
+        QTest::addColumn<QString>("otherUser"); // what a second session does to item 2
+        QTest::addColumn<QString>("listed");    // the list's row after the form closes
+        QTest::addColumn<QString>("stored");    // item 2's name in the database
+        QTest::newRow("changed") << u"UPDATE TAVRO.ITEM_TESTE SET NOME = 'Outro' WHERE CODIGO = 2"_s
+                                 << u"2 Outro"_s << u"Outro"_s;
+        QTest::newRow("deleted") << u"DELETE FROM TAVRO.ITEM_TESTE WHERE CODIGO = 2"_s
+                                 << u"3 Carla"_s << QString();
+    }
+
+    // Another user changed or deleted the row while the form was open: the save is
+    // refused, and once the form closes the list shows the row as stored, not as it was.
+    void saveRefusedForAnotherUsersChange()
+    {
+        QFETCH(QString, otherUser);
+        QFETCH(QString, listed);
+        QFETCH(QString, stored);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        db::Session session;
+        {
+            auto connection = suite::openDatabase(folder.path());
+            suite::createSchema(*connection);
+            createItemTable(*connection);
+            session.connection = std::move(connection);
+        }
+        const auto other = suite::openDatabase(folder.path());
+        db::Database &database = *m_db->dataModule->Database1;
+        db::Query &list = m_caller->query;
+        list.close();
+        database.setHandle(&session);
+        const auto restore = qScopeGuard([&] {
+            list.close();
+            database.setHandle(m_db->suite.handle());
+        });
+        m_db->setUser(u"ADMIN"_s);
+        m_caller->update.setConcurrencyCheck(u"TAVRO.ITEM_TESTE"_s, {u"CODIGO"_s});
+        list.open();
+        QVERIFY(list.locate(u"CODIGO"_s, {2}));
+
+        ModalAnswers modal;
+        modal.add(u"F_ItemDetalhe"_s, [&](QWidget *) {
+            other->executeScript(otherUser);
+            type(form()->E_NOME, u"x"_s);
+            form()->B_Grava()->click();
+        });
+        modal.add(u"F_ItemDetalhe"_s, [&](QWidget *) { form()->B_Sair()->click(); });
+        modal.add(u"MessageBox"_s, press(QMessageBox::No)); // what was typed is dropped
+        Unexpected unexpected(modal);
+        form()->AlteraRegistro(&list);
+
+        QVERIFY(modal.allAnswered());
+        QCOMPARE(unexpected.seen, QStringList());
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(u"por outro usuário"_s), qPrintable(m_errors.first()));
+        QCOMPARE(list.fieldByName(u"CODIGO"_s).asString() + u' '
+                     + list.fieldByName(u"NOME"_s).asString(),
+                 listed);
+        auto name = other->prepare(u"SELECT NOME FROM TAVRO.ITEM_TESTE WHERE CODIGO = 2"_s);
+        QCOMPARE(name->step() ? name->value(0).toString() : QString(), stored);
     }
 
     void novoButton_data()

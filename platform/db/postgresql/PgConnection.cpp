@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/BusyTimeout.h"
+#include "platform/db/ProgressWatch.h"
 #include "platform/db/postgresql/PgOracleFunctions.h"
 #include "platform/db/postgresql/PgStatement.h"
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <poll.h>
+
 namespace tavro::db {
 
 bool PgConnection::isUri(const QString &text)
@@ -17,9 +20,19 @@ bool PgConnection::isUri(const QString &text)
     return text.startsWith(u"postgresql://") || text.startsWith(u"postgres://");
 }
 
+namespace {
+
+// How often a statement that runs is asked about while a progress watcher is set: well
+// within the silence after which a cancel window takes the next call for a new statement.
+constexpr int kWatchIntervalMs = 20;
+
+} // namespace
+
 PgConnection::PgConnection(PgConnHandle connection)
     : m_conn(std::move(connection))
-{}
+{
+    setProgressSwitch(*this, [this](bool watching) { m_watched = watching; });
+}
 
 PgConnection::~PgConnection()
 {
@@ -65,7 +78,7 @@ void PgConnection::installOracleFunctions()
     const char *values[] = {version.constData()};
     auto installed = [&] {
         const PgResult result = run([&](PGconn *conn) {
-            return PQexecParams(conn, check, 1, nullptr, values, nullptr, nullptr, 0);
+            return PQsendQueryParams(conn, check, 1, nullptr, values, nullptr, nullptr, 0);
         });
         return PQntuples(result.get()) > 0;
     };
@@ -91,13 +104,14 @@ void PgConnection::installOracleFunctions()
 
 void PgConnection::exec(const char *sql)
 {
-    run([sql](PGconn *conn) { return PQexec(conn, sql); });
+    run([sql](PGconn *conn) { return PQsendQuery(conn, sql); });
 }
 
 void PgConnection::executeScript(const QString &engineSql)
 {
+    leaveReaderTransaction();
     const QByteArray text = engineSql.toUtf8();
-    run([&text](PGconn *conn) { return PQexec(conn, text.constData()); });
+    run([&text](PGconn *conn) { return PQsendQuery(conn, text.constData()); });
 }
 
 namespace {
@@ -209,11 +223,60 @@ qint64 PgConnection::copyRows(const QString &table,
     return rows;
 }
 
-PgResult PgConnection::run(const std::function<pg_result *(pg_conn *)> &call, Run kind)
+PgResult PgConnection::await()
 {
     PGconn *conn = m_conn.get();
+    bool &cancelled = m_cancelRequested;
+    while (m_watched && PQisBusy(conn)) {
+        pollfd socket{PQsocket(conn), POLLIN, 0};
+        if (::poll(&socket, 1, kWatchIntervalMs) > 0 && !PQconsumeInput(conn))
+            break; // the connection went: PQgetResult says so
+        if (!cancelled && PQisBusy(conn) && askProgressWatcher(*this)) {
+            // The server stops the statement, which then fails as cancelled.
+            if (PGcancel *cancel = PQgetCancel(conn)) {
+                char reason[256];
+                PQcancel(cancel, reason, sizeof reason);
+                PQfreeCancel(cancel);
+            }
+            cancelled = true;
+        }
+    }
+    // Of several statements sent at once: the first failure, else the last rows read.
+    PgResult kept;
+    while (PgResult result{PQgetResult(conn)}) {
+        if (kept
+            && (!pgSucceeded(kept.get())
+                || (PQresultStatus(kept.get()) == PGRES_TUPLES_OK && pgSucceeded(result.get())
+                    && PQresultStatus(result.get()) != PGRES_TUPLES_OK)))
+            continue;
+        kept = std::move(result);
+    }
+    if (cancelled && !pgSucceeded(kept.get())
+        && pgFailure(QString::fromLatin1(PQresultErrorField(kept.get(), PG_DIAG_SQLSTATE)))
+               == DatabaseFailure::Interrupted)
+        throw EngineError(QStringLiteral("A operação foi cancelada a pedido do usuário: o banco "
+                                         "de dados parou a instrução e nada dela foi gravado."),
+                          DatabaseFailure::Interrupted);
+    return kept;
+}
+
+bool PgConnection::serverInTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn.get());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+PgResult PgConnection::run(const Send &send, Run kind)
+{
+    PGconn *conn = m_conn.get();
+    m_cancelRequested = false;
+    const auto call = [&] {
+        if (!send(conn))
+            throw pgError(nullptr, conn);
+        return await();
+    };
     if (kind == Run::Plain) {
-        PgResult result(call(conn));
+        PgResult result = call();
         if (!pgSucceeded(result.get()))
             throw pgError(result.get(), conn);
         return result;
@@ -222,17 +285,22 @@ PgResult PgConnection::run(const std::function<pg_result *(pg_conn *)> &call, Ru
     // back only the statement, and the transaction goes on.
     // While writes are refused the statement runs in a read-only (sub)transaction that is
     // then undone; the rows it gave are already here.
-    const bool inTransaction = drv_inTransaction();
+    const bool inTransaction = serverInTransaction();
     const char *open = inTransaction ? "SAVEPOINT tavro_statement" : "BEGIN READ ONLY";
     if (inTransaction || m_writesRefused)
         exec(open);
     if (inTransaction && m_writesRefused)
         exec("SET TRANSACTION READ ONLY");
-    PgResult result(call(conn));
-    const bool failed = !pgSucceeded(result.get());
+    PgResult result;
     std::optional<EngineError> error;
-    if (failed)
-        error = pgError(result.get(), conn);
+    try {
+        result = call();
+        if (!pgSucceeded(result.get()))
+            error = pgError(result.get(), conn);
+    } catch (const EngineError &cancelled) {
+        error = cancelled;
+    }
+    const bool failed = error.has_value();
     if (inTransaction) {
         if (failed || m_writesRefused)
             PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT tavro_statement"));
@@ -261,27 +329,151 @@ std::unique_ptr<Statement> PgConnection::drv_prepare(const QString &engineSql)
     return std::make_unique<PgStatement>(*this, name, engineSql);
 }
 
+PgConnection::Send PgConnection::command(const char *sql)
+{
+    return [sql](PGconn *conn) {
+        return PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    };
+}
+
+std::vector<PgResult> PgConnection::runTogether(const std::vector<Send> &sends)
+{
+    PGconn *conn = m_conn.get();
+    m_cancelRequested = false;
+    // Inside a transaction under a savepoint of their own, as run() does; outside one,
+    // requests that begin a transaction of their own see it rolled back on failure.
+    const bool inTransaction = serverInTransaction();
+    std::vector<Send> all;
+    if (inTransaction)
+        all.push_back(command("SAVEPOINT tavro_statement"));
+    all.insert(all.end(), sends.begin(), sends.end());
+    if (inTransaction)
+        all.push_back(command("RELEASE SAVEPOINT tavro_statement"));
+
+    if (!PQenterPipelineMode(conn))
+        throw pgError(nullptr, conn);
+    std::vector<PgResult> results;
+    std::optional<EngineError> error;
+    bool sent = true;
+    for (const Send &send : all)
+        sent = sent && send(conn);
+    if (!sent || !PQpipelineSync(conn)) {
+        error = pgError(nullptr, conn);
+    } else {
+        for (size_t i = 0; i < all.size(); ++i) {
+            try {
+                results.push_back(await());
+            } catch (const EngineError &cancelled) {
+                results.emplace_back();
+                error = cancelled;
+            }
+            if (!error && !pgSucceeded(results.back().get()))
+                error = pgError(results.back().get(), conn);
+        }
+        PgResult(PQgetResult(conn)); // the sync point
+    }
+    if (!PQexitPipelineMode(conn)) {
+        while (PgResult rest{PQgetResult(conn)}) {
+        }
+        PQexitPipelineMode(conn);
+    }
+    if (error) {
+        if (inTransaction) {
+            PgResult(PQexec(conn, "ROLLBACK TO SAVEPOINT tavro_statement"));
+            PgResult(PQexec(conn, "RELEASE SAVEPOINT tavro_statement"));
+        } else if (serverInTransaction()) {
+            PgResult(PQexec(conn, "ROLLBACK"));
+        }
+        throw *error;
+    }
+    if (inTransaction) {
+        results.erase(results.begin());
+        results.pop_back();
+    }
+    return results;
+}
+
+PgResult PgConnection::openCursor(PgStatement &statement,
+                                  const QByteArray &cursor,
+                                  const Send &declare,
+                                  int rows)
+{
+    const bool reader = !serverInTransaction();
+    const QByteArray fetchSql = "FETCH FORWARD " + QByteArray::number(rows) + " FROM " + cursor;
+    std::vector<Send> sends;
+    if (reader)
+        sends.push_back(command("BEGIN"));
+    sends.push_back(declare);
+    sends.push_back(command(fetchSql.constData()));
+    std::vector<PgResult> results = runTogether(sends);
+    m_readerTransaction = m_readerTransaction || reader;
+    m_cursors.push_back(&statement);
+    return std::move(results.back());
+}
+
+PgResult PgConnection::fetch(const QByteArray &cursor, int rows)
+{
+    // In one exchange; a failure takes back only the fetch (the cursor is done then).
+    const QByteArray sql = "SAVEPOINT tavro_fetch; FETCH "
+                           + (rows > 0 ? "FORWARD " + QByteArray::number(rows) : "ALL") + " FROM "
+                           + cursor + "; RELEASE SAVEPOINT tavro_fetch";
+    try {
+        return run([&sql](PGconn *conn) { return PQsendQuery(conn, sql.constData()); });
+    } catch (const DatabaseError &) {
+        PgResult(PQexec(m_conn.get(), "ROLLBACK TO SAVEPOINT tavro_fetch"));
+        PgResult(PQexec(m_conn.get(), "RELEASE SAVEPOINT tavro_fetch"));
+        throw;
+    }
+}
+
+void PgConnection::closeCursor(PgStatement &statement, const QByteArray &cursor, bool closeOnServer)
+{
+    std::erase(m_cursors, &statement);
+    if (m_readerTransaction && m_cursors.empty()) {
+        // The reader transaction's end closes the cursor too.
+        m_readerTransaction = false;
+        exec("COMMIT");
+    } else if (closeOnServer && serverInTransaction()) {
+        exec(("CLOSE " + cursor).constData());
+    }
+}
+
+void PgConnection::drainCursors()
+{
+    // Each closes its cursor as it ends, so the list shrinks as it goes.
+    while (!m_cursors.empty())
+        m_cursors.front()->drainCursor();
+}
+
+void PgConnection::leaveReaderTransaction()
+{
+    if (m_readerTransaction)
+        drainCursors();
+}
+
 void PgConnection::drv_begin()
 {
+    leaveReaderTransaction();
     exec("BEGIN");
 }
 
 void PgConnection::drv_commit()
 {
+    drainCursors();
     m_outerSavepoint.clear();
     exec("COMMIT");
 }
 
 void PgConnection::drv_rollback()
 {
+    drainCursors();
     m_outerSavepoint.clear();
     exec("ROLLBACK");
 }
 
 bool PgConnection::drv_inTransaction() const
 {
-    const PGTransactionStatusType status = PQtransactionStatus(m_conn.get());
-    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+    return serverInTransaction() && !m_readerTransaction;
 }
 
 namespace {
@@ -296,7 +488,7 @@ QByteArray quotedName(const QString &name)
 void PgConnection::drv_savepoint(const QString &name)
 {
     if (!drv_inTransaction()) {
-        exec("BEGIN");
+        drv_begin();
         m_outerSavepoint = name;
     }
     exec(("SAVEPOINT " + quotedName(name)).constData());
@@ -311,6 +503,7 @@ void PgConnection::drv_releaseSavepoint(const QString &name)
 
 void PgConnection::drv_rollbackToSavepoint(const QString &name)
 {
+    drainCursors(); // those opened since the savepoint would go with it
     exec(("ROLLBACK TO SAVEPOINT " + quotedName(name)).constData());
 }
 

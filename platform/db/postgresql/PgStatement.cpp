@@ -1,5 +1,6 @@
 #include "platform/db/postgresql/PgStatement.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/postgresql/PgConnection.h"
 #include "platform/db/postgresql/PgDialect.h"
 
@@ -8,7 +9,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace tavro::db {
 
@@ -80,14 +83,17 @@ QString oracleType(Oid type, int modifier)
 PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QString &sql)
     : m_connection(connection)
     , m_name(std::move(name))
+    , m_sql(sql.toUtf8())
     , m_readOnly(readsOnly(sql))
 {
-    const QByteArray text = sql.toUtf8();
-    m_connection.run([&](PGconn *conn) {
-        return PQprepare(conn, m_name.constData(), text.constData(), 0, nullptr);
-    });
-    m_description = m_connection.run(
-        [&](PGconn *conn) { return PQdescribePrepared(conn, m_name.constData()); });
+    // In one exchange; inside a transaction a statement the server refuses takes back only
+    // itself.
+    std::vector<PgResult> prepared = m_connection.runTogether(
+        {[&](PGconn *conn) {
+             return PQsendPrepare(conn, m_name.constData(), m_sql.constData(), 0, nullptr);
+         },
+         [&](PGconn *conn) { return PQsendDescribePrepared(conn, m_name.constData()); }});
+    m_description = std::move(prepared.back());
     const int parameters = PQnparams(m_description.get());
     m_values.resize(size_t(parameters));
     m_bound.assign(size_t(parameters), false);
@@ -124,6 +130,11 @@ PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QStrin
 
 PgStatement::~PgStatement()
 {
+    try {
+        endCursor(true);
+    } catch (const Error &) {
+        // The connection went: the cursor went with it.
+    }
     m_result.reset();
     m_connection.deallocate(m_name);
 }
@@ -173,37 +184,140 @@ void PgStatement::bind(int position, const QVariant &value)
 
 bool PgStatement::step()
 {
-    if (m_executed) {
-        if (m_row + 1 >= PQntuples(m_result.get()))
+    if (!m_executed)
+        execute();
+    while (!m_result || m_row + 1 >= PQntuples(m_result.get())) {
+        if (!nextBatch())
             return false;
-        ++m_row;
-        return true;
     }
+    ++m_row;
+    return true;
+}
+
+void PgStatement::execute()
+{
     std::vector<const char *> values(m_values.size());
     std::vector<int> lengths(m_values.size());
     for (size_t i = 0; i < m_values.size(); ++i) {
         values[i] = m_bound[i] ? m_values[i].constData() : nullptr;
         lengths[i] = int(m_values[i].size());
     }
+    m_result.reset();
+    m_row = -1;
+    m_rowsAffected = 0;
+    // While writes are refused a statement runs in a (sub)transaction undone at once, which
+    // a cursor would not outlive: the rows are read whole then.
+    if (m_readOnly && !m_kinds.empty() && !m_connection.writesRefused()) {
+        declareCursor(values, lengths);
+        m_executed = true;
+        return;
+    }
+    if (!m_readOnly)
+        m_connection.leaveReaderTransaction();
     m_result = m_connection.run(
         [&](PGconn *conn) {
-            return PQexecPrepared(conn,
-                                  m_name.constData(),
-                                  int(values.size()),
-                                  values.data(),
-                                  lengths.data(),
-                                  m_binary.data(),
-                                  0);
+            return PQsendQueryPrepared(conn,
+                                       m_name.constData(),
+                                       int(values.size()),
+                                       values.data(),
+                                       lengths.data(),
+                                       m_binary.data(),
+                                       0);
         },
         PgConnection::Run::Statement);
     m_executed = true;
     m_rowsAffected = std::atoll(PQcmdTuples(m_result.get()));
+}
+
+void PgStatement::declareCursor(const std::vector<const char *> &values,
+                                const std::vector<int> &lengths)
+{
+    // The parameters keep the types the server gave them when the statement was prepared.
+    std::vector<Oid> types(values.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        types[i] = PQparamtype(m_description.get(), int(i));
+    const QByteArray cursor = m_connection.newCursorName();
+    const QByteArray sql = "DECLARE " + cursor + " NO SCROLL CURSOR FOR " + m_sql;
+    m_batch = kFirstBatch;
+    PgResult first = m_connection.openCursor(
+        *this,
+        cursor,
+        [&](PGconn *conn) {
+            return PQsendQueryParams(conn,
+                                     sql.constData(),
+                                     int(values.size()),
+                                     types.data(),
+                                     values.data(),
+                                     lengths.data(),
+                                     m_binary.data(),
+                                     0);
+        },
+        m_batch);
+    m_cursor = cursor;
+    takeBatch(std::move(first));
+}
+
+bool PgStatement::nextBatch()
+{
+    if (!m_drained.empty()) {
+        m_result = std::move(m_drained.front());
+        m_drained.pop_front();
+        m_row = -1;
+        return true;
+    }
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    if (m_cursor.isEmpty())
+        return false;
+    PgResult batch;
+    try {
+        batch = m_connection.fetch(m_cursor, m_batch);
+    } catch (...) {
+        endCursor(false);
+        throw;
+    }
+    takeBatch(std::move(batch));
+    return true;
+}
+
+void PgStatement::takeBatch(PgResult batch)
+{
+    const bool last = PQntuples(batch.get()) < m_batch;
+    m_batch = std::min(m_batch * 2, kLargestBatch);
+    m_result = std::move(batch);
     m_row = -1;
-    return step();
+    if (last)
+        endCursor(true);
+}
+
+void PgStatement::drainCursor()
+{
+    if (m_cursor.isEmpty())
+        return;
+    try {
+        m_drained.push_back(m_connection.fetch(m_cursor, 0));
+    } catch (const Error &) {
+        // Whoever reads this statement on meets the failure where the rows end.
+        m_failure = std::current_exception();
+        endCursor(false);
+        return;
+    }
+    endCursor(true);
+}
+
+void PgStatement::endCursor(bool closeOnServer)
+{
+    if (m_cursor.isEmpty())
+        return;
+    const QByteArray cursor = std::exchange(m_cursor, QByteArray());
+    m_connection.closeCursor(*this, cursor, closeOnServer);
 }
 
 void PgStatement::reset()
 {
+    endCursor(true);
+    m_drained.clear();
+    m_failure = nullptr;
     m_result.reset();
     m_executed = false;
     m_row = -1;

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <deque>
+#include <exception>
 #include <vector>
 
 namespace tavro::db {
@@ -13,8 +15,9 @@ class PgConnection;
 
 // A statement prepared on the server under a name of its own, so several stay open on one
 // connection. Parameters go untyped, as text (a blob as bytes): the server types each by
-// its place. Running it reads its whole result; step() then walks the rows. The connection
-// must outlive it.
+// its place. A query is read through a cursor in batches growing from kFirstBatch rows
+// (the first screen at once, a long read in few exchanges); any other statement reads its
+// whole result when it runs. The connection must outlive it.
 class PgStatement final : public Statement
 {
 public:
@@ -39,18 +42,36 @@ public:
     qint64 rowsAffected() const override { return m_rowsAffected; }
     bool isReadOnly() const override { return m_readOnly; }
 
+    static constexpr int kFirstBatch = 64;
+    static constexpr int kLargestBatch = 8192;
+
+    // For the connection: reads the rows the cursor has left, and closes it.
+    void drainCursor();
+
 private:
     enum class Kind : char { Text, Integer, Float, Boolean, Numeric, Bytes };
     void readCell(int column, Cell &cell) const;
+    void execute();
+    void declareCursor(const std::vector<const char *> &values, const std::vector<int> &lengths);
+    // The next batch into m_result; false at the end of the rows.
+    bool nextBatch();
+    // batch becomes the rows at hand; fewer rows than asked end the cursor.
+    void takeBatch(PgResult batch);
+    void endCursor(bool closeOnServer);
 
     PgConnection &m_connection;
     QByteArray m_name;
+    QByteArray m_sql;
     PgResult m_description; // parameters and columns, as the server described them
     std::vector<Kind> m_kinds;
     std::vector<QByteArray> m_values; // bound, as text or bytes
     std::vector<bool> m_bound;        // false: NULL
     std::vector<int> m_binary;
-    PgResult m_result;
+    PgResult m_result;              // the rows at hand: the whole result, or the current batch
+    std::deque<PgResult> m_drained; // batches read ahead as the cursor closed early
+    std::exception_ptr m_failure;   // of a batch read ahead, for the step that reaches it
+    QByteArray m_cursor;            // open on the server, else empty
+    int m_batch = kFirstBatch;      // rows the cursor's next fetch asks for
     int m_row = -1;
     bool m_executed = false;
     bool m_readOnly = false;

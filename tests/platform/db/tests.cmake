@@ -12,4 +12,6 @@ foreach(name tst_oracledialect tst_oraclefunctions tst_sqlitecallguard tst_reado
   tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db PkgConfig::SQLITE3)
 endforeach()
 # The server engine's own (skipped without TAVRO_TEST_PG_URI).
-tavro_add_test(tst_pgconnection SOURCES tst_pgconnection.cpp PgTestServer.h LIBS tavro_db)
+foreach(name tst_pgconnection tst_pgcursors)
+  tavro_add_test(${name} SOURCES ${name}.cpp PgTestServer.h LIBS tavro_db)
+endforeach()
