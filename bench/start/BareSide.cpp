@@ -5,12 +5,14 @@
 //
 //   bench_start_bare FOLDER STATEMENT_FILE WIDTHxHEIGHT COLUMNS_FILE
 //
-// COLUMNS_FILE: one column a line, "FIELD<tab>title<tab>width".
+// COLUMNS_FILE: "font<tab>family<tab>points<tab>row height", then one column a line,
+// "FIELD<tab>title<tab>width".
 
 #include "bench/start/FirstPaint.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QSqlDatabase>
@@ -73,6 +75,11 @@ int main(int argc, char *argv[])
     QList<int> shown;
     for (const QByteArray &line : contents(argv[4]).split('\n')) {
         const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 4 && parts[0] == "font") {
+            view->setFont(QFont(QString::fromUtf8(parts[1]), parts[2].toInt()));
+            view->verticalHeader()->setDefaultSectionSize(parts[3].toInt());
+            continue;
+        }
         if (parts.size() < 3)
             continue;
         const int column = model->record().indexOf(QString::fromUtf8(parts[0]));

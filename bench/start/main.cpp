@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -77,6 +78,12 @@ QString describeCompanyWindow(const QString &folder, const QString &columnsFile)
     QFile columns(columnsFile);
     if (!columns.open(QIODevice::WriteOnly))
         return {};
+    // The grid's font and row height first, so both sides paint as many rows.
+    columns.write(QStringLiteral("font\t%1\t%2\t%3\n")
+                      .arg(grid->font().family())
+                      .arg(grid->font().pointSize())
+                      .arg(grid->verticalHeader()->defaultSectionSize())
+                      .toUtf8());
     for (int c = 0; c < grid->columnCount(); ++c) {
         columns.write(QStringLiteral("%1\t%2\t%3\n")
                           .arg(grid->column(c).fieldName, grid->column(c).title)
@@ -219,9 +226,11 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    std::printf("start of the company window, %s demo, %d cores, %d alternating rounds of "
+    std::printf("start of the company window, %s, %d cores, %d alternating rounds of "
                 "fresh processes; window %s, rows painted: host %d, bare %d\n",
-                large ? "large" : "small",
+                databaseAt > 0 ? qPrintable(folder)
+                : large        ? "large demo"
+                               : "small demo",
                 QThread::idealThreadCount(),
                 rounds,
                 qPrintable(size),
