@@ -12,11 +12,14 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
+#include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/DBGrid.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLayout>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -158,9 +161,37 @@ void TF_Empresa::FormCreate()
     N3()->setVisible(false);
     Permisses1()->setVisible(false);
 
-    m_detalhe = new TF_EmpresaDetalhe(this);
-    m_detalhe->FormCreate();
-    m_detalhe->setCompanySource(DS_Empresa);
+    // The record form is made after the list's first paint, so the list shows at once.
+    DBGrid1->viewport()->installEventFilter(this);
+}
+
+TF_EmpresaDetalhe *TF_Empresa::F_EmpresaDetalhe()
+{
+    if (!m_detalhe) {
+        auto *form = new TF_EmpresaDetalhe(this);
+        try {
+            form->FormCreate();
+            form->setCompanySource(DS_Empresa);
+        } catch (...) {
+            delete form;
+            throw;
+        }
+        form->setConfigurationFlags(plano_contas_unificado, utiliza_fundersul);
+        m_detalhe = form;
+    }
+    return m_detalhe;
+}
+
+bool TF_Empresa::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_detalheScheduled && DBGrid1
+        && watched == DBGrid1->viewport()) {
+        m_detalheScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            tavro::ui::runGuarded([this] { F_EmpresaDetalhe(); });
+        });
+    }
+    return TF_EntryGrid2::eventFilter(watched, event);
 }
 
 void TF_Empresa::FormShow()
@@ -181,19 +212,19 @@ void TF_Empresa::FormDestroy()
 
 void TF_Empresa::B_NovoClick()
 {
-    m_detalhe->NovoRegistro(MainTable);
+    F_EmpresaDetalhe()->NovoRegistro(MainTable);
 }
 
 void TF_Empresa::B_AlteraClick()
 {
     TF_EntryGrid2::B_AlteraClick();
-    m_detalhe->AlteraRegistro(MainTable);
+    F_EmpresaDetalhe()->AlteraRegistro(MainTable);
 }
 
 void TF_Empresa::B_ExcluiClick()
 {
     TF_EntryGrid2::B_ExcluiClick();
-    m_detalhe->ExcluiRegistro(MainTable);
+    F_EmpresaDetalhe()->ExcluiRegistro(MainTable);
 }
 
 void TF_Empresa::B_PrintClick()
@@ -315,7 +346,7 @@ void TF_Empresa::Q_EmpresaAfterEdit()
 
 void TF_Empresa::Q_EmpresaBeforePost()
 {
-    EmpresaSaveRules(*this, *m_detalhe).run();
+    EmpresaSaveRules(*this, *F_EmpresaDetalhe()).run();
 }
 
 bool TF_Empresa::ContaContabilAtiva(double conta)

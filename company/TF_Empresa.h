@@ -30,8 +30,10 @@ public:
     // the current row's company or to a company that has it among its branches.
     bool ContaContabilAtiva(double conta);
 
-    // The record form that edits this list's companies, created with the list.
-    TF_EmpresaDetalhe *F_EmpresaDetalhe() const { return m_detalhe; }
+    // The record form that edits this list's companies. It belongs to the list from its
+    // creation, but is made only once the list has painted its first rows (it is by far
+    // the larger of the two) or when something asks for it first.
+    TF_EmpresaDetalhe *F_EmpresaDetalhe();
 
     tavro::db::Query *Q_Empresa = nullptr;
     tavro::db::DataSource *DS_Empresa = nullptr;
@@ -57,5 +59,8 @@ private:
     // The save rules (EmpresaSaveRules): a row that breaks one is not posted.
     void Q_EmpresaBeforePost();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     TF_EmpresaDetalhe *m_detalhe = nullptr;
+    bool m_detalheScheduled = false;
 };

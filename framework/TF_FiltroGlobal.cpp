@@ -374,10 +374,9 @@ void TF_FiltroGlobal::B_OKClick()
         // that only reads. The test statement never calls the criterion's functions
         // (1 = 0 stops the engine before any row), so the result is checked as well.
         tavro::db::Connection &connection = m_query1->database()->connection();
-        // The list still being read is read to its end before the budget counts, or a
-        // large list would spend the criterion's budget and refuse a sound criterion.
-        connection.finishPendingReaders();
-        // A criterion that never ends is refused as any other error of the criterion.
+        // A criterion that never ends is refused as any other error of the criterion. The
+        // list still being read is parked meanwhile, so the budget counts the criterion's
+        // work only.
         const tavro::db::StepBudget budget(connection, kCriterionStepBudget);
         try {
             tavro::db::runReadOnlyQuery(connection, m_query1->sqlText(), m_query1->params());

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
   libgl-dev libsqlite3-dev libsodium-dev libpq-dev postgresql postgresql-plperl-15
   libxlsxwriter-dev unzip dpkg-dev desktop-file-utils appstream
-  poppler-utils xvfb xauth fonts-liberation fonts-liberation2
+  poppler-utils xvfb xauth fonts-liberation fonts-liberation2 libqt6sql6-sqlite
 )
 
 missing=()

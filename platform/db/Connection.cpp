@@ -63,7 +63,7 @@ std::unique_ptr<Statement> Connection::prepare(const QString &engineSql)
         m_observer(engineSql);
     std::unique_ptr<Statement> statement = drv_prepare(engineSql);
     if (!m_pendingReaders.empty() && !statement->isReadOnly())
-        finishPendingReaders();
+        settlePendingReaders();
     return statement;
 }
 
@@ -91,9 +91,35 @@ void Connection::finishPendingReaders()
     }
 }
 
+void Connection::settlePendingReaders()
+{
+    if (m_readOnlyWork == 0) {
+        finishPendingReaders();
+        return;
+    }
+    const std::vector<PendingReader *> readers = m_pendingReaders;
+    for (PendingReader *reader : readers) {
+        if (std::find(m_pendingReaders.begin(), m_pendingReaders.end(), reader)
+                != m_pendingReaders.end()
+            && !reader->park())
+            reader->readRemainingRows();
+    }
+}
+
+Connection::ReadOnlyWork::ReadOnlyWork(Connection &connection)
+    : m_connection(connection)
+{
+    ++m_connection.m_readOnlyWork;
+}
+
+Connection::ReadOnlyWork::~ReadOnlyWork()
+{
+    --m_connection.m_readOnlyWork;
+}
+
 void Connection::begin()
 {
-    finishPendingReaders();
+    settlePendingReaders();
     if (inTransaction())
         throw DatabaseError(QStringLiteral("Já existe uma transação aberta."));
     drv_begin();
@@ -102,7 +128,7 @@ void Connection::begin()
 void Connection::commit()
 {
     if (inTransaction()) {
-        finishPendingReaders();
+        settlePendingReaders();
         drv_commit();
     }
 }
@@ -110,7 +136,7 @@ void Connection::commit()
 void Connection::rollback()
 {
     if (inTransaction()) {
-        finishPendingReaders();
+        settlePendingReaders();
         drv_rollback();
     }
 }
@@ -118,21 +144,21 @@ void Connection::rollback()
 void Connection::savepoint(const QString &name)
 {
     requireSavepointName(name);
-    finishPendingReaders();
+    settlePendingReaders();
     drv_savepoint(name);
 }
 
 void Connection::releaseSavepoint(const QString &name)
 {
     requireSavepointName(name);
-    finishPendingReaders();
+    settlePendingReaders();
     drv_releaseSavepoint(name);
 }
 
 void Connection::rollbackToSavepoint(const QString &name)
 {
     requireSavepointName(name);
-    finishPendingReaders();
+    settlePendingReaders();
     drv_rollbackToSavepoint(name);
 }
 

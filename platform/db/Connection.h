@@ -63,6 +63,9 @@ public:
     // Reads the rows the statement has left, so that its connection can write or end a
     // transaction without the rows changing under the reader or its statement aborting.
     virtual void readRemainingRows() = 0;
+    // Lets go of the engine's cursor and keeps its place: the next read runs the statement
+    // again and steps past the rows already read. False when it cannot let go now.
+    virtual bool park() = 0;
 
 protected:
     ~PendingReader() = default;
@@ -80,7 +83,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // A statement that writes first has every pending reader read its remaining rows.
+    // A statement that writes first has every pending reader read its remaining rows
+    // (parks them during ReadOnlyWork).
     std::unique_ptr<Statement> prepare(const QString &engineSql);
     // The same, taken from the statements kept by recycle() when one has this text:
     // forms open the same statements again and again (a list refreshed, a row reloaded).
@@ -118,6 +122,23 @@ public:
     void removePendingReader(PendingReader *reader);
     void finishPendingReaders();
 
+    // Work that writes nothing and ends rolled back to where it began (a check of text a
+    // user typed, run while writes are refused) changes no row a half-read statement
+    // reads: while it lives, the transaction and savepoint boundaries (and a statement
+    // that would write, which the engine refuses) park those statements instead of
+    // reading them to their end.
+    class ReadOnlyWork
+    {
+    public:
+        explicit ReadOnlyWork(Connection &connection);
+        ~ReadOnlyWork();
+        ReadOnlyWork(const ReadOnlyWork &) = delete;
+        ReadOnlyWork &operator=(const ReadOnlyWork &) = delete;
+
+    private:
+        Connection &m_connection;
+    };
+
     // The translator from the module's Oracle SQL into this engine's dialect.
     virtual const OracleDialect &dialect() const = 0;
 
@@ -136,8 +157,13 @@ protected:
     virtual void drv_setWritesRefused(bool refused) = 0;
 
 private:
+    // Before a transaction or savepoint starts or ends: readers finished, or parked
+    // during read-only work.
+    void settlePendingReaders();
+
     std::vector<std::shared_ptr<void>> m_keepAlive;
     std::vector<PendingReader *> m_pendingReaders;
+    int m_readOnlyWork = 0;
     struct KeptStatement
     {
         QString sql;

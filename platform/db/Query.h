@@ -200,6 +200,7 @@ private:
     void appendFetched(std::vector<Row> &batch);
     void closeCursor();
     void readRemainingRows() override;
+    bool park() override;
 
     QString m_databaseName;
     QStringList m_sql;

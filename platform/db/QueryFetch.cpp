@@ -220,17 +220,21 @@ void Query::Cursor::scheduleParking()
     parking->start();
 }
 
-void Query::Cursor::park()
+bool Query::Cursor::park()
 {
-    if (stepping || parked)
-        return;
+    if (parked)
+        return true;
+    if (stepping)
+        return false;
     if (insideProgressWatcher(*connection)) {
         // Window events run while a statement of the connection steps: later.
-        parking->start();
-        return;
+        if (parking)
+            parking->start();
+        return false;
     }
     statement->reset();
     parked = true;
+    return true;
 }
 
 void Query::appendFetched(std::vector<Row> &batch)
@@ -277,6 +281,11 @@ void Query::readRemainingRows()
 {
     if (m_cursor && !m_cursor->stepping)
         fetchAll();
+}
+
+bool Query::park()
+{
+    return !m_cursor || m_cursor->park();
 }
 
 int Query::fetchedCount() const

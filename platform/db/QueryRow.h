@@ -61,7 +61,9 @@ struct Query::Cursor
 
     // Parks the statement a moment after now, unless it is read again first.
     void scheduleParking();
-    void park();
+    // Rewinds the statement now; false while it cannot (stepping, or inside the engine's
+    // progress watcher, where it is tried again a moment later).
+    bool park();
 };
 
 // The statement lines as one text, each ended by a line break.

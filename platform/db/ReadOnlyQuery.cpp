@@ -55,6 +55,9 @@ void runReadOnlyQuery(Connection &connection, const QString &oracleSql, const QL
         throw DatabaseError(refusal());
     const TranslatedStatement &translated = translation.statements.front();
 
+    // Nothing written and everything rolled back: a list half read on the session is
+    // parked for the run, not read to its end.
+    const Connection::ReadOnlyWork work(connection);
     // Never released: even a read leaves nothing behind.
     SavepointGuard guard(connection, kSavepoint);
     std::unique_ptr<Statement> statement;

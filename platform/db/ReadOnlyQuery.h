@@ -15,8 +15,9 @@ class Connection;
 // registered as pure reads); the engine must say it only reads before it runs and still
 // after its first row was read. The rows after the first are not read: nothing they call
 // can change the session, and a large result would take long. Whatever happens, the run
-// ends rolled back to where it started. Parameters are bound by name. A refusal or any
-// failure throws tavro::DatabaseError.
+// ends rolled back to where it started; a statement half read on the session is parked
+// for it (Connection::ReadOnlyWork), not read to its end. Parameters are bound by name. A
+// refusal or any failure throws tavro::DatabaseError.
 void runReadOnlyQuery(Connection &connection, const QString &oracleSql, const QList<Param> &params);
 
 // The same check at prepare time only, for a statement that holds a user's text and is

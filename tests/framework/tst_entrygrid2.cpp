@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -495,6 +496,61 @@ private slots:
         QVERIFY(message.startsWith(u"Erro no filtro!"_s));
         QCOMPARE(m_list->Q_Item->sqlText(), before);
         QCOMPARE(m_list->ULTIMA_CONDICAO_EXTRA, u"CODIGO < 5"_s);
+    }
+
+    // A filter on a list still half read does not read the rest of it first: an accepted
+    // criterion gives its rows, and a refused one leaves the list reading on from where it
+    // was, every row once.
+    void filterOnAHalfReadList_data()
+    {
+        QTest::addColumn<QString>("criterion");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << u"VALOR >= 395"_s << true;
+        QTest::newRow("refused") << u"SEM_COLUNA = 1"_s << false;
+    }
+
+    void filterOnAHalfReadList()
+    {
+        QFETCH(QString, criterion);
+        QFETCH(bool, accepted);
+        m_db->exec(u"WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n"
+                   " WHERE i < 399) INSERT INTO TAVRO.ITEM_TESTE SELECT i, 'Item ' || i, i"
+                   " FROM n;"_s);
+        showList();
+        db::Query &list = *m_list->Q_Item;
+        QVERIFY(list.canFetchMore());
+        const QString before = list.sqlText();
+        QSignalSpy readOn(&list, &db::Query::rowsFetched);
+        QString message;
+        ModalAnswers answers;
+        answers.add(u"MessageBox"_s, [&message](QWidget *window) {
+            message = qobject_cast<QMessageBox *>(window)->text();
+            qobject_cast<QMessageBox *>(window)->accept();
+        });
+        if (accepted) {
+            m_list->AplicaFiltro(criterion);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(tavro::Abort, m_list->AplicaFiltro(criterion));
+            QVERIFY(message.startsWith(u"Erro no filtro!"_s));
+            QCOMPARE(list.sqlText(), before);
+            QVERIFY(list.canFetchMore());
+        }
+        QCOMPARE(readOn.count(), 0);
+
+        QStringList expected;
+        if (accepted) {
+            for (int code = 395; code <= 399; ++code)
+                expected << QString::number(code);
+        } else {
+            expected << u"2"_s << u"3"_s << u"10"_s;
+            for (int code = 100; code <= 399; ++code)
+                expected << QString::number(code);
+        }
+        QStringList codes = m_list->codes();
+        std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) {
+            return a.toInt() < b.toInt();
+        });
+        QCOMPARE(codes, expected);
     }
 
     void titleClicks_data()

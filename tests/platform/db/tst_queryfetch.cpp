@@ -2,12 +2,14 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyQuery.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/UpdateSql.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
 #include <set>
 
 using namespace tavro;
@@ -294,6 +296,50 @@ private slots:
         transaction.rollback();
         // It was read to its end before the rollback could cut it.
         verifyWhole(*list, 900);
+        QCOMPARE(countRows(), kRows);
+    }
+
+    // A check of a user's criterion writes nothing and ends rolled back: a list half read
+    // on the session is parked for it instead of being read to its end, and then reads on
+    // from where it was, every row once, whether the check passed or not.
+    void readOnlyCheckParksAHalfReadList_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<bool>("inTransaction");
+        const QString reads = QStringLiteral("select * from tavro_fis.pessoa where saldo > 100");
+        QTest::newRow("passes") << reads << true << false;
+        QTest::newRow("passes inside the session's transaction") << reads << true << true;
+        QTest::newRow("refused: it writes")
+            << QStringLiteral("delete from tavro_fis.pessoa") << false << false;
+        QTest::newRow("fails: unknown column")
+            << QStringLiteral("select nada from tavro_fis.pessoa") << false << false;
+    }
+
+    void readOnlyCheckParksAHalfReadList()
+    {
+        QFETCH(QString, check);
+        QFETCH(bool, passes);
+        QFETCH(bool, inTransaction);
+        std::optional<TransactionGuard> transaction;
+        if (inTransaction)
+            transaction.emplace(m_db->connection(), TransactionGuard::Mode::Own);
+        auto list = makeQuery(QStringLiteral("select * from tavro_fis.pessoa order by nome"));
+        list->open();
+        const int read = list->fetchedCount();
+        QVERIFY(list->canFetchMore());
+        try {
+            runReadOnlyQuery(m_db->connection(), check, {});
+            QVERIFY(passes);
+        } catch (const DatabaseError &) {
+            QVERIFY(!passes);
+        }
+        QCOMPARE(list->fetchedCount(), read);
+        QVERIFY(list->canFetchMore());
+        QCOMPARE(m_db->connection().inTransaction(), inTransaction);
+        if (transaction)
+            transaction->commit();
+        verifyWhole(*list);
         QCOMPARE(countRows(), kRows);
     }
 
