@@ -4,6 +4,8 @@
 #include "platform/db/OracleRewrites.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 // OracleDialect splits the text into statements; each plain statement is rewritten on
@@ -19,7 +21,8 @@ using namespace Qt::StringLiterals;
 //   5. name chains: SEQ.NEXTVAL becomes NEXTVAL('SEQ'), suite routines their server
 //      functions, SYSDATE LOCALTIMESTAMP(0), NVL COALESCE, DECODE a CASE, and the functions
 //      whose Oracle meaning the server's own lack calls of TAVRO_ORA's;
-//   6. FROM DUAL goes (the server selects without a table);
+//   6. FROM DUAL goes (the server selects without a table), and an inline view without a
+//      name gets one (Oracle allows it, the server before version 16 does not);
 //   7. a / b becomes a * 1.0 / b: Oracle never divides whole numbers as whole numbers;
 //   8. a || b becomes NULLIF(CONCAT(a, b), ''): Oracle skips NULL operands.
 
@@ -237,6 +240,49 @@ void dropDual(SqlTokens &tokens)
     }
 }
 
+// Pass 6: FROM ( SELECT ... ) or JOIN ( SELECT ... ) with no alias after the bracket.
+void nameInlineViews(SqlTokens &tokens)
+{
+    // Words that may follow an inline view without naming it.
+    static const QSet<QString> clauseWords = {u"LEFT"_s,
+                                              u"RIGHT"_s,
+                                              u"INNER"_s,
+                                              u"OUTER"_s,
+                                              u"FULL"_s,
+                                              u"CROSS"_s,
+                                              u"NATURAL"_s,
+                                              u"FOR"_s,
+                                              u"FETCH"_s,
+                                              u"OFFSET"_s,
+                                              u"LIMIT"_s,
+                                              u"CONNECT"_s,
+                                              u"START"_s};
+    int named = 0;
+    for (qsizetype i = 0; i < size(tokens); ++i) {
+        if (!tokens[i].isSymbol(u"("))
+            continue;
+        const qsizetype before = previousSignificant(tokens, i - 1);
+        if (before < 0 || !(tokens[before].isWord(u"FROM") || tokens[before].isWord(u"JOIN")))
+            continue;
+        const qsizetype first = nextSignificant(tokens, i + 1);
+        if (first >= size(tokens)
+            || !(tokens[first].isWord(u"SELECT") || tokens[first].isWord(u"WITH")))
+            continue;
+        const qsizetype close = matchingClose(tokens, i);
+        if (close < 0)
+            return;
+        const qsizetype after = nextSignificant(tokens, close + 1);
+        const bool hasName = after < size(tokens)
+                             && (tokens[after].isWord(u"AS")
+                                 || (isNamePart(tokens[after]) && !isReserved(tokens[after])
+                                     && !clauseWords.contains(tokens[after].text)));
+        if (hasName)
+            continue;
+        tokens.insert(tokens.begin() + close + 1,
+                      {space(), word(u"TAVRO_VISAO_"_s + QString::number(++named))});
+    }
+}
+
 } // namespace
 
 TranslatedStatement PgDialect::translateSql(SqlTokens tokens) const
@@ -249,6 +295,7 @@ TranslatedStatement PgDialect::translateSql(SqlTokens tokens) const
     translateDefinition(tokens);
     rewriteNames(tokens, *this);
     dropDual(tokens);
+    nameInlineViews(tokens);
     decimalDivision(tokens);
     rewriteConcatenation(tokens,
                          {word(u"NULLIF"_s), symbol(u"("_s), word(u"CONCAT"_s), symbol(u"("_s)},

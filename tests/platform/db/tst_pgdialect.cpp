@@ -71,6 +71,16 @@ private slots:
                                        << "SELECT NULLIF(CONCAT(A, B, 'c'), '') FROM T";
         QTest::newRow("package routines") << "select tavro.pkg_tavro.get_empresa from dual"
                                           << "SELECT TAVRO.PKG_TAVRO__GET_EMPRESA()";
+        QTest::newRow("inline views named")
+            << "select * from (select a from t) where a = 1 order by a"
+            << "SELECT * FROM (SELECT A FROM T) TAVRO_VISAO_1 WHERE A = 1 ORDER BY A";
+        QTest::newRow("inline view before a join, and one already named")
+            << "select * from (select a from t) left join (select b from u) x on x.b = a"
+            << "SELECT * FROM (SELECT A FROM T) TAVRO_VISAO_1 LEFT JOIN (SELECT B FROM U) X ON X.B "
+               "= A";
+        QTest::newRow("a subquery that is no inline view keeps no name")
+            << "select (select 1 from t) from u where a in (select a from v)"
+            << "SELECT (SELECT 1 FROM T) FROM U WHERE A IN (SELECT A FROM V)";
         QTest::newRow("table with Oracle's types")
             << "create table tavro.t (a number(10) primary key, b varchar2(20), c date, d blob,"
                " e number(15,2))"
