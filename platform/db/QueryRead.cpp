@@ -56,7 +56,7 @@ void Query::open()
     cursor->statement = std::move(statement);
     cursor->sql = translated.sql;
     cursor->connection = &conn;
-    std::vector<Row> rows;
+    RowList rows;
     rows.reserve(kFirstBatchRows);
     const bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
     // Columns whose first batch held no value are texts from here on.
@@ -222,7 +222,7 @@ bool Query::locate(const QString &fieldNames, const QVariantList &values, Locate
     for (int r = 0; fetchUpTo(r); ++r) {
         bool match = true;
         for (int i = 0; i < fields.size() && match; ++i) {
-            const QVariant stored = m_rows[size_t(r)].values.value(fields[i]->index());
+            const QVariant stored = m_rows[size_t(r)].values().value(fields[i]->index());
             const QVariant wanted = values.at(i);
             if (stored.isNull() || wanted.isNull()) {
                 match = stored.isNull() && wanted.isNull();
@@ -253,6 +253,6 @@ QVariant Query::valueAt(int row, int fieldIndex)
         return {};
     if (row == m_current && m_state == DataSetState::Edit && m_buffer)
         return m_buffer->values.at(fieldIndex);
-    return m_rows[size_t(row)].values.value(fieldIndex);
+    return m_rows[size_t(row)].values().value(fieldIndex);
 }
 } // namespace tavro::db

@@ -16,14 +16,6 @@
 
 namespace tavro::db {
 
-struct Query::Row
-{
-    PackedRow values;
-    PackedRow oldValues; // as read, or as last written; shares the block until edited
-    UpdateStatus status = UpdateStatus::Unmodified;
-    int position = 0; // where a deleted row stood
-};
-
 // The values of the row being edited or inserted, unpacked.
 struct Query::EditBuffer
 {
