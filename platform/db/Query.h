@@ -174,6 +174,7 @@ signals:
 private:
     struct EditBuffer;
     struct Cursor;
+    struct ColumnLayout;
     enum class Kind { Insert, Modify, Delete };
 
     Connection &connection() const;
@@ -189,6 +190,8 @@ private:
     void moveTo(int row);
     void rebuildParams();
     void beginEdit(bool inserting, int position);
+    static std::unique_ptr<ColumnLayout> readLayout(const class Statement &statement,
+                                                    const QString &engineSql);
     // Reads rows until row is read or none is left; true when row exists.
     bool fetchUpTo(int row);
     int fetchBatch(int count);
@@ -216,6 +219,7 @@ private:
     RowList m_rows;
     RowList m_deleted;
     std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<ColumnLayout> m_layout;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

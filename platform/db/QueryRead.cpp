@@ -6,8 +6,6 @@
 #include "platform/db/OracleDialect.h"
 #include "platform/db/QueryRow.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 // Reading: opening the statement into typed rows, finding fields, moving among rows.
@@ -22,6 +20,27 @@ constexpr int kFirstBatchRows = 50;
 } // namespace
 
 // --- open ----------------------------------------------------------------------------
+
+std::unique_ptr<Query::ColumnLayout> Query::readLayout(const Statement &statement,
+                                                       const QString &engineSql)
+{
+    auto layout = std::make_unique<ColumnLayout>();
+    layout->sql = engineSql;
+    layout->statement = &statement;
+    const int columns = statement.columnCount();
+    layout->types.assign(size_t(columns), FieldType::Unknown);
+    for (int c = 0; c < columns; ++c) {
+        layout->types[size_t(c)] = fieldTypeFromDeclaration(statement.declaredType(c));
+        // A repeated column name gets a suffix, so every field can be found by name.
+        QString name = statement.columnName(c);
+        for (int n = 1; layout->indexes.contains(name.toUpper()); ++n)
+            name = statement.columnName(c) + u'_' + QString::number(n);
+        layout->upperNames << name.toUpper();
+        layout->indexes.insert(layout->upperNames.last(), c);
+        layout->names << name;
+    }
+    return layout;
+}
 
 void Query::open()
 {
@@ -39,20 +58,12 @@ void Query::open()
     auto statement = conn.prepareReusable(translated.sql);
     bindParams(*statement, translated.parameters, m_params);
 
-    const int columns = statement->columnCount();
+    if (!m_layout || m_layout->statement != statement.get() || m_layout->sql != translated.sql)
+        m_layout = readLayout(*statement, translated.sql);
+    const ColumnLayout &layout = *m_layout;
+    const int columns = int(layout.names.size());
     auto cursor = std::make_unique<Cursor>();
-    cursor->types.assign(size_t(columns), FieldType::Unknown);
-    QStringList names;
-    QSet<QString> taken;
-    for (int c = 0; c < columns; ++c) {
-        cursor->types[size_t(c)] = fieldTypeFromDeclaration(statement->declaredType(c));
-        // A repeated column name gets a suffix, so every field can be found by name.
-        QString name = statement->columnName(c);
-        for (int n = 1; taken.contains(name.toUpper()); ++n)
-            name = statement->columnName(c) + u'_' + QString::number(n);
-        taken.insert(name.toUpper());
-        names << name;
-    }
+    cursor->types = layout.types;
     cursor->statement = std::move(statement);
     cursor->sql = translated.sql;
     cursor->connection = &conn;
@@ -67,10 +78,9 @@ void Query::open()
     const std::vector<FieldType> &types = cursor->types;
 
     m_fields.clear();
-    m_fieldIndexes.clear();
     for (int c = 0; c < columns; ++c) {
-        auto field = std::make_unique<Field>(this, c, names.at(c), types[size_t(c)]);
-        const auto kept = m_fieldSettings.constFind(names.at(c).toUpper());
+        auto field = std::make_unique<Field>(this, c, layout.names.at(c), types[size_t(c)]);
+        const auto kept = m_fieldSettings.constFind(layout.upperNames.at(c));
         if (kept != m_fieldSettings.constEnd()) {
             field->setDisplayFormat(kept->displayFormat);
             field->setEditMask(kept->editMask);
@@ -78,9 +88,9 @@ void Query::open()
             field->setVisible(kept->visible);
             field->setReadOnly(kept->readOnly);
         }
-        m_fieldIndexes.insert(names.at(c).toUpper(), c);
         m_fields.push_back(std::move(field));
     }
+    m_fieldIndexes = layout.indexes;
     m_rows = std::move(rows);
     if (more) {
         m_cursor = std::move(cursor);

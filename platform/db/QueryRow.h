@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 
 #include <QBitArray>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 #include <QVariant>
@@ -15,6 +16,19 @@
 #include <vector>
 
 namespace tavro::db {
+
+// The columns of the statement last opened, kept for a re-open of the same prepared
+// statement (a list refreshed): reading 250 names and types again costs more than
+// stepping its first screen.
+struct Query::ColumnLayout
+{
+    QString sql;                          // the engine's text
+    const Statement *statement = nullptr; // the prepared statement they were read from
+    QStringList names;                    // a repeated name suffixed
+    QStringList upperNames;
+    std::vector<FieldType> types; // as declared; Unknown for an expression
+    QHash<QString, int> indexes;  // by upper-case name
+};
 
 // The values of the row being edited or inserted, unpacked.
 struct Query::EditBuffer
