@@ -1,7 +1,8 @@
 // The postal-code lookup over a million postal codes, as the lookup dialog runs it: the
 // caller's statement wrapped for searching and ordering, opened (first rows shown), searched
-// "Contendo" on the street and ordered by a title click. Each against the same translated
-// statement stepped directly with sqlite3 for the same first rows, in the same run.
+// "Contendo" on the street, ordered by a title click and scrolled to the end. Each against
+// the same translated statement stepped directly with sqlite3 for the same rows, in the same
+// run; the memory every row holds in a process of its own.
 
 #include "bench/common/BenchSupport.h"
 #include "bench/common/LookupStatements.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kFirstRows = 50;
 constexpr int kRounds = 11;
+constexpr int kEndRounds = 5;
 
 // A connection of the engine alone on the same database files: its own UPPER and LIKE,
 // none of the Oracle dialect's functions.
@@ -55,8 +57,11 @@ sqlite3 *engineOnly(sqlite3 *ours)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
     suite::install();
+    if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
+        return bench::printRowMemory(suite::openDatabase(QString::fromLocal8Bit(argv[2])),
+                                     lookupSql({}, {}));
+    QTemporaryDir dir;
     suite::createDemoDatabase(dir.path());
     auto connection = suite::openDatabase(dir.path());
     QElapsedTimer made;
@@ -120,37 +125,43 @@ int main(int argc, char *argv[])
         [&](int) { openWith(ordered); },
         [&] { query.close(); });
 
-    // Scrolling to the end: every row read into the open lookup.
-    openWith(plain);
-    const bench::MemoryPeak memory;
-    bench::DirectRun all;
-    const double directAll = bench::bestOf(1, [&] {
-        all = bench::stepDirectly(raw, bench::engineSql(conn, plain));
-    });
-    const double oursAll = bench::bestOf(1, [&] { query.fetchAll(); });
-    const qint64 grown = memory.growth();
-    const int rows = query.recordCount();
+    // Scrolling to the end: every row read, from the open to the last, both sides holding
+    // the prepared statement.
+    const bench::PairedTimes toTheEnd = bench::pairedRounds(
+        kEndRounds,
+        [&](int) { plainDirect.step(); },
+        [&](int) {
+            openWith(plain);
+            query.fetchAll();
+        },
+        [&] { query.close(); });
+
+    // The memory, in a process of its own over the database made here.
+    const bench::RowMemory memory = bench::rowMemoryInOwnProcess(dir.path());
+    if (memory.rows < 0)
+        return 1;
+    const int rows = memory.rows;
 
     std::printf("postal-code lookup: %d rows (made in %.1f s), %d cores, %d alternating "
-                "rounds, ours / sqlite3\n",
+                "rounds (scrolled to the end %d), minimum and median, ours / sqlite3\n",
                 rows,
                 makeSeconds,
                 QThread::idealThreadCount(),
-                kRounds);
+                kRounds,
+                kEndRounds);
     bool ok = true;
     ok &= bench::reportRatio("open (first 50 rows)", open, 1.20);
     ok &= bench::reportRatio("search \"Contendo\" on the street", search, 1.20);
     ok &= bench::reportRatio("title-click order", order, 1.20);
     bench::reportRatio("full scan UPPER/LIKE, dialect / engine's own", scanAll, 1.20);
-    std::printf("%-44s %9.2f ms against %9.2f ms = %5.2fx\n",
-                "scrolled to the end (all rows)",
-                oursAll,
-                directAll,
-                oursAll / directAll);
-    std::printf("%-44s %9.1f MB for %9.1f MB of values = %5.2fx\n",
-                "memory of every row read",
-                grown / 1e6,
-                all.valueBytes / 1e6,
-                double(grown) / double(all.valueBytes));
+    ok &= bench::reportRatio("scrolled to the end (all rows)", toTheEnd, 1.30);
+    const double memoryRatio = double(memory.peak) / double(memory.valueBytes);
+    std::printf("%-46s %9.1f MB for %9.1f MB of values = %5.2fx (goal 1.50x)%s\n",
+                "memory of every row read, own process",
+                memory.peak / 1e6,
+                memory.valueBytes / 1e6,
+                memoryRatio,
+                memoryRatio <= 1.50 ? "" : "  OVER");
+    ok &= memoryRatio <= 1.50;
     return rows >= 1000000 && ok ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/OracleDialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -202,6 +204,48 @@ MemoryPeak::MemoryPeak()
 qint64 MemoryPeak::growth() const
 {
     return peakResidentBytes() - m_start;
+}
+
+int printRowMemory(std::unique_ptr<db::SqliteConnection> connection, const QStringList &oracleLines)
+{
+    sqlite3 *raw = connection->handle();
+    const QByteArray sql = engineSql(*connection, oracleLines);
+    DataBase base(std::move(connection));
+    db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(oracleLines);
+    qint64 peak = 0;
+    {
+        const MemoryPeak memory;
+        query.open();
+        query.fetchAll();
+        peak = memory.growth();
+    }
+    const DirectRun values = stepDirectly(raw, sql);
+    std::printf("%lld %lld %lld %d\n",
+                static_cast<long long>(peak),
+                static_cast<long long>(values.valueBytes),
+                static_cast<long long>(query.rowBytes()),
+                query.recordCount());
+    return 0;
+}
+
+RowMemory rowMemoryInOwnProcess(const QString &folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), folder});
+    child.waitForFinished(-1);
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    RowMemory memory;
+    if (figures.size() != 4) {
+        std::fprintf(stderr, "memory process: %s\n", child.readAllStandardError().constData());
+        return memory;
+    }
+    memory.peak = figures[0].toLongLong();
+    memory.valueBytes = figures[1].toLongLong();
+    memory.heldBytes = figures[2].toLongLong();
+    memory.rows = figures[3].toInt();
+    return memory;
 }
 
 bool reportRatio(const char *label, const PairedTimes &times, double limit)

@@ -13,6 +13,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace tavro::db {
+class SqliteConnection;
+}
+
 namespace tavro::bench {
 
 // What stepping a statement straight through sqlite3 cost and gave.
@@ -104,6 +108,23 @@ public:
 private:
     qint64 m_start;
 };
+
+// The memory the rows of one open and full read hold: the growth of resident memory while
+// they were read, beside the bytes of the values and the bytes of the packed rows.
+struct RowMemory
+{
+    qint64 peak = 0;
+    qint64 valueBytes = 0;
+    qint64 heldBytes = 0;
+    int rows = -1; // -1: the measuring process failed
+};
+
+// In the measuring process: reads every row of the statement over connection (a session of
+// its own, "Data_Base") and prints the figures on one line for rowMemoryInOwnProcess.
+int printRowMemory(std::unique_ptr<db::SqliteConnection> connection, const QStringList &oracleLines);
+// Runs this program again as "--memory folder" (which calls printRowMemory on the database in
+// folder), so that nothing of earlier rounds is in the process, and reads what it printed.
+RowMemory rowMemoryInOwnProcess(const QString &folder);
 
 // Prints the minimum and the median of both sides and their ratios; a limit above zero is
 // the goal for the ratio of the medians, and the result says whether it was met.

@@ -21,40 +21,12 @@
 #include <cstdio>
 
 using namespace tavro;
-using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kRounds = 21;
 constexpr int kFullRounds = 11;
 
-// The memory the rows of one open and full read hold, in a process of its own (nothing
-// of earlier rounds in it): the growth of resident memory, printed as
-// "peak valueBytes heldBytes rows".
-int measureMemory(const QString &folder)
-{
-    auto connection = suite::openDatabase(folder);
-    sqlite3 *raw = connection->handle();
-    bench::DataBase base(std::move(connection));
-    db::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSql(company::empresaListSql());
-    qint64 peak = 0;
-    {
-        const bench::MemoryPeak memory;
-        query.open();
-        query.fetchAll();
-        peak = memory.growth();
-    }
-    const bench::DirectRun values = bench::stepDirectly(raw,
-                                                        bench::engineSql(*base.session.connection,
-                                                                         company::empresaListSql()));
-    std::printf("%lld %lld %lld %d\n",
-                static_cast<long long>(peak),
-                static_cast<long long>(values.valueBytes),
-                static_cast<long long>(query.rowBytes()),
-                query.recordCount());
-    return 0;
 }
 
 } // namespace
@@ -66,7 +38,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     suite::install();
     if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
-        return measureMemory(QString::fromLocal8Bit(argv[2]));
+        return bench::printRowMemory(suite::openDatabase(QString::fromLocal8Bit(argv[2])),
+                                     company::empresaListSql());
     const int companies = argc > 1 ? std::atoi(argv[1]) : 10000;
 
     QTemporaryDir dir;
@@ -124,13 +97,14 @@ int main(int argc, char *argv[])
         },
         [&] { query.close(); });
 
-    const QList<QByteArray> memory = bench::measureInOwnProcess({u"--memory"_s, dir.path()}, 4);
-    if (memory.isEmpty())
+    // The memory, in a process of its own over the database made here.
+    const bench::RowMemory memory = bench::rowMemoryInOwnProcess(dir.path());
+    if (memory.rows < 0)
         return 1;
-    const double peak = memory[0].toDouble();
-    const double valueBytes = memory[1].toDouble();
-    const double held = memory[2].toDouble();
-    const int rows = memory[3].toInt();
+    const double peak = double(memory.peak);
+    const double valueBytes = double(memory.valueBytes);
+    const double held = double(memory.heldBytes);
+    const int rows = memory.rows;
 
     std::printf("company list: %d rows, %d cores, %d rounds (full read %d), minimum and "
                 "median of alternating rounds, ours / sqlite3\n",

@@ -14,12 +14,25 @@ namespace tavro::db {
 
 namespace {
 
-enum Tag : std::uint8_t { Null, Integer, Float, Text, Blob, DateTime, Other };
+// The low three bits of a cell's tag byte say its kind; the high five hold a small number
+// (a whole number, or the length of a text), kSmallEscape when it follows as a varint.
+enum Kind : std::uint8_t { Null, Integer, Float, Text, Blob, DateTime, Other };
+constexpr int kKindBits = 3;
+constexpr std::uint8_t kKindMask = (1 << kKindBits) - 1;
+constexpr std::uint64_t kSmallEscape = 31;
 
 // A checkpoint every this many columns keeps reading a cell short on wide rows.
 constexpr int kCheckpointEvery = 16;
 constexpr qint64 kMsecsPerDay = 86400000;
 constexpr size_t kMaxVarint = 10;
+// The largest cell but for its bytes: a tag and a varint.
+constexpr size_t kMaxCellHead = 1 + kMaxVarint;
+
+static_assert(RowArena::kAlignment % 4 == 0, "the low two bits of a block's address are tags");
+
+// The most columns a row holds.
+constexpr int kMaxColumns = 0x7fff;
+using Offset = std::uint32_t;
 
 std::uint64_t zigzag(qint64 value)
 {
@@ -43,20 +56,93 @@ std::uint64_t readVarint(const std::uint8_t *&p)
     return value;
 }
 
+std::uint8_t *putVarint(std::uint8_t *p, std::uint64_t value)
+{
+    while (value >= 0x80) {
+        *p++ = std::uint8_t(value | 0x80);
+        value >>= 7;
+    }
+    *p++ = std::uint8_t(value);
+    return p;
+}
+
+// A tag with its small number, the number's varint after it when it does not fit.
+std::uint8_t *putTag(std::uint8_t *p, std::uint8_t kind, std::uint64_t number)
+{
+    if (number < kSmallEscape) {
+        *p++ = std::uint8_t(kind | (number << kKindBits));
+        return p;
+    }
+    *p++ = std::uint8_t(kind | (kSmallEscape << kKindBits));
+    return putVarint(p, number - kSmallEscape);
+}
+
+// The small number of the tag just read; p is past the tag.
+std::uint64_t readNumber(std::uint8_t tag, const std::uint8_t *&p)
+{
+    const std::uint64_t small = tag >> kKindBits;
+    return small < kSmallEscape ? small : kSmallEscape + readVarint(p);
+}
+
+// The column count opens a block: one byte below 128 columns, else two (the first with its
+// high bit set).
+constexpr int kOneByteColumns = 0x80;
+
+size_t countBytes(int columns)
+{
+    return columns < kOneByteColumns ? 1 : 2;
+}
+
+int columnsOf(const std::uint8_t *block)
+{
+    if (block[0] < kOneByteColumns)
+        return block[0];
+    return (block[0] & (kOneByteColumns - 1)) | (int(block[1]) << 7);
+}
+
+void putColumns(std::uint8_t *block, int columns)
+{
+    if (columns < kOneByteColumns) {
+        block[0] = std::uint8_t(columns);
+        return;
+    }
+    block[0] = std::uint8_t(kOneByteColumns | (columns & (kOneByteColumns - 1)));
+    block[1] = std::uint8_t(columns >> 7);
+}
+
+int checkpointsFor(int columns)
+{
+    return columns > 0 ? (columns - 1) / kCheckpointEvery : 0;
+}
+
+size_t headerBytes(int columns)
+{
+    return countBytes(columns) + size_t(checkpointsFor(columns)) * sizeof(Offset);
+}
+
+// Where the checkpoint before column (a multiple of kCheckpointEvery) is kept.
+size_t checkpointAt(int columns, int column)
+{
+    return countBytes(columns) + size_t(column / kCheckpointEvery - 1) * sizeof(Offset);
+}
+
 // The cell after the one at p.
 const std::uint8_t *skipCell(const std::uint8_t *p)
 {
-    switch (*p++) {
+    const std::uint8_t tag = *p++;
+    switch (tag & kKindMask) {
     case Null:
         return p;
     case Integer:
+        readNumber(tag, p);
+        return p;
     case DateTime:
         readVarint(p);
         return p;
     case Float:
         return p + sizeof(double);
     default: {
-        const std::uint64_t size = readVarint(p);
+        const std::uint64_t size = readNumber(tag, p);
         return p + size;
     }
     }
@@ -64,48 +150,35 @@ const std::uint8_t *skipCell(const std::uint8_t *p)
 
 } // namespace
 
-struct PackedRow::Block
+// Before a heap block: the copies sharing it and the block's bytes.
+struct PackedRow::HeapPrefix
 {
-    int refs;           // copies sharing the block; never freed when in an arena
-    std::uint32_t size; // bytes of cells
-    std::uint16_t columns;
-    std::uint16_t checkpoints; // offsets of columns 16, 32, ... follow the header
-    bool inArena;
-    std::uint32_t *checkpointData() { return reinterpret_cast<std::uint32_t *>(this + 1); }
-    const std::uint32_t *checkpointData() const
-    {
-        return reinterpret_cast<const std::uint32_t *>(this + 1);
-    }
-    const std::uint8_t *cells() const
-    {
-        return reinterpret_cast<const std::uint8_t *>(checkpointData() + checkpoints);
-    }
+    int refs;
+    std::uint32_t size;
 };
 
-PackedRow::PackedRow(const PackedRow &other) noexcept
-    : m_block(other.m_block)
+PackedRow::HeapPrefix *PackedRow::heapPrefix() const
 {
-    if (m_block)
-        ++m_block->refs;
+    return isCounted() ? reinterpret_cast<HeapPrefix *>(m_bits) - 1 : nullptr;
+}
+
+void PackedRow::addCopy() const noexcept
+{
+    ++heapPrefix()->refs;
+}
+
+void PackedRow::dropCopy() noexcept
+{
+    HeapPrefix *prefix = heapPrefix();
+    if (--prefix->refs == 0)
+        std::free(prefix);
 }
 
 PackedRow &PackedRow::operator=(const PackedRow &other) noexcept
 {
     PackedRow copy(other);
-    std::swap(m_block, copy.m_block);
+    std::swap(m_bits, copy.m_bits);
     return *this;
-}
-
-PackedRow &PackedRow::operator=(PackedRow &&other) noexcept
-{
-    std::swap(m_block, other.m_block);
-    return *this;
-}
-
-PackedRow::~PackedRow()
-{
-    if (m_block && --m_block->refs == 0 && !m_block->inArena)
-        std::free(m_block);
 }
 
 PackedRow PackedRow::fromValues(const QList<QVariant> &values)
@@ -119,25 +192,37 @@ PackedRow PackedRow::fromValues(const QList<QVariant> &values)
 
 int PackedRow::columnCount() const
 {
-    return m_block ? m_block->columns : 0;
+    return m_bits ? columnsOf(block()) : 0;
 }
 
 qsizetype PackedRow::byteSize() const
 {
-    if (!m_block)
+    if (!m_bits)
         return 0;
-    return qsizetype(sizeof(Block) + m_block->checkpoints * sizeof(std::uint32_t) + m_block->size);
+    if (const HeapPrefix *prefix = heapPrefix())
+        return qsizetype(sizeof(HeapPrefix) + prefix->size);
+    const int columns = columnsOf(block());
+    const std::uint8_t *end = columns > 0 ? skipCell(cellAt(columns - 1))
+                                          : block() + headerBytes(0);
+    return qsizetype(end - block());
 }
 
 const std::uint8_t *PackedRow::cellAt(int column) const
 {
-    if (!m_block || column < 0 || column >= m_block->columns)
+    if (!m_bits)
         return nullptr;
-    const int checkpoint = column / kCheckpointEvery;
-    const std::uint8_t *p = m_block->cells();
-    if (checkpoint > 0)
-        p += m_block->checkpointData()[checkpoint - 1];
-    for (int c = checkpoint * kCheckpointEvery; c < column; ++c)
+    const std::uint8_t *start = block();
+    const int columns = columnsOf(start);
+    if (column < 0 || column >= columns)
+        return nullptr;
+    const std::uint8_t *p = start + headerBytes(columns);
+    const int first = column - column % kCheckpointEvery;
+    if (first > 0) {
+        Offset offset;
+        std::memcpy(&offset, start + checkpointAt(columns, first), sizeof offset);
+        p += offset;
+    }
+    for (int c = first; c < column; ++c)
         p = skipCell(p);
     return p;
 }
@@ -145,7 +230,7 @@ const std::uint8_t *PackedRow::cellAt(int column) const
 bool PackedRow::isNullAt(int column) const
 {
     const std::uint8_t *p = cellAt(column);
-    return !p || *p == Null;
+    return !p || (*p & kKindMask) == Null;
 }
 
 QVariant PackedRow::value(int column) const
@@ -153,11 +238,12 @@ QVariant PackedRow::value(int column) const
     const std::uint8_t *p = cellAt(column);
     if (!p)
         return {};
-    switch (*p++) {
+    const std::uint8_t tag = *p++;
+    switch (tag & kKindMask) {
     case Null:
         return {};
     case Integer:
-        return QVariant(qlonglong(unzigzag(readVarint(p))));
+        return QVariant(qlonglong(unzigzag(readNumber(tag, p))));
     case Float: {
         double value;
         std::memcpy(&value, p, sizeof value);
@@ -175,15 +261,15 @@ QVariant PackedRow::value(int column) const
             QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(msecs))));
     }
     case Text: {
-        const auto size = qsizetype(readVarint(p));
+        const auto size = qsizetype(readNumber(tag, p));
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(p), size));
     }
     case Blob: {
-        const auto size = qsizetype(readVarint(p));
+        const auto size = qsizetype(readNumber(tag, p));
         return QVariant(QByteArray(reinterpret_cast<const char *>(p), size));
     }
     default: {
-        const auto size = qsizetype(readVarint(p));
+        const auto size = qsizetype(readNumber(tag, p));
         QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(p), size);
         QDataStream stream(bytes);
         QVariant value;
@@ -207,85 +293,78 @@ QList<QVariant> PackedRow::values() const
 
 void PackedRowBuilder::start(int columns, RowArena *arena)
 {
-    m_size = 0;
-    m_checkpoints.clear();
+    // More than either engine returns (SQLite's limit at most, PostgreSQL's 1,664).
+    Q_ASSERT(columns <= kMaxColumns);
     m_columns = columns;
     m_column = 0;
     m_untilCheckpoint = kCheckpointEvery;
-    const size_t checkpoints = columns > 0 ? size_t(columns - 1) / kCheckpointEvery : 0;
-    m_header = sizeof(PackedRow::Block) + checkpoints * sizeof(std::uint32_t);
+    m_header = headerBytes(columns);
     m_arena = arena;
     // Room for a row like the last one, so that most rows never move.
     const size_t expected = m_header + std::max(m_lastSize + m_lastSize / 2, size_t(columns) * 2);
+    size_t capacity = 0;
     if (arena) {
-        m_base = reinterpret_cast<std::uint8_t *>(arena->reserve(expected, m_capacity));
+        m_base = reinterpret_cast<std::uint8_t *>(arena->reserve(expected, capacity));
     } else {
         if (m_bytes.size() < expected)
             m_bytes.resize(expected);
         m_base = m_bytes.data();
-        m_capacity = m_bytes.size();
+        capacity = m_bytes.size();
     }
+    m_end = m_base + m_header;
+    m_limit = m_base + capacity;
 }
 
 void PackedRowBuilder::grow(size_t needed)
 {
-    const size_t wanted = std::max(needed, m_capacity * 2 + 64);
+    const size_t written = size_t(m_end - m_base);
+    const size_t wanted = std::max(needed, size_t(m_limit - m_base) * 2 + 64);
     if (m_arena) {
         size_t available = 0;
         auto *moved = reinterpret_cast<std::uint8_t *>(m_arena->reserve(wanted, available));
         if (moved != m_base)
-            std::memcpy(moved + m_header, m_base + m_header, m_size);
+            std::memcpy(moved, m_base, written);
         m_base = moved;
-        m_capacity = available;
+        m_limit = moved + available;
     } else {
         m_bytes.resize(wanted);
         m_base = m_bytes.data();
-        m_capacity = m_bytes.size();
+        m_limit = m_base + m_bytes.size();
     }
+    m_end = m_base + written;
 }
 
-std::uint8_t *PackedRowBuilder::beginCell(std::uint8_t tag, size_t extra)
+std::uint8_t *PackedRowBuilder::beginCell(size_t bytes)
 {
     if (m_untilCheckpoint-- == 0) {
-        m_checkpoints.push_back(std::uint32_t(m_size));
+        const auto offset = Offset(m_end - m_base - m_header);
+        std::memcpy(m_base + checkpointAt(m_columns, m_column), &offset, sizeof offset);
         m_untilCheckpoint = kCheckpointEvery - 1;
     }
     ++m_column;
-    const size_t needed = m_header + m_size + 1 + extra;
-    if (needed > m_capacity)
-        grow(needed);
-    std::uint8_t *p = m_base + m_header + m_size;
-    *p = tag;
-    return p + 1;
-}
-
-std::uint8_t *PackedRowBuilder::putVarint(std::uint8_t *p, std::uint64_t value)
-{
-    while (value >= 0x80) {
-        *p++ = std::uint8_t(value | 0x80);
-        value >>= 7;
-    }
-    *p++ = std::uint8_t(value);
-    return p;
+    if (size_t(m_limit - m_end) < bytes)
+        grow(size_t(m_end - m_base) + bytes);
+    return m_end;
 }
 
 void PackedRowBuilder::addNull()
 {
-    beginCell(Null, 0);
-    m_size += 1;
+    std::uint8_t *p = beginCell(1);
+    *p = Null;
+    m_end = p + 1;
 }
 
 void PackedRowBuilder::addInteger(qint64 value)
 {
-    std::uint8_t *start = beginCell(Integer, kMaxVarint);
-    m_size = size_t(putVarint(start, zigzag(value)) - cells());
+    m_end = putTag(beginCell(kMaxCellHead), Integer, zigzag(value));
 }
 
 void PackedRowBuilder::addFloat(double value)
 {
-    std::uint8_t *start = beginCell(Float, sizeof value);
-    std::memcpy(start, &value, sizeof value);
-    m_size += 1 + sizeof value;
+    std::uint8_t *p = beginCell(1 + sizeof value);
+    *p++ = Float;
+    std::memcpy(p, &value, sizeof value);
+    m_end = p + sizeof value;
 }
 
 void PackedRowBuilder::addText(const char *utf8, qsizetype size)
@@ -300,11 +379,10 @@ void PackedRowBuilder::addBlob(const char *data, qsizetype size)
 
 void PackedRowBuilder::addBytesCell(std::uint8_t tag, const char *data, qsizetype size)
 {
-    std::uint8_t *start = beginCell(tag, kMaxVarint + size_t(size));
-    std::uint8_t *p = putVarint(start, std::uint64_t(size));
+    std::uint8_t *p = putTag(beginCell(kMaxCellHead + size_t(size)), tag, std::uint64_t(size));
     if (size > 0)
         std::memcpy(p, data, size_t(size));
-    m_size = size_t(p + size - cells());
+    m_end = p + size;
 }
 
 void PackedRowBuilder::addDateTime(const QDateTime &value)
@@ -320,8 +398,9 @@ void PackedRowBuilder::addDateTime(const QDateTime &value)
 
 void PackedRowBuilder::addLocalDateTime(qint64 julianDay, int msecsOfDay)
 {
-    std::uint8_t *start = beginCell(DateTime, kMaxVarint);
-    m_size = size_t(putVarint(start, zigzag(julianDay * kMsecsPerDay + msecsOfDay)) - cells());
+    std::uint8_t *p = beginCell(kMaxCellHead);
+    *p++ = DateTime;
+    m_end = putVarint(p, zigzag(julianDay * kMsecsPerDay + msecsOfDay));
 }
 
 void PackedRowBuilder::addValue(const QVariant &value)
@@ -370,32 +449,25 @@ PackedRow PackedRowBuilder::finish()
 {
     while (m_column < m_columns)
         addNull();
-    auto *block = reinterpret_cast<PackedRow::Block *>(m_base);
-    block->refs = 1;
-    block->inArena = m_arena != nullptr;
-    block->size = std::uint32_t(m_size);
-    block->columns = std::uint16_t(m_columns);
-    block->checkpoints = std::uint16_t(m_checkpoints.size());
-    if (!m_checkpoints.empty())
-        std::memcpy(block->checkpointData(),
-                    m_checkpoints.data(),
-                    m_checkpoints.size() * sizeof(std::uint32_t));
-    const size_t total = m_header + m_size;
+    putColumns(m_base, m_columns);
+    const size_t total = size_t(m_end - m_base);
+    PackedRow row;
     if (m_arena) {
         m_arena->commit(total);
+        row.m_bits = reinterpret_cast<std::uintptr_t>(m_base) | PackedRow::kInArena;
     } else {
-        void *memory = std::malloc(total);
+        void *memory = std::malloc(sizeof(PackedRow::HeapPrefix) + total);
         if (!memory)
             throw std::bad_alloc();
-        std::memcpy(memory, m_base, total);
-        block = static_cast<PackedRow::Block *>(memory);
+        auto *prefix = static_cast<PackedRow::HeapPrefix *>(memory);
+        prefix->refs = 1;
+        prefix->size = std::uint32_t(total);
+        std::memcpy(prefix + 1, m_base, total);
+        row.m_bits = reinterpret_cast<std::uintptr_t>(prefix + 1);
     }
-    PackedRow row;
-    row.m_block = block;
-    m_lastSize = m_size;
+    m_lastSize = total - m_header;
     m_arena = nullptr;
-    m_base = nullptr;
-    m_capacity = 0;
+    m_base = m_end = m_limit = nullptr;
     return row;
 }
 

@@ -223,7 +223,7 @@ void Query::beginEdit(bool inserting, int position)
         for (int c = 0; c < fieldCount(); ++c)
             buffer->values.append(QVariant());
     } else {
-        buffer->values = m_rows[size_t(m_current)].values.values();
+        buffer->values = m_rows[size_t(m_current)].values().values();
     }
     buffer->modified = QBitArray(fieldCount());
     m_buffer = std::move(buffer);
@@ -277,30 +277,26 @@ void Query::post()
         events.beforePost(*this);
     const PackedRow values = PackedRow::fromValues(m_buffer->values);
     if (m_state == DataSetState::Edit) {
-        Row &current = m_rows[size_t(m_current)];
+        StoredRow &current = m_rows[size_t(m_current)];
         if (m_cachedUpdates) {
-            current.values = values;
-            if (current.status == UpdateStatus::Unmodified)
-                current.status = UpdateStatus::Modified;
+            if (current.status() == UpdateStatus::Unmodified)
+                current.setStatus(UpdateStatus::Modified);
+            current.setValues(values);
         } else {
-            Row written = current;
-            written.values = values;
+            StoredRow written = current;
+            written.setValues(values);
             applyRowNow(written, Kind::Modify);
             // Writing may have read the rest of the set: find the row again by index.
-            Row &stored = m_rows[size_t(m_current)];
-            stored.values = values;
-            stored.oldValues = values;
+            StoredRow &stored = m_rows[size_t(m_current)];
+            stored.setValues(values);
+            stored.setOldValues(values);
         }
     } else {
-        Row row;
-        row.values = values;
-        row.oldValues = values;
-        if (m_cachedUpdates) {
-            row.status = UpdateStatus::Inserted;
-        } else {
+        StoredRow row(values);
+        if (m_cachedUpdates)
+            row.setStatus(UpdateStatus::Inserted);
+        else
             applyRowNow(row, Kind::Insert);
-            row.status = UpdateStatus::Unmodified;
-        }
         const int position = std::clamp(m_insertPosition, 0, fetchedCount());
         m_rows.insert(m_rows.begin() + position, std::move(row));
         m_current = position;
@@ -351,14 +347,14 @@ void Query::remove()
     if (events.beforeDelete)
         events.beforeDelete(*this);
     if (!m_cachedUpdates) {
-        Row written = m_rows[size_t(m_current)];
+        StoredRow written = m_rows[size_t(m_current)];
         applyRowNow(written, Kind::Delete);
     }
-    Row removed = std::move(m_rows[size_t(m_current)]);
+    StoredRow removed = std::move(m_rows[size_t(m_current)]);
     m_rows.erase(m_rows.begin() + m_current);
-    if (m_cachedUpdates && removed.status != UpdateStatus::Inserted) {
-        removed.status = UpdateStatus::Deleted;
-        removed.position = m_current;
+    if (m_cachedUpdates && removed.status() != UpdateStatus::Inserted) {
+        removed.setStatus(UpdateStatus::Deleted);
+        removed.setPosition(m_current);
         m_deleted.push_back(std::move(removed));
     }
     // The row after the deleted one becomes current, read now if it was not yet.
@@ -379,7 +375,7 @@ QVariant Query::currentValue(int fieldIndex) const
         return m_buffer->values.value(fieldIndex);
     if (m_current < 0 || m_current >= fetchedCount())
         return {};
-    return m_rows[size_t(m_current)].values.value(fieldIndex);
+    return m_rows[size_t(m_current)].values().value(fieldIndex);
 }
 
 QVariant Query::currentOldValue(int fieldIndex) const
@@ -388,7 +384,7 @@ QVariant Query::currentOldValue(int fieldIndex) const
         return {};
     if (m_current < 0 || m_current >= fetchedCount())
         return {};
-    return m_rows[size_t(m_current)].oldValues.value(fieldIndex);
+    return m_rows[size_t(m_current)].oldValues().value(fieldIndex);
 }
 
 void Query::setCurrentValue(int fieldIndex, const QVariant &value)

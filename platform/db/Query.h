@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/RowArena.h"
+#include "platform/db/StoredRow.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,9 +20,6 @@ class Database;
 class UpdateSql;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
-
-// How a row of the cache stands against the database.
-enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
 class Query;
 using QueryHandler = std::function<void(Query &)>;
@@ -174,9 +172,9 @@ signals:
     void rowsFetched(int first, int last);
 
 private:
-    struct Row;
     struct EditBuffer;
     struct Cursor;
+    struct ColumnLayout;
     enum class Kind { Insert, Modify, Delete };
 
     Connection &connection() const;
@@ -187,17 +185,19 @@ private:
                     const QStringList &names,
                     const QList<Param> &params) const;
     // The row is a copy: writing may read the rest of the set and move the stored rows.
-    void applyRow(Row row, Kind kind);
-    void applyRowNow(const Row &row, Kind kind);
+    void applyRow(StoredRow row, Kind kind);
+    void applyRowNow(const StoredRow &row, Kind kind);
     void moveTo(int row);
     void rebuildParams();
     void beginEdit(bool inserting, int position);
+    static std::unique_ptr<ColumnLayout> readLayout(const class Statement &statement,
+                                                    const QString &engineSql);
     // Reads rows until row is read or none is left; true when row exists.
     bool fetchUpTo(int row);
     int fetchBatch(int count);
     // Steps the cursor for up to count rows; false when the statement has no more.
-    static bool readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row> &rows);
-    void appendFetched(std::vector<Row> &batch);
+    static bool readRows(Cursor &cursor, RowArena &arena, int count, RowList &rows);
+    void appendFetched(RowList &batch);
     void closeCursor();
     void readRemainingRows() override;
     bool park() override;
@@ -217,9 +217,10 @@ private:
     };
     QHash<QString, FieldSettings> m_fieldSettings;
     RowArena m_arena; // the rows read; declared before them, so it outlives them
-    std::vector<Row> m_rows;
-    std::vector<Row> m_deleted;
+    RowList m_rows;
+    RowList m_deleted;
     std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<ColumnLayout> m_layout;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

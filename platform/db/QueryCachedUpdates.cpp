@@ -102,8 +102,8 @@ bool Query::updatesPending() const
 {
     if (!m_deleted.empty())
         return true;
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row &row) {
-        return row.status != UpdateStatus::Unmodified;
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const StoredRow &row) {
+        return row.status() != UpdateStatus::Unmodified;
     });
 }
 
@@ -113,17 +113,17 @@ UpdateStatus Query::updateStatus() const
         return UpdateStatus::Inserted;
     if (m_current < 0 || m_current >= fetchedCount())
         return UpdateStatus::Unmodified;
-    return m_rows[size_t(m_current)].status;
+    return m_rows[size_t(m_current)].status();
 }
 
-void Query::applyRowNow(const Row &row, Kind kind)
+void Query::applyRowNow(const StoredRow &row, Kind kind)
 {
     SavepointGuard savepoint(connection(), kApplySavepoint);
     applyRow(row, kind);
     savepoint.release();
 }
 
-void Query::applyRow(Row row, Kind kind)
+void Query::applyRow(StoredRow row, Kind kind)
 {
     if (!m_updateObject)
         throw Error(QStringLiteral("%1: não há comandos de atualização para gravar o registro")
@@ -134,7 +134,7 @@ void Query::applyRow(Row row, Kind kind)
     if (joinLines(lines).trimmed().isEmpty())
         return; // a work list whose changes are never written
     if (kind != Kind::Insert && !m_updateObject->checkedTable().isEmpty())
-        checkStoredRow(*this, row.oldValues);
+        checkStoredRow(*this, row.oldValues());
     Connection &conn = connection();
     const Translation translation = conn.dialect().translate(joinLines(lines));
     for (const TranslatedStatement &translated : translation.statements) {
@@ -146,9 +146,9 @@ void Query::applyRow(Row row, Kind kind)
             QVariant value;
             if (name.startsWith(u"OLD_", Qt::CaseInsensitive)) {
                 if (Field *field = findField(name.mid(4)))
-                    value = row.oldValues.value(field->index());
+                    value = row.oldValues().value(field->index());
             } else if (Field *field = findField(name)) {
-                value = row.values.value(field->index());
+                value = row.values().value(field->index());
             }
             statement->bind(i + 1, value);
         }
@@ -173,13 +173,13 @@ void Query::applyUpdates()
     if (!updatesPending())
         return;
     SavepointGuard savepoint(connection(), kApplySavepoint);
-    for (Row &row : m_deleted)
+    for (StoredRow &row : m_deleted)
         applyRow(row, Kind::Delete);
     // Rows read while writing come unmodified at the end: indexes, not iterators.
     for (size_t r = 0; r < m_rows.size(); ++r) {
-        if (m_rows[r].status == UpdateStatus::Modified)
+        if (m_rows[r].status() == UpdateStatus::Modified)
             applyRow(m_rows[r], Kind::Modify);
-        else if (m_rows[r].status == UpdateStatus::Inserted)
+        else if (m_rows[r].status() == UpdateStatus::Inserted)
             applyRow(m_rows[r], Kind::Insert);
     }
     savepoint.release();
@@ -187,9 +187,9 @@ void Query::applyUpdates()
 
 void Query::commitUpdates()
 {
-    for (Row &row : m_rows) {
-        row.oldValues = row.values;
-        row.status = UpdateStatus::Unmodified;
+    for (StoredRow &row : m_rows) {
+        row.setOldValues(row.values());
+        row.setStatus(UpdateStatus::Unmodified);
     }
     m_deleted.clear();
 }
@@ -199,22 +199,23 @@ void Query::cancelUpdates()
     cancel();
     if (!updatesPending())
         return;
-    std::vector<Row> kept;
+    RowList kept;
     kept.reserve(m_rows.size());
-    for (Row &row : m_rows) {
-        if (row.status == UpdateStatus::Inserted)
+    for (StoredRow &row : m_rows) {
+        if (row.status() == UpdateStatus::Inserted)
             continue;
-        row.values = row.oldValues;
-        row.status = UpdateStatus::Unmodified;
+        row.setValues(row.oldValues());
+        row.setStatus(UpdateStatus::Unmodified);
         kept.push_back(std::move(row));
     }
     m_rows = std::move(kept);
     // Deleted rows return where they stood, the last deleted first.
     for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
-        Row &row = *it;
-        row.values = row.oldValues;
-        row.status = UpdateStatus::Unmodified;
-        const int position = std::clamp(row.position, 0, fetchedCount());
+        StoredRow &row = *it;
+        const int position = std::clamp(row.position(), 0, fetchedCount());
+        row.setValues(row.oldValues());
+        row.setStatus(UpdateStatus::Unmodified);
+        row.setPosition(0);
         m_rows.insert(m_rows.begin() + position, std::move(row));
     }
     m_deleted.clear();

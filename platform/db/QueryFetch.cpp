@@ -136,7 +136,7 @@ void addCell(PackedRowBuilder &builder, const Cell &cell, FieldType type)
 
 } // namespace
 
-bool Query::readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row> &rows)
+bool Query::readRows(Cursor &cursor, RowArena &arena, int count, RowList &rows)
 {
     Statement &statement = *cursor.statement;
     const int columns = int(cursor.types.size());
@@ -171,10 +171,7 @@ bool Query::readRows(Cursor &cursor, RowArena &arena, int count, std::vector<Row
                     type = typeOfCell(cell);
                 addCell(cursor.builder, cell, type);
             }
-            Row row;
-            row.values = cursor.builder.finish();
-            row.oldValues = row.values;
-            rows.push_back(std::move(row));
+            rows.emplace_back(cursor.builder.finish());
         }
     } catch (...) {
         cursor.stepping = false;
@@ -190,7 +187,7 @@ int Query::fetchBatch(int count)
         return 0;
     if (m_cursor->parked)
         bindParams(*m_cursor->statement, m_cursor->parameterNames, m_cursor->params);
-    std::vector<Row> batch;
+    RowList batch;
     batch.reserve(size_t(std::min(count, kAllRows)));
     bool more = false;
     try {
@@ -237,7 +234,7 @@ bool Query::Cursor::park()
     return true;
 }
 
-void Query::appendFetched(std::vector<Row> &batch)
+void Query::appendFetched(RowList &batch)
 {
     if (batch.empty())
         return;
@@ -307,10 +304,10 @@ bool Query::isEmpty()
 qint64 Query::rowBytes() const
 {
     qint64 bytes = 0;
-    for (const Row &row : m_rows) {
-        bytes += row.values.byteSize();
-        if (!row.oldValues.sharesBlockWith(row.values))
-            bytes += row.oldValues.byteSize();
+    for (const StoredRow &row : m_rows) {
+        bytes += row.values().byteSize();
+        if (!row.oldValues().sharesBlockWith(row.values()))
+            bytes += row.oldValues().byteSize();
     }
     return bytes;
 }

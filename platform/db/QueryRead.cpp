@@ -6,8 +6,6 @@
 #include "platform/db/OracleDialect.h"
 #include "platform/db/QueryRow.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 // Reading: opening the statement into typed rows, finding fields, moving among rows.
@@ -22,6 +20,27 @@ constexpr int kFirstBatchRows = 50;
 } // namespace
 
 // --- open ----------------------------------------------------------------------------
+
+std::unique_ptr<Query::ColumnLayout> Query::readLayout(const Statement &statement,
+                                                       const QString &engineSql)
+{
+    auto layout = std::make_unique<ColumnLayout>();
+    layout->sql = engineSql;
+    layout->statement = &statement;
+    const int columns = statement.columnCount();
+    layout->types.assign(size_t(columns), FieldType::Unknown);
+    for (int c = 0; c < columns; ++c) {
+        layout->types[size_t(c)] = fieldTypeFromDeclaration(statement.declaredType(c));
+        // A repeated column name gets a suffix, so every field can be found by name.
+        QString name = statement.columnName(c);
+        for (int n = 1; layout->indexes.contains(name.toUpper()); ++n)
+            name = statement.columnName(c) + u'_' + QString::number(n);
+        layout->upperNames << name.toUpper();
+        layout->indexes.insert(layout->upperNames.last(), c);
+        layout->names << name;
+    }
+    return layout;
+}
 
 void Query::open()
 {
@@ -40,24 +59,16 @@ void Query::open()
     bindParams(*statement, translated.parameters, m_params);
     bindTranslatedValues(*statement, translated);
 
-    const int columns = statement->columnCount();
+    if (!m_layout || m_layout->statement != statement.get() || m_layout->sql != translated.sql)
+        m_layout = readLayout(*statement, translated.sql);
+    const ColumnLayout &layout = *m_layout;
+    const int columns = int(layout.names.size());
     auto cursor = std::make_unique<Cursor>();
-    cursor->types.assign(size_t(columns), FieldType::Unknown);
-    QStringList names;
-    QSet<QString> taken;
-    for (int c = 0; c < columns; ++c) {
-        cursor->types[size_t(c)] = fieldTypeFromDeclaration(statement->declaredType(c));
-        // A repeated column name gets a suffix, so every field can be found by name.
-        QString name = statement->columnName(c);
-        for (int n = 1; taken.contains(name.toUpper()); ++n)
-            name = statement->columnName(c) + u'_' + QString::number(n);
-        taken.insert(name.toUpper());
-        names << name;
-    }
+    cursor->types = layout.types;
     cursor->statement = std::move(statement);
     cursor->sql = translated.sql;
     cursor->connection = &conn;
-    std::vector<Row> rows;
+    RowList rows;
     rows.reserve(kFirstBatchRows);
     const bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
     // Columns whose first batch held no value are texts from here on.
@@ -68,10 +79,9 @@ void Query::open()
     const std::vector<FieldType> &types = cursor->types;
 
     m_fields.clear();
-    m_fieldIndexes.clear();
     for (int c = 0; c < columns; ++c) {
-        auto field = std::make_unique<Field>(this, c, names.at(c), types[size_t(c)]);
-        const auto kept = m_fieldSettings.constFind(names.at(c).toUpper());
+        auto field = std::make_unique<Field>(this, c, layout.names.at(c), types[size_t(c)]);
+        const auto kept = m_fieldSettings.constFind(layout.upperNames.at(c));
         if (kept != m_fieldSettings.constEnd()) {
             field->setDisplayFormat(kept->displayFormat);
             field->setEditMask(kept->editMask);
@@ -79,9 +89,9 @@ void Query::open()
             field->setVisible(kept->visible);
             field->setReadOnly(kept->readOnly);
         }
-        m_fieldIndexes.insert(names.at(c).toUpper(), c);
         m_fields.push_back(std::move(field));
     }
+    m_fieldIndexes = layout.indexes;
     m_rows = std::move(rows);
     if (more) {
         m_cursor = std::move(cursor);
@@ -223,7 +233,7 @@ bool Query::locate(const QString &fieldNames, const QVariantList &values, Locate
     for (int r = 0; fetchUpTo(r); ++r) {
         bool match = true;
         for (int i = 0; i < fields.size() && match; ++i) {
-            const QVariant stored = m_rows[size_t(r)].values.value(fields[i]->index());
+            const QVariant stored = m_rows[size_t(r)].values().value(fields[i]->index());
             const QVariant wanted = values.at(i);
             if (stored.isNull() || wanted.isNull()) {
                 match = stored.isNull() && wanted.isNull();
@@ -254,6 +264,6 @@ QVariant Query::valueAt(int row, int fieldIndex)
         return {};
     if (row == m_current && m_state == DataSetState::Edit && m_buffer)
         return m_buffer->values.at(fieldIndex);
-    return m_rows[size_t(row)].values.value(fieldIndex);
+    return m_rows[size_t(row)].values().value(fieldIndex);
 }
 } // namespace tavro::db

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 
 #include <QBitArray>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 #include <QVariant>
@@ -24,12 +25,17 @@ inline void bindTranslatedValues(Statement &statement, const TranslatedStatement
         statement.bind(int(translated.parameters.size()) + i + 1, translated.values.at(i));
 }
 
-struct Query::Row
+// The columns of the statement last opened, kept for a re-open of the same prepared
+// statement (a list refreshed): reading 250 names and types again costs more than
+// stepping its first screen.
+struct Query::ColumnLayout
 {
-    PackedRow values;
-    PackedRow oldValues; // as read, or as last written; shares the block until edited
-    UpdateStatus status = UpdateStatus::Unmodified;
-    int position = 0; // where a deleted row stood
+    QString sql;                          // the engine's text
+    const Statement *statement = nullptr; // the prepared statement they were read from
+    QStringList names;                    // a repeated name suffixed
+    QStringList upperNames;
+    std::vector<FieldType> types; // as declared; Unknown for an expression
+    QHash<QString, int> indexes;  // by upper-case name
 };
 
 // The values of the row being edited or inserted, unpacked.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -8,8 +9,8 @@ namespace tavro::db {
 
 // Memory for the rows a data set reads, taken in chunks that grow up to 2 MB and are
 // given back all at once when the data set lets its rows go. Reading many rows then costs
-// a few allocations instead of one per row, and the large chunks are offered to the
-// kernel as huge pages, so touching them costs a few faults instead of one per page.
+// a few allocations instead of one per row, and the large chunks are huge pages
+// (HugePages.h).
 class RowArena
 {
 public:
@@ -18,24 +19,41 @@ public:
     RowArena &operator=(const RowArena &) = delete;
     ~RowArena() { clear(); }
 
-    // Eight-byte aligned room for bytes, valid until clear().
-    void *allocate(std::size_t bytes);
-    // Room for at least bytes at the free end, not yet taken: a row is written there in
-    // place and then taken with commit(), or abandoned for a larger room.
-    char *reserve(std::size_t bytes, std::size_t &available);
-    void commit(std::size_t bytes);
+    // Room for at least bytes at the free end, four-byte aligned, valid until clear() and
+    // not yet taken: a row is written there in place and then taken with commit(), or
+    // abandoned for a larger room.
+    char *reserve(std::size_t bytes, std::size_t &available)
+    {
+        bytes = roundUp(bytes);
+        if (bytes > m_left)
+            addChunk(bytes);
+        available = m_left;
+        return m_next;
+    }
+    void commit(std::size_t bytes)
+    {
+        bytes = std::min(roundUp(bytes), m_left);
+        m_next += bytes;
+        m_left -= bytes;
+    }
     void clear();
     std::size_t bytesReserved() const { return m_reserved; }
+
+    // Rows are packed end to end at this alignment (a holder may tag the bits below it).
+    static constexpr std::size_t kAlignment = 4;
 
 private:
     struct Chunk
     {
         char *memory;
         std::size_t size;
-        bool mapped; // by mmap, else by malloc
     };
-    static Chunk newChunk(std::size_t size);
-    static void freeChunk(const Chunk &chunk);
+    static std::size_t roundUp(std::size_t bytes)
+    {
+        return (bytes + kAlignment - 1) & ~(kAlignment - 1);
+    }
+    // A chunk of at least bytes becomes the free end.
+    void addChunk(std::size_t bytes);
 
     std::vector<Chunk> m_chunks;
     char *m_next = nullptr;

@@ -220,30 +220,32 @@ QVariant SqliteStatement::value(int column) const
 
 namespace {
 
-void readCell(sqlite3_stmt *statement, int column, Cell &cell)
+// A cell from its value. The value calls take no mutex: the caller holds the connection's,
+// where each column call would take it and let it go again (three calls a cell).
+void readValue(sqlite3_value *value, Cell &cell)
 {
     // Only the members of the cell's kind are written: a row is many cells.
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         cell.kind = Cell::Kind::Null;
         break;
     case SQLITE_INTEGER:
         cell.kind = Cell::Kind::Integer;
-        cell.integer = sqlite3_column_int64(statement, column);
+        cell.integer = sqlite3_value_int64(value);
         break;
     case SQLITE_FLOAT:
         cell.kind = Cell::Kind::Float;
-        cell.real = sqlite3_column_double(statement, column);
+        cell.real = sqlite3_value_double(value);
         break;
     case SQLITE_BLOB:
         cell.kind = Cell::Kind::Blob;
-        cell.data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        cell.size = sqlite3_column_bytes(statement, column);
+        cell.data = static_cast<const char *>(sqlite3_value_blob(value));
+        cell.size = sqlite3_value_bytes(value);
         break;
     default:
         cell.kind = Cell::Kind::Text;
-        cell.data = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        cell.size = sqlite3_column_bytes(statement, column);
+        cell.data = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        cell.size = sqlite3_value_bytes(value);
         break;
     }
 }
@@ -253,19 +255,22 @@ void readCell(sqlite3_stmt *statement, int column, Cell &cell)
 Cell SqliteStatement::cell(int column) const
 {
     Cell cell;
-    readCell(m_statement.get(), column, cell);
+    readCells(&cell, 1, column);
     return cell;
 }
 
 void SqliteStatement::readCells(Cell *cells, int count) const
 {
+    readCells(cells, count, 0);
+}
+
+void SqliteStatement::readCells(Cell *cells, int count, int first) const
+{
     sqlite3_stmt *statement = m_statement.get();
-    // Held once for the row, each cell's call takes the connection's (recursive) mutex
-    // again without waiting: three calls a cell otherwise lock and unlock it each.
     sqlite3_mutex *mutex = sqlite3_db_mutex(m_db);
     sqlite3_mutex_enter(mutex);
-    for (int column = 0; column < count; ++column)
-        readCell(statement, column, cells[column]);
+    for (int n = 0; n < count; ++n)
+        readValue(sqlite3_column_value(statement, first + n), cells[n]);
     sqlite3_mutex_leave(mutex);
 }
 

@@ -45,6 +45,8 @@ public:
 
 private:
     int bindText(int position, const QString &text);
+    // Cells of columns first..first+count-1 of the current row.
+    void readCells(Cell *cells, int count, int first) const;
 
     sqlite3 *m_db;
     SqliteStatementHandle m_statement;

@@ -4,7 +4,7 @@ foreach(name tst_query tst_queryfetch tst_database tst_transactionguard tst_engi
   tavro_add_test(${name} SOURCES ${name}.cpp DbFixture.h PgTestServer.h
     LIBS tavro_db)
 endforeach()
-foreach(name tst_formats tst_connection tst_packedrow tst_pgdialect)
+foreach(name tst_formats tst_connection tst_packedrow tst_storedrow tst_pgdialect)
   tavro_add_test(${name} SOURCES ${name}.cpp LIBS tavro_db)
 endforeach()
 # The SQLite engine's own: its dialect, its Oracle functions, its guard around callbacks.
