@@ -59,8 +59,12 @@ void Query::open()
     bindParams(*statement, translated.parameters, m_params);
     bindTranslatedValues(*statement, translated);
 
-    if (!m_layout || m_layout->statement != statement.get() || m_layout->sql != translated.sql)
+    const bool sameLayout = m_layout && m_layout->statement == statement.get()
+                            && m_layout->sql == translated.sql;
+    if (!sameLayout) {
+        keepClosedFieldSettings();
         m_layout = readLayout(*statement, translated.sql);
+    }
     const ColumnLayout &layout = *m_layout;
     const int columns = int(layout.names.size());
     auto cursor = std::make_unique<Cursor>();
@@ -78,18 +82,27 @@ void Query::open()
     }
     const std::vector<FieldType> &types = cursor->types;
 
-    m_fields.clear();
-    for (int c = 0; c < columns; ++c) {
-        auto field = std::make_unique<Field>(this, c, layout.names.at(c), types[size_t(c)]);
-        const auto kept = m_fieldSettings.constFind(layout.upperNames.at(c));
-        if (kept != m_fieldSettings.constEnd()) {
-            field->setDisplayFormat(kept->displayFormat);
-            field->setEditMask(kept->editMask);
-            field->setDisplayLabel(kept->displayLabel);
-            field->setVisible(kept->visible);
-            field->setReadOnly(kept->readOnly);
+    if (!m_closedFields.empty()) {
+        // The same columns: the fields come back with what a form set on them, typed
+        // by this batch (a column without a declared type takes its first value's).
+        m_fields = std::move(m_closedFields);
+        m_closedFields.clear();
+        for (int c = 0; c < columns; ++c)
+            m_fields[size_t(c)]->m_type = types[size_t(c)];
+    } else {
+        m_fields.clear();
+        for (int c = 0; c < columns; ++c) {
+            auto field = std::make_unique<Field>(this, c, layout.names.at(c), types[size_t(c)]);
+            const auto kept = m_fieldSettings.constFind(layout.upperNames.at(c));
+            if (kept != m_fieldSettings.constEnd()) {
+                field->setDisplayFormat(kept->displayFormat);
+                field->setEditMask(kept->editMask);
+                field->setDisplayLabel(kept->displayLabel);
+                field->setVisible(kept->visible);
+                field->setReadOnly(kept->readOnly);
+            }
+            m_fields.push_back(std::move(field));
         }
-        m_fields.push_back(std::move(field));
     }
     m_fieldIndexes = layout.indexes;
     m_rows = std::move(rows);

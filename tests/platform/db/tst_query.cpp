@@ -301,6 +301,45 @@ private slots:
         QCOMPARE(m_query->fieldByName(QStringLiteral("NASCIMENTO")).displayText(), QString());
     }
 
+    // A form sets formats and labels once: they hold across re-opens of the statement
+    // (its fields kept) and across a statement of other columns, for the names it shares.
+    void fieldSettingsOutliveReopen()
+    {
+        m_query->open();
+        Field *saldo = &m_query->fieldByName(QStringLiteral("SALDO"));
+        saldo->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+        saldo->setDisplayLabel(QStringLiteral("Saldo atual"));
+        m_query->fieldByName(QStringLiteral("NOME")).setVisible(false);
+        m_query->close();
+        QCOMPARE(m_query->fieldCount(), 0);
+        QVERIFY(!m_query->findField(QStringLiteral("SALDO")));
+
+        m_query->open();
+        QCOMPARE(m_query->fieldCount(), 5);
+        saldo = &m_query->fieldByName(QStringLiteral("SALDO"));
+        QCOMPARE(saldo->index(), 2);
+        QCOMPARE(saldo->displayLabel(), QStringLiteral("Saldo atual"));
+        m_query->locate(QStringLiteral("CODIGO"), {3});
+        QCOMPARE(saldo->displayText(), QStringLiteral("1.234.567,89"));
+        QVERIFY(!m_query->fieldByName(QStringLiteral("NOME")).isVisible());
+
+        m_query->setSqlText(
+            QStringLiteral("select saldo, codigo, nome || '!' as grito from tavro_fis.pessoa "
+                           "order by codigo"));
+        m_query->open();
+        QCOMPARE(m_query->fieldNames(),
+                 QStringList(
+                     {QStringLiteral("SALDO"), QStringLiteral("CODIGO"), QStringLiteral("GRITO")}));
+        QVERIFY(!m_query->findField(QStringLiteral("NOME")));
+        saldo = &m_query->fieldByName(QStringLiteral("SALDO"));
+        QCOMPARE(saldo->index(), 0);
+        QCOMPARE(saldo->displayLabel(), QStringLiteral("Saldo atual"));
+        m_query->last();
+        QCOMPARE(saldo->displayText(), QStringLiteral("1.234.567,89"));
+        QCOMPARE(m_query->fieldByName(QStringLiteral("GRITO")).asString(), QStringLiteral("Carla!"));
+        QCOMPARE(m_query->fieldByName(QStringLiteral("CODIGO")).asInteger(), 3);
+    }
+
     void blockRunsWholeOrNotAtAll_data()
     {
         QTest::addColumn<QStringList>("body");
