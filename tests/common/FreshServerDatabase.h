@@ -23,12 +23,17 @@ inline bool serverConfigured()
 class FreshServerDatabase
 {
 public:
-    FreshServerDatabase()
+    // Empty, or a copy of the database named templateName (copying is much quicker than
+    // making the suite again, and the template stays as it was).
+    explicit FreshServerDatabase(const QString &templateName = {})
         : m_name(QStringLiteral("tavro_suite_%1_%2")
                      .arg(QCoreApplication::applicationPid())
                      .arg(QRandomGenerator::global()->generate()))
     {
-        admin()->executeScript(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        QString create = QStringLiteral("CREATE DATABASE %1").arg(m_name);
+        if (!templateName.isEmpty())
+            create += QStringLiteral(" TEMPLATE %1").arg(templateName);
+        admin()->executeScript(create);
     }
     ~FreshServerDatabase()
     {
@@ -44,10 +49,13 @@ public:
 
     const QString &name() const { return m_name; }
 
-    QString uri() const
+    QString uri() const { return uriOf(m_name); }
+
+    // The URI of another database of the same cluster.
+    static QString uriOf(const QString &database)
     {
         QUrl url(clusterUri());
-        url.setPath(u'/' + m_name);
+        url.setPath(u'/' + database);
         return url.toString();
     }
 
@@ -58,12 +66,13 @@ public:
                + QStringLiteral("/server.log");
     }
 
-private:
-    static QString clusterUri() { return qEnvironmentVariable("TAVRO_TEST_PG_URI"); }
     static std::unique_ptr<tavro::db::PgConnection> admin()
     {
         return tavro::db::PgConnection::open(clusterUri());
     }
+
+private:
+    static QString clusterUri() { return qEnvironmentVariable("TAVRO_TEST_PG_URI"); }
 
     QString m_name;
 };

@@ -1,0 +1,50 @@
+// Makes or drops the database holding the suite that the server runs of the module's
+// tests copy their databases from (CREATE DATABASE ... TEMPLATE), on the cluster
+// TAVRO_TEST_PG_URI names. CTest runs "make" once before the first such test and "drop"
+// after the last, so a run starts from the suite as built and leaves nothing.
+//   suite_template make|drop
+
+#include "tests/common/FreshServerDatabase.h"
+#include "tests/common/TestEngine.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/postgresql/PgConnection.h"
+#include "suite/ServerSuite.h"
+#include "suite/SuiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    const QString action = args.value(1);
+    if (action != QStringLiteral("make") && action != QStringLiteral("drop")) {
+        err << "uso: suite_template make|drop\n";
+        return 2;
+    }
+    if (!tavro::test::serverConfigured()) {
+        err << "TAVRO_TEST_PG_URI não definido: inicie o cluster de teste (scripts/pg-cluster.sh)"
+               " ou rode só o motor embutido (ctest -LE postgresql)\n";
+        return 1;
+    }
+    using tavro::test::FreshServerDatabase;
+    const QString name = tavro::test::suiteTemplateName();
+    try {
+        FreshServerDatabase::admin()->executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        if (action == QStringLiteral("make")) {
+            FreshServerDatabase::admin()->executeScript(
+                QStringLiteral("CREATE DATABASE %1").arg(name));
+            tavro::suite::install();
+            // Made on first use; the session must end before the database can be copied.
+            tavro::suite::openServerDatabase(FreshServerDatabase::uriOf(name));
+        }
+    } catch (const tavro::Error &e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
