@@ -26,7 +26,8 @@ public:
     // Empty, or a copy of the database named templateName (copying is much quicker than
     // making the suite again, and the template stays as it was).
     explicit FreshServerDatabase(const QString &templateName = {})
-        : m_name(QStringLiteral("tavro_suite_%1_%2")
+        : m_name(QStringLiteral("%1%2_%3")
+                     .arg(templateName.isEmpty() ? QStringLiteral("tavro_suite_") : copyPrefix())
                      .arg(QCoreApplication::applicationPid())
                      .arg(QRandomGenerator::global()->generate()))
     {
@@ -48,6 +49,10 @@ public:
     FreshServerDatabase &operator=(const FreshServerDatabase &) = delete;
 
     const QString &name() const { return m_name; }
+
+    // How the copies of a template begin: what a test that crashed left of them is dropped
+    // with the template.
+    static QString copyPrefix() { return QStringLiteral("tavro_copy_"); }
 
     QString uri() const { return uriOf(m_name); }
 

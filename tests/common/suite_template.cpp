@@ -1,7 +1,8 @@
 // Makes or drops the database holding the suite that the server runs of the module's
 // tests copy their databases from (CREATE DATABASE ... TEMPLATE), on the cluster
 // TAVRO_TEST_PG_URI names. CTest runs "make" once before the first such test and "drop"
-// after the last, so a run starts from the suite as built and leaves nothing.
+// after the last, so a run starts from the suite as built and leaves nothing, not even the
+// copy of a test that crashed.
 //   suite_template make|drop
 
 #include "tests/common/FreshServerDatabase.h"
@@ -33,8 +34,18 @@ int main(int argc, char *argv[])
     using tavro::test::FreshServerDatabase;
     const QString name = tavro::test::suiteTemplateName();
     try {
-        FreshServerDatabase::admin()->executeScript(
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        auto admin = FreshServerDatabase::admin();
+        QStringList gone{name};
+        // Copies whose test crashed before dropping its own.
+        auto left = admin->prepare(QStringLiteral("SELECT datname FROM pg_database"
+                                                  " WHERE starts_with(datname, $1)"));
+        left->bind(1, FreshServerDatabase::copyPrefix());
+        while (left->step())
+            gone << left->value(0).toString();
+        left.reset();
+        for (const QString &database : std::as_const(gone))
+            admin->executeScript(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
         if (action == QStringLiteral("make")) {
             FreshServerDatabase::admin()->executeScript(
                 QStringLiteral("CREATE DATABASE %1").arg(name));
