@@ -33,7 +33,7 @@ private:
         int order = 0;
         for (const auto &[name, value] : rows) {
             auto statement = m_suite->query(QStringLiteral(
-                "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (?1, ?2, ?3)"));
+                "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)"));
             statement->bind(1, QStringLiteral("*BDE*") + name);
             statement->bind(2, value);
             statement->bind(3, ++order);
