@@ -4,6 +4,9 @@ foreach(source ${framework_tests})
   tavro_add_test(${name} SOURCES ${source} LIBS tavro_module)
 endforeach()
 
-# Not yet on the server: tst_filtroglobal fails there (a criterion the embedded engine
-# refuses is not refused); the others are not yet checked there. Each is registered with
-# tavro_register_server_test once it passes.
+# Once more on the server. Not yet there: tst_filtroglobal (a criterion the embedded engine
+# refuses is not refused), tst_entrygrid2 (a reload's block is not read), tst_detailgrid2
+# (the server words a refused check otherwise); each is registered once it passes.
+foreach(name tst_listagem tst_processarcontabilizacaoinconsistencia)
+  tavro_register_server_test(${name})
+endforeach()

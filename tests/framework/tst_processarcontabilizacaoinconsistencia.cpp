@@ -59,7 +59,7 @@ private:
     {
         auto statement = m_suite->query(
             u"INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, "
-            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"_s);
+            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (:1, :2, :3, :4, :5, :6)"_s);
         statement->bind(1, empresa);
         statement->bind(2, data);
         statement->bind(3, chave);
