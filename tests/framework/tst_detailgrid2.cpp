@@ -548,7 +548,7 @@ private slots:
         {
             auto connection = suite::openDatabase(folder.path());
             suite::createSchema(*connection);
-            createItemTable(*connection);
+            connection->executeScript(itemTableScript());
             session.connection = std::move(connection);
         }
         const auto other = suite::openDatabase(folder.path());
