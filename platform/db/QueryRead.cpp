@@ -27,6 +27,7 @@ std::unique_ptr<Query::ColumnLayout> Query::readLayout(const Statement &statemen
     auto layout = std::make_unique<ColumnLayout>();
     layout->sql = engineSql;
     layout->statement = &statement;
+    layout->generation = statement.columnsGeneration();
     const int columns = statement.columnCount();
     layout->types.assign(size_t(columns), FieldType::Unknown);
     for (int c = 0; c < columns; ++c) {
@@ -65,16 +66,31 @@ void Query::open()
         keepClosedFieldSettings();
         m_layout = readLayout(*statement, translated.sql);
     }
-    const ColumnLayout &layout = *m_layout;
-    const int columns = int(layout.names.size());
     auto cursor = std::make_unique<Cursor>();
-    cursor->types = layout.types;
+    cursor->types = m_layout->types;
     cursor->statement = std::move(statement);
     cursor->sql = translated.sql;
     cursor->connection = &conn;
     RowList rows;
     rows.reserve(kFirstBatchRows);
-    const bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    if (cursor->statement->columnsGeneration() != m_layout->generation) {
+        // The engine met other columns under the same text (a table changed since they were
+        // read): they are read again, and the first rows in their types.
+        rows.clear();
+        m_arena.clear();
+        Statement &changed = *cursor->statement;
+        changed.reset();
+        bindParams(changed, translated.parameters, m_params);
+        bindTranslatedValues(changed, translated);
+        keepClosedFieldSettings();
+        m_layout = readLayout(changed, translated.sql);
+        cursor->types = m_layout->types;
+        cursor->stepped = 0;
+        more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    }
+    const ColumnLayout &layout = *m_layout;
+    const int columns = int(layout.names.size());
     // Columns whose first batch held no value are texts from here on.
     for (FieldType &type : cursor->types) {
         if (type == FieldType::Unknown)
