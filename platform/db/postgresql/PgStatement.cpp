@@ -37,6 +37,18 @@ bool readsOnly(const QString &sql)
     return query.match(sql).hasMatch() && !writes.match(sql).hasMatch();
 }
 
+// A query that takes no parameter and that a cursor can run: its first rows tell its
+// columns, and preparing it first would cost an exchange of its own. A '$' anywhere (a
+// parameter, or text the check does not read) keeps the statement prepared.
+bool describedByItsRows(const QString &sql)
+{
+    static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return !sql.contains(u'$') && query.match(sql).hasMatch() && !into.match(sql).hasMatch();
+}
+
 // Oracle's words for a column's type: fields are typed alike on every engine.
 QString oracleType(Oid type, int modifier)
 {
@@ -87,6 +99,13 @@ PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QStrin
     , m_sql(sql.toUtf8())
     , m_readOnly(readsOnly(sql))
 {
+    if (m_readOnly && !m_connection.writesRefused() && describedByItsRows(sql))
+        return;
+    prepareOnServer();
+}
+
+void PgStatement::prepareOnServer()
+{
     // In one exchange; inside a transaction a statement the server refuses takes back only
     // itself.
     std::vector<PgResult> prepared = m_connection.runTogether(
@@ -94,6 +113,7 @@ PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QStrin
              return PQsendPrepare(conn, m_name.constData(), m_sql.constData(), 0, nullptr);
          },
          [&](PGconn *conn) { return PQsendDescribePrepared(conn, m_name.constData()); }});
+    m_prepared = true;
     m_description = std::move(prepared.back());
     const int parameters = PQnparams(m_description.get());
     m_values.resize(size_t(parameters));
@@ -137,6 +157,11 @@ void PgStatement::readKinds()
 
 void PgStatement::takeColumnsOf(const PGresult *result)
 {
+    if (!m_description) {
+        m_description.reset(PQcopyResult(result, PG_COPYRES_ATTRS));
+        readKinds();
+        return;
+    }
     const PGresult *known = columns();
     const int count = PQnfields(result);
     bool same = count == PQnfields(known);
@@ -160,7 +185,8 @@ PgStatement::~PgStatement()
         // The connection went: the cursor went with it.
     }
     m_result.reset();
-    m_connection.deallocate(m_name);
+    if (m_prepared)
+        m_connection.deallocate(m_name);
 }
 
 int PgStatement::parameterCount() const
@@ -231,7 +257,7 @@ void PgStatement::execute()
     m_rowsAffected = 0;
     // While writes are refused a statement runs in a (sub)transaction undone at once, which
     // a cursor would not outlive: the rows are read whole then.
-    if (m_readOnly && !m_kinds.empty() && !m_connection.writesRefused()) {
+    if (m_readOnly && (!m_kinds.empty() || !m_description) && !m_connection.writesRefused()) {
         declareCursor(values, lengths);
         m_executed = true;
         return;
@@ -240,6 +266,15 @@ void PgStatement::execute()
         m_connection.leaveReaderTransaction();
     m_result = m_connection.run(
         [&](PGconn *conn) {
+            if (!m_prepared)
+                return PQsendQueryParams(conn,
+                                         m_sql.constData(),
+                                         0,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         0);
             return PQsendQueryPrepared(conn,
                                        m_name.constData(),
                                        int(values.size()),
@@ -354,20 +389,32 @@ void PgStatement::reset()
     m_binary.assign(m_binary.size(), 0);
 }
 
+const PGresult *PgStatement::describedColumns() const
+{
+    if (!m_description) {
+        // The values are bound by now: the first step finds its rows already read.
+        auto &self = const_cast<PgStatement &>(*this);
+        if (!m_executed)
+            self.execute();
+    }
+    return columns();
+}
+
 int PgStatement::columnCount() const
 {
+    describedColumns();
     return int(m_kinds.size());
 }
 
 QString PgStatement::columnName(int column) const
 {
-    return PgDialect::swapCase(QString::fromUtf8(PQfname(columns(), column)));
+    return PgDialect::swapCase(QString::fromUtf8(PQfname(describedColumns(), column)));
 }
 
 QString PgStatement::declaredType(int column) const
 {
     // Only a table's column has a declared type; an expression is typed by its values.
-    const PGresult *described = columns();
+    const PGresult *described = describedColumns();
     if (PQftable(described, column) == InvalidOid)
         return QString();
     return oracleType(PQftype(described, column), PQfmod(described, column));

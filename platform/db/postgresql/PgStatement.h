@@ -17,7 +17,9 @@ class PgConnection;
 // connection. Parameters go untyped, as text (a blob as bytes): the server types each by
 // its place. A query is read through a cursor in batches growing from kFirstBatch rows
 // (the first screen at once, a long read in few exchanges); any other statement reads its
-// whole result when it runs. The connection must outlive it.
+// whole result when it runs. A query without parameters is not prepared at all: its
+// cursor runs its text anyway, so its first rows describe it, and asking for its columns
+// runs it. The connection must outlive it.
 class PgStatement final : public Statement
 {
 public:
@@ -57,6 +59,9 @@ private:
     void readKinds();
     // Takes the columns a result describes when they are not the known ones.
     void takeColumnsOf(const pg_result *result);
+    void prepareOnServer();
+    // The columns, once known: a statement not prepared runs for them.
+    const pg_result *describedColumns() const;
     void execute();
     void declareCursor(const std::vector<const char *> &values, const std::vector<int> &lengths);
     // The next batch into m_result; false at the end of the rows.
@@ -68,8 +73,9 @@ private:
     PgConnection &m_connection;
     QByteArray m_name;
     QByteArray m_sql;
-    PgResult m_description; // parameters and columns, as the server described them
-    PgResult m_columns;     // the rows' own columns, once they differed from the description
+    PgResult m_description;  // parameters and columns, as the server described them
+    bool m_prepared = false; // under m_name on the server
+    PgResult m_columns;      // the rows' own columns, once they differed from the description
     quint64 m_columnsGeneration = 0;
     std::vector<Kind> m_kinds;
     std::vector<QByteArray> m_values; // bound, as text or bytes

@@ -62,6 +62,14 @@ private:
         return count->value(0).toLongLong() - 1;
     }
 
+    // The rows stored beyond the table's first kRows.
+    QList<qlonglong> rowsBeyondTheFirst()
+    {
+        auto beyond = query(
+            QStringLiteral("SELECT A FROM TAVRO.T WHERE A > %1 ORDER BY A").arg(kRows));
+        return readAll(*beyond);
+    }
+
     // Reads a statement past its first batch, into its second.
     static QList<qlonglong> readPastFirstBatch(Statement &statement)
     {
@@ -174,6 +182,61 @@ private slots:
         QCOMPARE(readAll(*beyond), stored);
     }
 
+    // A query without parameters opens with its first rows: its columns come from them,
+    // asked before or after the first step, with rows or none, and also when it first runs
+    // while writes are refused (its whole result then).
+    void aQueryIsDescribedByItsFirstRows_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("rows left on the server") << QString() << false << kRows;
+        QTest::newRow("no row") << QStringLiteral("WHERE A < 0") << false << 0;
+        QTest::newRow("first run while writes are refused") << QString() << true << kRows;
+    }
+
+    void aQueryIsDescribedByItsFirstRows()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, refused);
+        QFETCH(int, rows);
+        auto statement = query(
+            QStringLiteral("SELECT A, A * 2 AS \"Dobro\" FROM TAVRO.T %1 ORDER BY A").arg(where));
+        m_db->setWritesRefused(refused);
+        QCOMPARE(statement->parameterCount(), 0);
+        QCOMPARE(statement->columnCount(), 2);
+        QCOMPARE(statement->columnName(0), QStringLiteral("A"));
+        QCOMPARE(statement->columnName(1), QStringLiteral("Dobro"));
+        QCOMPARE(statement->declaredType(0), QStringLiteral("NUMBER(10)"));
+        QCOMPARE(statement->declaredType(1), QString());
+        const QList<qlonglong> read = readAll(*statement);
+        QCOMPARE(read.size(), rows);
+        QCOMPARE(read, rows == 0 ? QList<qlonglong>{} : range(1, kRows));
+        m_db->setWritesRefused(false);
+        // Run again, it keeps the columns it found.
+        statement->reset();
+        QCOMPARE(readAll(*statement).size(), rows);
+        QCOMPARE(statement->columnCount(), 2);
+        QCOMPARE(statement->columnsGeneration(), quint64(0));
+    }
+
+    // Its text refused where it first runs, inside a transaction: only the statement is
+    // taken back, and letting go of it leaves the transaction whole.
+    void aQueryRefusedAtItsFirstRunKeepsTheTransaction()
+    {
+        m_db->begin();
+        exec(QStringLiteral("INSERT INTO TAVRO.T VALUES (%1)").arg(kRows + 1));
+        {
+            auto statement = query(QStringLiteral("SELECT NOSUCH FROM TAVRO.T"));
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, statement->columnCount());
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, statement->step());
+        }
+        QVERIFY(m_db->inTransaction());
+        exec(QStringLiteral("INSERT INTO TAVRO.T VALUES (%1)").arg(kRows + 2));
+        m_db->commit();
+        QCOMPARE(rowsBeyondTheFirst(), (QList<qlonglong>{kRows + 1, kRows + 2}));
+    }
+
     void aLaterBatchThatFailsReportsTheErrorAndTheTransactionGoesOn()
     {
         m_db->begin();
@@ -195,9 +258,7 @@ private slots:
         QVERIFY(m_db->inTransaction());
         exec(QStringLiteral("INSERT INTO TAVRO.T VALUES (%1)").arg(kRows + 2));
         m_db->commit();
-        auto beyond = query(
-            QStringLiteral("SELECT A FROM TAVRO.T WHERE A > %1 ORDER BY A").arg(kRows));
-        QCOMPARE(readAll(*beyond), (QList<qlonglong>{kRows + 1, kRows + 2}));
+        QCOMPARE(rowsBeyondTheFirst(), (QList<qlonglong>{kRows + 1, kRows + 2}));
         // Run again, it reads again from the start.
         statement->reset();
         QVERIFY(statement->step());
@@ -256,11 +317,9 @@ private slots:
         QCOMPARE(m_db->inTransaction(), inTransaction);
         exec(QStringLiteral("INSERT INTO TAVRO.T VALUES (%1)").arg(kRows + 2));
         m_db->commit();
-        auto beyond = query(
-            QStringLiteral("SELECT A FROM TAVRO.T WHERE A > %1 ORDER BY A").arg(kRows));
         const QList<qlonglong> stored = inTransaction ? QList<qlonglong>{kRows + 1, kRows + 2}
                                                       : QList<qlonglong>{kRows + 2};
-        QCOMPARE(readAll(*beyond), stored);
+        QCOMPARE(rowsBeyondTheFirst(), stored);
     }
 };
 
