@@ -125,19 +125,22 @@ int main(int argc, char *argv[])
     bench::PlainConnection plain(server.uri());
     db::Query query;
     query.setDatabaseName(u"Data_Base"_s);
+    // Ours opens and closes its first screen, as the plain side's one text begins, declares,
+    // fetches and commits: the close (the end of the reader transaction) is timed too.
     auto openWith = [&](const QStringList &lines) {
-        query.setSql(lines); // closes the query, as a search does
+        query.setSql(lines);
         query.open();
+    };
+    auto firstScreen = [&](const QStringList &lines) {
+        openWith(lines);
+        query.close();
     };
 
     // The lookup opened: its first screen.
     const QStringList all = lookupSql({}, {});
     const QByteArray allSql = translated(*connection, all);
     const bench::PairedTimes open = bench::pairedRounds(
-        kRounds,
-        [&](int) { plain.firstRows(allSql, kFirstRows); },
-        [&](int) { openWith(all); },
-        [&] { query.close(); });
+        kRounds, [&](int) { plain.firstRows(allSql, kFirstRows); }, [&](int) { firstScreen(all); });
 
     // A search is a statement neither side has seen: the same word on both sides in a
     // round, a new word each round, the plain side's text translated before the timing.
@@ -148,8 +151,7 @@ int main(int argc, char *argv[])
     const bench::PairedTimes search = bench::pairedRounds(
         kRounds,
         [&](int round) { plain.firstRows(searches[std::size_t(round)], kFirstRows); },
-        [&](int round) { openWith(lookupSql(bench::searchLine(round, "ours"), {})); },
-        [&] { query.close(); });
+        [&](int round) { firstScreen(lookupSql(bench::searchLine(round, "ours"), {})); });
 
     // A title click: a million rows ordered before the first screen, on both sides.
     const QStringList ordered = lookupSql({}, u"ORDER BY \"Logradouro\""_s);
@@ -157,8 +159,7 @@ int main(int argc, char *argv[])
     const bench::PairedTimes order = bench::pairedRounds(
         kRounds,
         [&](int) { plain.firstRows(orderedSql, kFirstRows); },
-        [&](int) { openWith(ordered); },
-        [&] { query.close(); });
+        [&](int) { firstScreen(ordered); });
 
     // Scrolled to the end: every row read, against the whole result read at once.
     plain.prepare("everything", allSql);
@@ -168,8 +169,8 @@ int main(int argc, char *argv[])
         [&](int) {
             openWith(all);
             query.fetchAll();
-        },
-        [&] { query.close(); });
+            query.close();
+        });
 
     const QList<QByteArray> memory = bench::measureInOwnProcess({u"--memory"_s, server.uri()}, 4);
     if (memory.isEmpty())
