@@ -172,6 +172,7 @@ qint64 PgConnection::copyRows(const QString &table,
                               const RowSource &next)
 {
     finishPendingReaders();
+    settle();
     PGconn *conn = m_conn.get();
     const QByteArray start = QStringLiteral("COPY %1 (%2) FROM STDIN")
                                  .arg(table, columns.join(QStringLiteral(", ")))
@@ -260,14 +261,30 @@ PgResult PgConnection::await()
     return kept;
 }
 
+void PgConnection::settle() const
+{
+    if (!m_unanswered)
+        return;
+    m_unanswered = false;
+    PgResult failed;
+    while (PgResult result{PQgetResult(m_conn.get())}) {
+        if (!failed && !pgSucceeded(result.get()))
+            failed = std::move(result);
+    }
+    if (failed)
+        throw pgError(failed.get(), m_conn.get());
+}
+
 bool PgConnection::serverInTransaction() const
 {
+    settle();
     const PGTransactionStatusType status = PQtransactionStatus(m_conn.get());
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
 PgResult PgConnection::run(const Send &send, Run kind)
 {
+    settle();
     PGconn *conn = m_conn.get();
     m_cancelRequested = false;
     const auto call = [&] {
@@ -317,6 +334,11 @@ void PgConnection::deallocate(const QByteArray &statementName)
 {
     if (PQstatus(m_conn.get()) != CONNECTION_OK)
         return;
+    try {
+        settle();
+    } catch (const Error &) {
+        // A statement let go of has no one to tell: the session goes on.
+    }
     // Not undone by a rollback, and allowed in a failed transaction's place: the name is
     // freed whatever the transaction does next.
     const QByteArray sql = "DEALLOCATE " + statementName;
@@ -338,6 +360,7 @@ PgConnection::Send PgConnection::command(const char *sql)
 
 std::vector<PgResult> PgConnection::runTogether(const std::vector<Send> &sends)
 {
+    settle();
     PGconn *conn = m_conn.get();
     m_cancelRequested = false;
     // Inside a transaction under a savepoint of their own, as run() does; outside one,
@@ -430,9 +453,12 @@ void PgConnection::closeCursor(PgStatement &statement, const QByteArray &cursor,
 {
     std::erase(m_cursors, &statement);
     if (m_readerTransaction && m_cursors.empty()) {
-        // The reader transaction's end closes the cursor too.
+        // The reader transaction's end closes the cursor too. Nothing waits for it: the
+        // server ends it at once, and its answer is read before the next request.
         m_readerTransaction = false;
-        exec("COMMIT");
+        if (!PQsendQuery(m_conn.get(), "COMMIT"))
+            throw pgError(nullptr, m_conn.get());
+        m_unanswered = true;
     } else if (closeOnServer && serverInTransaction()) {
         exec(("CLOSE " + cursor).constData());
     }

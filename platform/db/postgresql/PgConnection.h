@@ -106,6 +106,9 @@ private:
     // first error, else the last result.
     PgResult await();
     bool serverInTransaction() const;
+    // Reads the answer to a request nothing waited for (the reader transaction's end);
+    // throws its failure.
+    void settle() const;
     // Every open cursor reads what it has left (a transaction's end closes them).
     void drainCursors();
 
@@ -118,6 +121,7 @@ private:
     // requests sent together may see the cancel in a later one than the wait that sent it.
     bool m_cancelRequested = false;
     bool m_readerTransaction = false;
+    mutable bool m_unanswered = false;    // a request was sent whose answer is still unread
     std::vector<PgStatement *> m_cursors; // statements with a cursor open, oldest first
     quint64 m_cursorNames = 0;
     // The savepoint that began the transaction: releasing it commits, as on the embedded

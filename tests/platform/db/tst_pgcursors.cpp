@@ -115,6 +115,20 @@ private slots:
         QCOMPARE(readAll(*whole), rows);
     }
 
+    // Its end is not waited for, but the server has it before anything else of the
+    // session: another session changes the table at once.
+    void aQueryReadToItsEndLetsGoOfItsTable()
+    {
+        auto statement = query(QStringLiteral("SELECT A FROM TAVRO.T ORDER BY A"));
+        QCOMPARE(readAll(*statement).size(), kRows);
+        const auto other = dbtest::pg::openAnother();
+        static_cast<PgConnection &>(*other).executeScript(
+            QStringLiteral("SET lock_timeout = 2000; ALTER TABLE TAVRO.T ADD COLUMN B NUMERIC(1)"));
+        QVERIFY(!m_db->inTransaction());
+        statement->reset();
+        QCOMPARE(readAll(*statement).size(), kRows);
+    }
+
     void twoQueriesInterleavedWhileALookupRuns()
     {
         auto up = query(QStringLiteral("SELECT A FROM TAVRO.T ORDER BY A"));
