@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tavro::bench {
 
@@ -85,8 +86,27 @@ PlainConnection::~PlainConnection()
 
 DirectRun PlainConnection::firstRows(const QByteArray &sql, int maxRows)
 {
-    const QByteArray script = "BEGIN; DECLARE plain_cursor NO SCROLL CURSOR FOR " + sql + "; FETCH "
-                              + QByteArray::number(maxRows) + " FROM plain_cursor; COMMIT";
+    return readScript("BEGIN; DECLARE plain_cursor NO SCROLL CURSOR FOR " + sql + "; FETCH "
+                      + QByteArray::number(maxRows) + " FROM plain_cursor; COMMIT");
+}
+
+DirectRun PlainConnection::firstRowsKept(const QByteArray &sql, int maxRows)
+{
+    const QByteArray script = QByteArray(m_kept ? "COMMIT; " : "")
+                              + "BEGIN; DECLARE plain_cursor NO SCROLL CURSOR FOR " + sql
+                              + "; FETCH " + QByteArray::number(maxRows) + " FROM plain_cursor";
+    m_kept = true;
+    return readScript(script);
+}
+
+void PlainConnection::closeKept()
+{
+    if (std::exchange(m_kept, false))
+        readScript("COMMIT");
+}
+
+DirectRun PlainConnection::readScript(const QByteArray &script)
+{
     if (!PQsendQuery(m_conn, script.constData()))
         failed(m_conn, "send");
     DirectRun run;

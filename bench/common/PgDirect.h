@@ -49,6 +49,11 @@ public:
     // The first maxRows rows of sql through a cursor, in one exchange (begin, declare,
     // fetch, commit), every value read.
     DirectRun firstRows(const QByteArray &sql, int maxRows);
+    // The same, the cursor left open as a screen that may scroll on keeps it; the one left
+    // open before is committed in the same text (a search after a search). closeKept()
+    // commits the last one.
+    DirectRun firstRowsKept(const QByteArray &sql, int maxRows);
+    void closeKept();
     // The whole result of the statement prepared as name (prepare() first), every value read.
     DirectRun allRows(const QByteArray &name);
     void prepare(const QByteArray &name, const QByteArray &sql);
@@ -56,7 +61,11 @@ public:
     void copyIn(const QString &copySql, const QByteArray &data);
 
 private:
+    // Runs script (several commands in one text), every value of its rows read.
+    DirectRun readScript(const QByteArray &script);
+
     pg_conn *m_conn = nullptr;
+    bool m_kept = false; // a cursor of firstRowsKept is open
 };
 
 } // namespace tavro::bench

@@ -125,22 +125,24 @@ int main(int argc, char *argv[])
     bench::PlainConnection plain(server.uri());
     db::Query query;
     query.setDatabaseName(u"Data_Base"_s);
-    // Ours opens and closes its first screen, as the plain side's one text begins, declares,
-    // fetches and commits: the close (the end of the reader transaction) is timed too.
+    // A screen after a screen, as a user searches: ours closes the one before as it takes
+    // the new text, the plain side commits the cursor before in the text that opens the next
+    // one; both leave the new cursor open, as a screen that may scroll on keeps it.
     auto openWith = [&](const QStringList &lines) {
-        query.setSql(lines);
+        query.setSql(lines); // closes the query, as a search does
         query.open();
     };
-    auto firstScreen = [&](const QStringList &lines) {
-        openWith(lines);
+    auto closeBoth = [&] {
         query.close();
+        plain.closeKept();
     };
 
     // The lookup opened: its first screen.
     const QStringList all = lookupSql({}, {});
     const QByteArray allSql = translated(*connection, all);
     const bench::PairedTimes open = bench::pairedRounds(
-        kRounds, [&](int) { plain.firstRows(allSql, kFirstRows); }, [&](int) { firstScreen(all); });
+        kRounds, [&](int) { plain.firstRowsKept(allSql, kFirstRows); }, [&](int) { openWith(all); });
+    closeBoth();
 
     // A search is a statement neither side has seen: the same word on both sides in a
     // round, a new word each round, the plain side's text translated before the timing.
@@ -150,16 +152,18 @@ int main(int argc, char *argv[])
             translated(*connection, lookupSql(bench::searchLine(round, "plain"), {})));
     const bench::PairedTimes search = bench::pairedRounds(
         kRounds,
-        [&](int round) { plain.firstRows(searches[std::size_t(round)], kFirstRows); },
-        [&](int round) { firstScreen(lookupSql(bench::searchLine(round, "ours"), {})); });
+        [&](int round) { plain.firstRowsKept(searches[std::size_t(round)], kFirstRows); },
+        [&](int round) { openWith(lookupSql(bench::searchLine(round, "ours"), {})); });
+    closeBoth();
 
     // A title click: a million rows ordered before the first screen, on both sides.
     const QStringList ordered = lookupSql({}, u"ORDER BY \"Logradouro\""_s);
     const QByteArray orderedSql = translated(*connection, ordered);
     const bench::PairedTimes order = bench::pairedRounds(
         kRounds,
-        [&](int) { plain.firstRows(orderedSql, kFirstRows); },
-        [&](int) { firstScreen(ordered); });
+        [&](int) { plain.firstRowsKept(orderedSql, kFirstRows); },
+        [&](int) { openWith(ordered); });
+    closeBoth();
 
     // Scrolled to the end: every row read, against the whole result read at once.
     plain.prepare("everything", allSql);
