@@ -6,8 +6,8 @@ endforeach()
 
 # Once more on the server.
 # Not yet there: tst_filtroglobal (a criterion calling a routine that changes the session
-# is not refused), tst_entrygrid2 (a reload's block is not read), tst_detailgrid2 (the
-# server words a refused check otherwise); each is registered once it passes.
-foreach(name tst_listagem tst_processarcontabilizacaoinconsistencia)
+# is not refused); registered once it passes.
+foreach(name tst_listagem tst_entrygrid2 tst_detailgrid2
+        tst_processarcontabilizacaoinconsistencia)
   tavro_register_server_test(${name})
 endforeach()

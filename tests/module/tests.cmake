@@ -37,8 +37,7 @@ tavro_add_test(tst_hostorder SOURCES tst_hostorder.cpp
                ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/host_probe.lsan")
 add_dependencies(tst_hostorder host_probe)
 
-# Once more on the server. Not yet there: tst_erro breaks tables in ways the server words
-# otherwise; registered once it passes.
-foreach(name tst_lifecycle tst_dataroutines)
+# Once more on the server.
+foreach(name tst_lifecycle tst_dataroutines tst_erro)
   tavro_register_server_test(${name})
 endforeach()

@@ -246,6 +246,17 @@ private slots:
         QVERIFY(found->eof());
     }
 
+    // A failure names tables as the module's statements do.
+    void failuresNameTablesAsWritten()
+    {
+        try {
+            scalar(QStringLiteral("select count(*) from tavro_fis.nao_existe"));
+            QFAIL("a missing table was read");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(u"TAVRO_FIS.NAO_EXISTE"), qPrintable(error.message()));
+        }
+    }
+
     void failuresHaveTheirKind_data()
     {
         QTest::addColumn<QString>("sql");

@@ -11,7 +11,8 @@ using namespace tavro::db;
 
 // What only the server engine has to get right: waiting for another session's lock a
 // bounded time, refusing to connect without showing where, refusing writes on request
-// without ending the transaction around it, several statements open on one connection.
+// without ending the transaction around it, naming in its failures what the module named,
+// several statements open on one connection.
 class TestPgConnection : public QObject
 {
     Q_OBJECT
@@ -101,6 +102,36 @@ private slots:
         exec(*m_first, QStringLiteral("insert into tavro.t values (4)"));
         m_first->commit();
         QCOMPARE(values(*m_first), (QList<qlonglong>{1, 2, 4}));
+    }
+
+    // The server's words for a failure name tables and columns as the module writes them
+    // (it stores them with their case swapped); a value or a text it quotes stays as it is.
+    void failuresNameWhatTheModuleNamed_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("table") << "select a from tavro.nao_existe"
+                               << "relation \"TAVRO.NAO_EXISTE\" does not exist";
+        QTest::newRow("quoted column") << "select \"Nada\" from tavro.t"
+                                       << "column \"Nada\" does not exist";
+        QTest::newRow("key of a row") << "insert into tavro.t values (1)"
+                                      << "unique constraint \"T_PKEY\"";
+        QTest::newRow("refused value") << "select to_number('abc') from dual"
+                                       << "numeric: \"abc\"";
+        QTest::newRow("text a syntax error stopped at") << "select 'x' 'y' from tavro.t"
+                                                        << "at or near \"'y'\"";
+    }
+
+    void failuresNameWhatTheModuleNamed()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, named);
+        try {
+            exec(*m_first, sql);
+            QFAIL("the statement ran");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(named), qPrintable(error.message()));
+        }
     }
 
     void severalStatementsStayOpenOnOneConnection()
