@@ -5,9 +5,7 @@ foreach(source ${framework_tests})
 endforeach()
 
 # Once more on the server.
-# Not yet there: tst_filtroglobal (a criterion calling a routine that changes the session
-# is not refused); registered once it passes.
-foreach(name tst_listagem tst_entrygrid2 tst_detailgrid2
+foreach(name tst_listagem tst_filtroglobal tst_entrygrid2 tst_detailgrid2
         tst_processarcontabilizacaoinconsistencia)
   tavro_register_server_test(${name})
 endforeach()

@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/RoutineEffect.h"
 #include "platform/db/postgresql/PgConnection.h"
 
 #include <QTest>
@@ -11,8 +12,9 @@ using namespace tavro::db;
 
 // What only the server engine has to get right: waiting for another session's lock a
 // bounded time, refusing to connect without showing where, refusing writes on request
-// without ending the transaction around it, naming in its failures what the module named,
-// several statements open on one connection.
+// without ending the transaction around it (and the routines that would change the
+// session), naming in its failures what the module named, several statements open on one
+// connection.
 class TestPgConnection : public QObject
 {
     Q_OBJECT
@@ -132,6 +134,46 @@ private slots:
         } catch (const DatabaseError &error) {
             QVERIFY2(error.message().contains(named), qPrintable(error.message()));
         }
+    }
+
+    // While writes are refused, a statement calling a routine that changes its session
+    // (one the suite keeps outside any table) is refused before it runs, however the
+    // routine is named; one that only reads runs.
+    void routinesThatChangeTheSessionAreRefusedWhileWritesAre_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("by its Oracle name") << "select tavro.pkg_teste.muda() from dual" << true;
+        QTest::newRow("by its server name, quoted")
+            << "select \"TAVRO\".\"PKG_TESTE__MUDA\" ( ) from dual" << true;
+        QTest::newRow("without its schema") << "select pkg_teste__muda() from dual" << true;
+        QTest::newRow("one that only reads") << "select tavro.pkg_teste.le() from dual" << false;
+    }
+
+    void routinesThatChangeTheSessionAreRefusedWhileWritesAre()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, refused);
+        auto &server = static_cast<PgConnection &>(*m_first);
+        server.executeScript(QStringLiteral(
+            "CREATE FUNCTION TAVRO.PKG_TESTE__MUDA() RETURNS INT LANGUAGE SQL AS $$ SELECT 1 $$;"
+            "CREATE FUNCTION TAVRO.PKG_TESTE__LE() RETURNS INT LANGUAGE SQL STABLE AS"
+            " $$ SELECT 1 $$;"));
+        server.addRoutine(QStringLiteral("TAVRO.PKG_TESTE.MUDA"), RoutineEffect::Changes);
+        server.addRoutine(QStringLiteral("TAVRO.PKG_TESTE.LE"), RoutineEffect::PureRead);
+        m_first->setWritesRefused(true);
+        QString failure;
+        try {
+            exec(*m_first, sql);
+        } catch (const DatabaseError &error) {
+            failure = error.message();
+        }
+        m_first->setWritesRefused(false);
+        QCOMPARE(failure,
+                 refused ? routineRefusedWhileReading(QStringLiteral("TAVRO.PKG_TESTE.MUDA"))
+                         : QString());
+        // Refused only while writes are.
+        exec(*m_first, QStringLiteral("select tavro.pkg_teste.muda() from dual"));
     }
 
     void severalStatementsStayOpenOnOneConnection()
