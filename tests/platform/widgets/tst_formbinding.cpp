@@ -10,6 +10,26 @@ using namespace tavro;
 using namespace tavro::widgets;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The sample form over the people, bound, hidden and waiting to be shown to follow them.
+struct WaitingForm
+{
+    WaitingForm()
+    {
+        db.query.open();
+        ui.setupUi(&form);
+        FieldLink::bindAll(&form, &db.source);
+        FieldLink::loadWhenShown(&form);
+    }
+
+    WidgetsFixture db;
+    QWidget form;
+    Ui::SampleRecordForm ui;
+};
+
+} // namespace
+
 // A record form whose controls name their fields in the designer file and nothing else:
 // one call binds them all.
 class TestFormBinding : public QObject
@@ -86,13 +106,8 @@ private slots:
     void aHiddenFormShowsTheCurrentRowWhenReached()
     {
         QFETCH(QString, reachedBy);
-        WidgetsFixture db;
-        db.query.open();
-        QWidget form;
-        Ui::SampleRecordForm ui;
-        ui.setupUi(&form);
-        FieldLink::bindAll(&form, &db.source);
-        FieldLink::loadWhenShown(&form);
+        WaitingForm waiting;
+        auto &[db, form, ui] = waiting;
 
         db.query.next();
         db.query.close();
@@ -117,20 +132,15 @@ private slots:
     // Once shown, the form follows every move at once, and again waits when hidden.
     void aShownFormFollowsAtOnce()
     {
-        WidgetsFixture db;
-        db.query.open();
-        QWidget form;
-        Ui::SampleRecordForm ui;
-        ui.setupUi(&form);
-        FieldLink::bindAll(&form, &db.source);
-        FieldLink::loadWhenShown(&form);
+        WaitingForm waiting;
+        auto &[db, form, ui] = waiting;
 
         form.show();
         db.query.next();
         QCOMPARE(ui.E_Nome->text(), u"Bruno"_s);
         form.hide();
         db.query.next();
-        QCOMPARE(ui.E_Nome->text(), u"Bruno"_s);
+        QVERIFY(ui.E_Nome->fieldLink()->isStale());
         form.show();
         QCOMPARE(ui.E_Nome->text(), u"Carla"_s);
     }
