@@ -47,6 +47,8 @@ ListStatus::ListStatus(TF_EntryGrid2 *list, tavro::widgets::DataGrid *grid)
     grid->viewport()->installEventFilter(this);
 }
 
+ListStatus::~ListStatus() = default;
+
 void ListStatus::sortedBy(int column)
 {
     // Kept here, not read from the header: the header flips its own indicator on a click

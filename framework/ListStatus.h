@@ -31,6 +31,7 @@ class ListStatus : public QObject
 
 public:
     ListStatus(TF_EntryGrid2 *list, tavro::widgets::DataGrid *grid);
+    ~ListStatus() override;
 
     QLabel *statusLine() const { return m_line; }
 

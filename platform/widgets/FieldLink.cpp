@@ -236,8 +236,12 @@ void FieldLink::recordChanged(int fieldIndex)
 {
     if (m_startingEdit)
         return;
+    if (fieldIndex < 0) {
+        reloadOrWait(); // the whole record: another row, or its values read again
+        return;
+    }
     const db::Field *f = field();
-    if (fieldIndex < 0 || (f && f->index() == fieldIndex))
+    if (f && f->index() == fieldIndex)
         load();
 }
 

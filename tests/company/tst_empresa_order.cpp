@@ -218,7 +218,7 @@ private slots:
         QFETCH(QString, reachedBy);
         tavro::db::Query &rows = m_fx->empresa();
         const int column = gridColumn(u"RAZAO_SOCIAL"_s);
-        auto *name = onRecordForm<QLineEdit>(u"E_RAZAO_SOCIAL"_s);
+        auto *name = onRecordForm<QLineEdit>(u"DBEdit2"_s); // the company's name
         QVERIFY(name);
         QWidget *form = name->window();
         QVERIFY(!form->isVisible());
