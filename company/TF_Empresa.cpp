@@ -15,7 +15,6 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/DBGrid.h"
-#include "platform/widgets/FieldLink.h"
 
 #include <QAction>
 #include <QEvent>
@@ -178,13 +177,8 @@ TF_EmpresaDetalhe *TF_Empresa::F_EmpresaDetalhe()
             throw;
         }
         form->setConfigurationFlags(plano_contas_unificado, utiliza_fundersul);
-        // Hidden behind the list, it need not follow every title click and move.
-        tavro::widgets::FieldLink::loadWhenShown(form);
         m_detalhe = form;
     }
-    // Its controls wait for it to be shown to follow the list; whoever reaches it reads
-    // the current row.
-    tavro::widgets::FieldLink::loadStale(m_detalhe);
     return m_detalhe;
 }
 

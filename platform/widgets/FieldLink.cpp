@@ -4,14 +4,11 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
-#include <QEvent>
 #include <QWidget>
 
 namespace tavro::widgets {
 
 namespace {
-
-constexpr char kLoadWhenShown[] = "tavroLoadWhenShown";
 
 QList<FieldLink *> &allLinks()
 {
@@ -66,14 +63,8 @@ void FieldLink::setDataSource(db::DataSource *source)
     disconnectSource();
     m_source = source;
     if (source) {
-        m_connections << connect(source,
-                                 &db::DataSource::dataSetChanged,
-                                 this,
-                                 &FieldLink::reloadOrWait)
-                      << connect(source,
-                                 &db::DataSource::currentRowChanged,
-                                 this,
-                                 &FieldLink::reloadOrWait)
+        m_connections << connect(source, &db::DataSource::dataSetChanged, this, &FieldLink::load)
+                      << connect(source, &db::DataSource::currentRowChanged, this, &FieldLink::load)
                       << connect(source,
                                  &db::DataSource::stateChanged,
                                  this,
@@ -97,7 +88,6 @@ void FieldLink::setDataSource(db::DataSource *source)
 
 void FieldLink::detach()
 {
-    stopWaiting();
     disconnectSource();
     onLoad = nullptr;
     onWrite = nullptr;
@@ -174,74 +164,18 @@ void FieldLink::load()
 {
     if (m_startingEdit)
         return;
-    stopWaiting();
     m_modified = false;
     FlagScope loading(m_loading);
     if (onLoad)
         onLoad();
 }
 
-void FieldLink::loadWhenShown(QWidget *window)
-{
-    window->setProperty(kLoadWhenShown, true);
-}
-
-void FieldLink::reloadOrWait()
-{
-    if (m_startingEdit)
-        return;
-    QWidget *window = control()->window();
-    // Only while the data set is browsed: an edit or an insert loads every control at
-    // once (its state change), so what a rule or the user writes into a control is never
-    // overwritten by a late load.
-    const db::Query *query = dataSet();
-    const bool browsing = query && query->state() == db::DataSetState::Browse;
-    if (!browsing || window->isVisible() || !onLoad || !window->property(kLoadWhenShown).toBool()) {
-        load();
-        return;
-    }
-    m_modified = false; // as a load would: the pending change belonged to the old row
-    if (m_waitingWindow != window) {
-        stopWaiting();
-        m_waitingWindow = window;
-        window->installEventFilter(this);
-    }
-    m_stale = true;
-}
-
-void FieldLink::stopWaiting()
-{
-    m_stale = false;
-    if (m_waitingWindow)
-        m_waitingWindow->removeEventFilter(this);
-    m_waitingWindow = nullptr;
-}
-
-bool FieldLink::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Show && watched == m_waitingWindow && m_stale)
-        load();
-    return false;
-}
-
-void FieldLink::loadStale(QWidget *root)
-{
-    for (FieldLink *link : root->findChildren<FieldLink *>()) {
-        if (link->m_stale)
-            link->load();
-    }
-}
-
 void FieldLink::recordChanged(int fieldIndex)
 {
     if (m_startingEdit)
         return;
-    if (fieldIndex < 0) {
-        reloadOrWait(); // the whole record: another row, or its values read again
-        return;
-    }
     const db::Field *f = field();
-    if (f && f->index() == fieldIndex)
+    if (fieldIndex < 0 || (f && f->index() == fieldIndex))
         load();
 }
 

@@ -65,36 +65,20 @@ public:
 
     // Binds every link under root (the links of a form's data-aware controls).
     static void bindAll(QWidget *root, db::DataSource *source);
-    // The controls of window, while it is hidden and its data set is browsed, wait for it
-    // to be shown (or for loadStale) to follow another row or a re-opened data set: a
-    // record form behind its list then costs nothing per move of the list. Whoever reads
-    // such a form's controls while it is hidden calls loadStale first.
-    static void loadWhenShown(QWidget *window);
-    // Shows the current values in every control under root whose reload waited.
-    static void loadStale(QWidget *root);
-    // The control's reload waits until its window is shown or loadStale is called.
-    bool isStale() const { return m_stale; }
     // Writes the pending changes of every control bound to query (before it posts).
     static void updateRecords(db::Query *query);
 
 private:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     void disconnectSource();
     void load();
-    // Another row or a re-opened data set.
-    void reloadOrWait();
-    void stopWaiting();
     void recordChanged(int fieldIndex);
 
     QPointer<db::DataSource> m_source;
     QList<QMetaObject::Connection> m_connections;
-    QPointer<QWidget> m_waitingWindow;
     QString m_fieldName;
     bool m_modified = false;
     bool m_loading = false;
     bool m_startingEdit = false;
-    bool m_stale = false;
 };
 
 } // namespace tavro::widgets

@@ -10,26 +10,6 @@ using namespace tavro;
 using namespace tavro::widgets;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The sample form over the people, bound, hidden and waiting to be shown to follow them.
-struct WaitingForm
-{
-    WaitingForm()
-    {
-        db.query.open();
-        ui.setupUi(&form);
-        FieldLink::bindAll(&form, &db.source);
-        FieldLink::loadWhenShown(&form);
-    }
-
-    WidgetsFixture db;
-    QWidget form;
-    Ui::SampleRecordForm ui;
-};
-
-} // namespace
-
 // A record form whose controls name their fields in the designer file and nothing else:
 // one call binds them all.
 class TestFormBinding : public QObject
@@ -91,58 +71,6 @@ private slots:
         QCOMPARE(ui.RG_Tipo->itemIndex(), 1);
         db.query.next();
         QCOMPARE(ui.RG_Tipo->itemIndex(), 1); // Carla's null type is not the detail's
-    }
-
-    // A hidden form that waits to be shown follows the rows it missed however it is
-    // reached: shown, read through loadStale, or put in edit by a rule.
-    void aHiddenFormShowsTheCurrentRowWhenReached_data()
-    {
-        QTest::addColumn<QString>("reachedBy");
-        QTest::newRow("shown") << u"shown"_s;
-        QTest::newRow("load stale") << u"load stale"_s;
-        QTest::newRow("edit") << u"edit"_s;
-    }
-
-    void aHiddenFormShowsTheCurrentRowWhenReached()
-    {
-        QFETCH(QString, reachedBy);
-        WaitingForm waiting;
-        auto &[db, form, ui] = waiting;
-
-        db.query.next();
-        db.query.close();
-        db.query.open(); // a re-open, as a title click makes
-        db.query.next();
-        db.query.next();
-        QVERIFY(ui.E_Nome->fieldLink()->isStale()); // it did wait
-
-        if (reachedBy == u"shown")
-            form.show();
-        else if (reachedBy == u"load stale")
-            FieldLink::loadStale(&form);
-        else
-            db.query.edit();
-
-        QCOMPARE(ui.E_Nome->text(), u"Carla"_s);
-        QVERIFY(!ui.CB_Ativo->isChecked());
-        QCOMPARE(ui.L_Uf->text(), u"XX"_s);
-        QVERIFY(!ui.E_Nome->fieldLink()->isStale());
-    }
-
-    // Once shown, the form follows every move at once, and again waits when hidden.
-    void aShownFormFollowsAtOnce()
-    {
-        WaitingForm waiting;
-        auto &[db, form, ui] = waiting;
-
-        form.show();
-        db.query.next();
-        QCOMPARE(ui.E_Nome->text(), u"Bruno"_s);
-        form.hide();
-        db.query.next();
-        QVERIFY(ui.E_Nome->fieldLink()->isStale());
-        form.show();
-        QCOMPARE(ui.E_Nome->text(), u"Carla"_s);
     }
 };
 
