@@ -24,6 +24,19 @@ function(tavro_register_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env};${T_ENV}" TIMEOUT 180)
 endfunction()
 
+# tavro_register_server_test(<name>): registers a test of the module a second time, as
+# <name>_pg, on the PostgreSQL server instead of the embedded engine: its fixtures then open
+# a copy of the suite template that suite_template makes once per run on the cluster
+# TAVRO_TEST_PG_URI names. Label postgresql: "ctest -L postgresql" runs only these,
+# "ctest -LE postgresql" the embedded engine's.
+function(tavro_register_server_test name)
+  tavro_test_environment(${name}_pg env)
+  add_test(NAME ${name}_pg COMMAND ${name})
+  set_tests_properties(${name}_pg PROPERTIES
+    ENVIRONMENT "${env};TAVRO_TEST_ENGINE=postgresql"
+    TIMEOUT 180 LABELS postgresql FIXTURES_REQUIRED tavro_suite_template)
+endfunction()
+
 # tavro_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value>...])
 # A QtTest executable sharing the tests' precompiled header, registered in CTest.
 function(tavro_add_test name)

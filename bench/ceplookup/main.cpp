@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     suite::install();
     if (argc > 2 && qstrcmp(argv[1], "--memory") == 0)
         return bench::printRowMemory(suite::openDatabase(QString::fromLocal8Bit(argv[2])),
-                                     lookupSql({}, {}));
+                                     bench::lookupSql({}, {}));
     QTemporaryDir dir;
     suite::createDemoDatabase(dir.path());
     auto connection = suite::openDatabase(dir.path());

@@ -27,8 +27,6 @@ namespace {
 constexpr int kRounds = 21;
 constexpr int kFullRounds = 11;
 
-}
-
 } // namespace
 
 int main(int argc, char *argv[])

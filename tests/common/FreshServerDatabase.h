@@ -23,12 +23,18 @@ inline bool serverConfigured()
 class FreshServerDatabase
 {
 public:
-    FreshServerDatabase()
-        : m_name(QStringLiteral("tavro_suite_%1_%2")
+    // Empty, or a copy of the database named templateName (copying is much quicker than
+    // making the suite again, and the template stays as it was).
+    explicit FreshServerDatabase(const QString &templateName = {})
+        : m_name(QStringLiteral("%1%2_%3")
+                     .arg(templateName.isEmpty() ? QStringLiteral("tavro_suite_") : copyPrefix())
                      .arg(QCoreApplication::applicationPid())
                      .arg(QRandomGenerator::global()->generate()))
     {
-        admin()->executeScript(QStringLiteral("CREATE DATABASE %1").arg(m_name));
+        QString create = QStringLiteral("CREATE DATABASE %1").arg(m_name);
+        if (!templateName.isEmpty())
+            create += QStringLiteral(" TEMPLATE %1").arg(templateName);
+        admin()->executeScript(create);
     }
     ~FreshServerDatabase()
     {
@@ -44,10 +50,17 @@ public:
 
     const QString &name() const { return m_name; }
 
-    QString uri() const
+    // How the copies of a template begin: what a test that crashed left of them is dropped
+    // with the template.
+    static QString copyPrefix() { return QStringLiteral("tavro_copy_"); }
+
+    QString uri() const { return uriOf(m_name); }
+
+    // The URI of another database of the same cluster.
+    static QString uriOf(const QString &database)
     {
         QUrl url(clusterUri());
-        url.setPath(u'/' + m_name);
+        url.setPath(u'/' + database);
         return url.toString();
     }
 
@@ -58,12 +71,13 @@ public:
                + QStringLiteral("/server.log");
     }
 
-private:
-    static QString clusterUri() { return qEnvironmentVariable("TAVRO_TEST_PG_URI"); }
     static std::unique_ptr<tavro::db::PgConnection> admin()
     {
         return tavro::db::PgConnection::open(clusterUri());
     }
+
+private:
+    static QString clusterUri() { return qEnvironmentVariable("TAVRO_TEST_PG_URI"); }
 
     QString m_name;
 };

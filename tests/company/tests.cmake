@@ -55,3 +55,8 @@ tavro_add_test(tst_empresa_order SOURCES tst_empresa_order.cpp EmpresaFixture.h
 # dialogs, view-only openings, rows that outlive a failed company save.
 tavro_add_test(tst_empresa_detaillists SOURCES tst_empresa_detaillists.cpp SubDialogTestCase.h
   EmpresaFixture.h LIBS tavro_module)
+
+# Not on the server: tst_empresa_plans and tst_empresa_codeplans read the embedded engine's
+# planner (EXPLAIN QUERY PLAN); tst_empresa_order makes its companies with the embedded
+# engine's generator (addSyntheticCompanies). The others fail there still (a save aborted,
+# a list statement that times out) and are registered once they pass.

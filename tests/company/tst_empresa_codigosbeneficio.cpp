@@ -120,12 +120,10 @@ class tst_EmpresaCodigosBeneficio : public EmpresaTestCase
             *s_logs << message;
     }
 
-    tavro::db::SqliteConnection &sqlite() { return *m_fx->db.suite.sqlite; }
-
     QStringList strings(const QString &sql)
     {
         QStringList out;
-        auto statement = sqlite().prepare(sql);
+        auto statement = m_fx->db.suite.query(sql);
         while (statement->step())
             out << statement->value(0).toString();
         return out;
@@ -755,9 +753,7 @@ private slots:
         mark(*dialog, "051", "MS820001");
         // 060 marked nothing: left alone.
         m_boxes.clear();
-        const double next = m_fx->db
-                                .scalar("SELECT LAST_VALUE FROM TAVRO_FIS.ORA_SEQUENCE"
-                                        " WHERE NAME = 'SQ_EMPRESA_BENEFICIO_ICMS'")
+        const double next = m_fx->db.suite.sequenceLastValue("TAVRO_FIS.SQ_EMPRESA_BENEFICIO_ICMS")
                                 .toDouble()
                             + 1;
         dialog->btnAtualizar()->click();

@@ -314,8 +314,7 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, name);
         QFETCH(QString, sequence);
-        m_fx->db.exec(
-            u"DELETE FROM TAVRO_FIS.ORA_SEQUENCE WHERE NAME = '%1'"_s.arg(sequence.toUpper()));
+        m_fx->db.suite.dropSequence(u"TAVRO_FIS."_s + sequence);
         onCompany(1);
         m_fx->recordForm()->reopenSubstitutes();
         m_fx->recordForm()->reopenFiscalBenefits();

@@ -41,6 +41,7 @@ class TestEmpresaPagamentos : public EmpresaTestCase
 private:
     TF_EmpresaDetalhePagamentoRecebimento *dialog()
     {
+        m_fx->recordForm(); // the list makes its record form, and the dialog, on first need
         auto *found = m_fx->list->findChild<TF_EmpresaDetalhePagamentoRecebimento *>(kDialog);
         [&] { QVERIFY(found); }();
         return found;

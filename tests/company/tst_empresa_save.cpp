@@ -69,7 +69,7 @@ private:
     // The whole stored row, to tell that a refused save wrote nothing.
     QVariantList storedRow(int company = 2)
     {
-        auto statement = m_fx->db.suite.sqlite->prepare(
+        auto statement = m_fx->db.suite.query(
             u"SELECT * FROM TAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = %1"_s.arg(company));
         QVariantList values;
         if (statement->step()) {
@@ -154,7 +154,7 @@ private:
     QList<int> companyCodes()
     {
         QList<int> codes;
-        auto all = m_fx->db.suite.sqlite->prepare(
+        auto all = m_fx->db.suite.query(
             u"SELECT CODIGO_EMPRESA FROM TAVRO_FIS.EMPRESA ORDER BY 1"_s);
         while (all->step())
             codes << all->value(0).toInt();
@@ -255,7 +255,6 @@ private slots:
         const QList<int> demo = companyCodes();
         constexpr int kCompanies = 36;
         constexpr int kCharts = 12;
-        auto &connection = *m_fx->db.suite.sqlite;
         const auto count = [&](const QString &table) {
             return m_fx->db.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(table)).toInt();
         };
@@ -263,7 +262,7 @@ private slots:
         sizes.postalCodes = count(u"TAVRO_FIN.CEP"_s);
         sizes.companies = count(u"TAVRO_FIS.EMPRESA"_s) + kCompanies;
         sizes.accounts = count(u"TAVRO_FIS.CONTA_CONTABIL"_s) + kCharts * 60;
-        tavro::suite::addLargeDemoData(connection, sizes);
+        m_fx->db.suite.addLargeDemoData(sizes);
         QList<int> synthetic = companyCodes();
         synthetic.erase(synthetic.begin(), synthetic.begin() + demo.size());
         QCOMPARE(synthetic.size(), kCompanies);

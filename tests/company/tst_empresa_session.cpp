@@ -29,7 +29,7 @@ private:
 
     QVariant stored(const QString &sql)
     {
-        auto statement = m_suite->sqlite->prepare(sql);
+        auto statement = m_suite->query(sql);
         return statement->step() ? statement->value(0) : QVariant();
     }
 

@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
-#include "platform/db/sqlite/SqliteConnection.h"
 
 #include <QSettings>
 #include <QString>
@@ -17,15 +16,15 @@
 // A small table of the suite database for the form bases' tests: items with a code, a
 // name and a value that may not be negative, and child rows that keep an item from being
 // deleted.
-inline void createItemTable(tavro::db::SqliteConnection &connection)
+inline QString itemTableScript()
 {
-    connection.executeScript(QStringLiteral(
+    return QStringLiteral(
         "CREATE TABLE TAVRO.ITEM_TESTE (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40),"
         " VALOR NUMBER(15,2) CHECK (VALOR >= 0));"
         "CREATE TABLE TAVRO.ITEM_TESTE_FILHO (CODIGO NUMBER(10) REFERENCES ITEM_TESTE(CODIGO));"
         "INSERT INTO TAVRO.ITEM_TESTE VALUES (1, 'Ana', 10), (2, 'bruno', 30), (3, 'Carla', 20),"
         " (10, 'Dora', 5);"
-        "INSERT INTO TAVRO.ITEM_TESTE_FILHO VALUES (3);"));
+        "INSERT INTO TAVRO.ITEM_TESTE_FILHO VALUES (3);");
 }
 
 // The items as a list form holds them: cached updates written by an update object.
@@ -55,20 +54,15 @@ struct ItemDatabase
         // columns and sort of a list are kept per user in the settings file).
         QSettings(tavro::Settings::filePath(), QSettings::IniFormat)
             .remove(QStringLiteral("windows"));
-        createItemTable(*suite.sqlite);
+        suite.exec(itemTableScript());
         dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         dataModule->Database1->setHandle(suite.handle());
     }
 
     ~ItemDatabase() { dataModule.reset(); }
 
-    QVariant scalar(const QString &sql)
-    {
-        auto statement = suite.sqlite->prepare(sql);
-        return statement->step() ? statement->value(0) : QVariant();
-    }
-
-    void exec(const QString &sql) { suite.sqlite->executeScript(sql); }
+    QVariant scalar(const QString &sql) { return suite.scalar(sql); }
+    void exec(const QString &sql) { suite.exec(sql); }
 
     // The session user whose restrictions the forms read.
     void setUser(const QString &user)

@@ -548,7 +548,7 @@ private slots:
         {
             auto connection = suite::openDatabase(folder.path());
             suite::createSchema(*connection);
-            createItemTable(*connection);
+            connection->executeScript(itemTableScript());
             session.connection = std::move(connection);
         }
         const auto other = suite::openDatabase(folder.path());
@@ -789,6 +789,8 @@ private slots:
     // database then holds the whole row or none of it.
     void killedInTheMiddleOfASave()
     {
+        if (test::onServer())
+            QSKIP("a database folder of the embedded engine; the server keeps its own log");
         QFETCH(QString, stage);
         QFETCH(qint64, rows);
         QTemporaryDir folder;
@@ -796,7 +798,7 @@ private slots:
         {
             auto connection = suite::openDatabase(folder.path());
             suite::createSchema(*connection);
-            createItemTable(*connection);
+            connection->executeScript(itemTableScript());
         }
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),

@@ -63,15 +63,15 @@ private:
 
     qint64 count(const QString &table)
     {
-        auto statement = m_suite->sqlite->prepare(u"SELECT COUNT(*) FROM "_s + table);
+        auto statement = m_suite->query(u"SELECT COUNT(*) FROM "_s + table);
         statement->step();
         return statement->value(0).toLongLong();
     }
 
-    // The first value of an engine statement.
-    QVariant run(const QString &engineSql)
+    // The first value of a statement.
+    QVariant run(const QString &sql)
     {
-        auto statement = m_suite->sqlite->prepare(engineSql);
+        auto statement = m_suite->query(sql);
         statement->step();
         return statement->value(0);
     }
@@ -97,7 +97,7 @@ private slots:
     void initTestCase()
     {
         m_suite = std::make_unique<HostSessionFixture>();
-        m_suite->sqlite->executeScript(
+        m_suite->exec(
             u"CREATE TABLE TAVRO.FILTRO_TESTE (CODIGO NUMBER(10), NOME VARCHAR2(40), "
             "NASCIMENTO DATE, VALOR NUMBER(15,2));"
             "INSERT INTO TAVRO.FILTRO_TESTE VALUES (1, 'Ana', '1990-03-15 00:00:00', 10.5),"
@@ -268,8 +268,8 @@ private slots:
     void rejected()
     {
         QFETCH(QString, criterion);
-        run(u"SELECT TAVRO__PKG_TAVRO__SET_USUARIO('CONSULTA'),"
-            " TAVRO__PKG_TAVRO__SET_EMPRESA(1)"_s);
+        m_suite->exec(u"BEGIN TAVRO.PKG_TAVRO.SET_USUARIO('CONSULTA');"
+                      " TAVRO.PKG_TAVRO.SET_EMPRESA(1); END;"_s);
         // Something pending, so the writing function has a row to write.
         db::Query pending;
         pending.setDatabaseName(u"Data_Base"_s);
@@ -305,17 +305,18 @@ private slots:
 
         QCOMPARE(count(u"TAVRO.FILTRO_TESTE"_s), 4);
         QCOMPARE(count(u"TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"_s), inconsistencies);
-        QVERIFY(!m_suite->sqlite->inTransaction());
+        QVERIFY(!m_suite->connection->inTransaction());
         // The session is as it was: its user with his restrictions, its company, what is
         // pending.
-        QCOMPARE(run(u"SELECT TAVRO__PKG_TAVRO__GET_USUARIO() || '/'"
-                     " || TAVRO__PKG_TAVRO__GET_EMPRESA() || '/'"
-                     " || TAVRO__PKG_TAVRO__GET_NO_INSERT() || TAVRO__PKG_TAVRO__GET_NO_UPDATE()"
-                     " || TAVRO__PKG_TAVRO__GET_NO_DELETE()"_s),
+        QCOMPARE(run(u"SELECT TAVRO.PKG_TAVRO.GET_USUARIO() || '/'"
+                     " || TAVRO.PKG_TAVRO.GET_EMPRESA() || '/'"
+                     " || TAVRO.PKG_TAVRO.GET_NO_INSERT() || TAVRO.PKG_TAVRO.GET_NO_UPDATE()"
+                     " || TAVRO.PKG_TAVRO.GET_NO_DELETE() FROM DUAL"_s),
                  QVariant(u"CONSULTA/1/111"_s));
         QVERIFY_THROWS_EXCEPTION(
             DatabaseError,
-            run(u"SELECT TAVRO_FIS__PKG_INCONSISTENCIA_CONTABIL__VERIFICA_INCONSISTENCIA()"_s));
+            m_suite->exec(
+                u"BEGIN TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.VERIFICA_INCONSISTENCIA; END;"_s));
         pending.setSqlText(u"BEGIN TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA;"
                            " END;"_s);
         pending.execSql();

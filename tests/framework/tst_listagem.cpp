@@ -481,7 +481,7 @@ void ListagemTest::logo()
     db::Database database;
     database.setDatabaseName(QStringLiteral("Data_Base"));
     database.setHandle(suite.handle());
-    suite.sqlite->executeScript(
+    suite.exec(
         QStringLiteral("CREATE TABLE LISTA (CODIGO NUMBER(10)); INSERT INTO LISTA VALUES (1);"));
     db::Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
@@ -513,7 +513,7 @@ void ListagemTest::logo()
     const QImage first = printed.front().image;
 
     // Taken away after the first print: the same listing keeps what it loaded.
-    suite.sqlite->executeScript(QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = NULL"));
+    suite.exec(QStringLiteral("UPDATE TAVRO_FIS.EMPRESA SET LOGOTIPO = NULL"));
     printed = images(withLogo.report().layout());
     QCOMPARE(printed.size(), size_t(1));
     QCOMPARE(printed.front().image, first);

@@ -57,9 +57,9 @@ private:
                 const QString &documento,
                 const QString &descricao)
     {
-        auto statement = m_suite->sqlite->prepare(
+        auto statement = m_suite->query(
             u"INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, "
-            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"_s);
+            "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (:1, :2, :3, :4, :5, :6)"_s);
         statement->bind(1, empresa);
         statement->bind(2, data);
         statement->bind(3, chave);
@@ -180,8 +180,7 @@ private slots:
     void footerCountFollowsTheReopenedList()
     {
         auto form = createForm();
-        m_suite->sqlite->executeScript(
-            u"DELETE FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE CHAVE <> 9001"_s);
+        m_suite->exec(u"DELETE FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE CHAVE <> 9001"_s);
         form->Q_Inconsistencia->close();
         form->Q_Inconsistencia->open();
         QCOMPARE(form->cxGrid1DBTableView1()->gridModel()->rowCount(), 1);

@@ -25,7 +25,7 @@ struct LookupFixture
     {
         dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         dataModule->Database1->setHandle(suite.handle());
-        suite.sqlite->executeScript(
+        suite.exec(
             QStringLiteral("CREATE TABLE TAVRO.PESQ_ESTADO (UF VARCHAR2(2), NOME VARCHAR2(40), "
                            "ATIVO NUMBER(1), CODIGO NUMBER(4));"
                            "INSERT INTO TAVRO.PESQ_ESTADO VALUES ('SP', 'São Paulo', 1, 35);"
@@ -38,7 +38,7 @@ struct LookupFixture
 
     ~LookupFixture() { tavro::ui::setExceptionSink({}); }
 
-    void execute(const QString &sql) { suite.sqlite->executeScript(sql); }
+    void execute(const QString &sql) { suite.exec(sql); }
 
     HostSessionFixture suite;
     std::unique_ptr<TDataModule_Library> dataModule;

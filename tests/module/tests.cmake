@@ -36,3 +36,7 @@ add_dependencies(host_probe empresa)
 tavro_add_test(tst_hostorder SOURCES tst_hostorder.cpp
                ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/host_probe.lsan")
 add_dependencies(tst_hostorder host_probe)
+
+# Not yet on the server: tst_dataroutines and tst_lifecycle set the embedded engine's clock
+# (the server's time check), tst_erro breaks tables in ways the server words otherwise; each
+# is registered with tavro_register_server_test once it passes.

@@ -22,7 +22,7 @@ private:
     std::unique_ptr<HostSessionFixture> m_suite;
     std::unique_ptr<TDataModule_Library> m_dataModule;
 
-    void exec(const QString &sql) { m_suite->sqlite->executeScript(sql); }
+    void exec(const QString &sql) { m_suite->exec(sql); }
 
     int sessionRows(const QString &pattern)
     {

@@ -73,7 +73,7 @@ private:
 
     int storedInconsistencies()
     {
-        auto statement = m_suite->sqlite->prepare(
+        auto statement = m_suite->query(
             u"SELECT COUNT(*) FROM TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"_s);
         statement->step();
         return statement->value(0).toInt();
@@ -190,7 +190,7 @@ private slots:
         QFETCH(int, listed);
         addPending(pending);
         if (leftInTable)
-            m_suite->sqlite->executeScript(
+            m_suite->exec(
                 u"INSERT INTO TAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA, DATA, "
                 "CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (1, '2026-01-02 00:00:00', "
                 "7, 'NF', '7', 'antiga')"_s);
@@ -222,7 +222,7 @@ private slots:
         addPending(2);
         runSql(u"BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(1); END;"_s);
         // The window's company line can no longer be read.
-        m_suite->sqlite->executeScript(u"ALTER TABLE TAVRO_FIS.EMPRESA RENAME TO EMPRESA_X"_s);
+        m_suite->exec(u"ALTER TABLE TAVRO_FIS.EMPRESA RENAME TO EMPRESA_X"_s);
         QString shown;
         ModalAnswerer answerer([&shown](QWidget *modal) {
             shown = F_Erro->Memo1()->toPlainText();
@@ -304,6 +304,8 @@ private slots:
     // either, and the module words the failure itself.
     void aWordingBlockedByTheFailureItselfIsTheModules()
     {
+        if (test::onServer())
+            QSKIP("the embedded engine's file lock; the server waits on rows instead");
         QTemporaryDir root;
         const QString folder = root.filePath(u"base"_s);
         suite::createDemoDatabase(folder);
@@ -331,7 +333,7 @@ private slots:
 
     void withoutTheWordingTheRawTextIsShown()
     {
-        m_suite->sqlite->executeScript(u"DROP TABLE TAVRO.MENSAGEM_ERRO"_s);
+        m_suite->exec(u"DROP TABLE TAVRO.MENSAGEM_ERRO"_s);
         QString shown;
         ModalAnswerer answerer([&shown](QWidget *) {
             shown = F_Erro->Memo1()->toPlainText();
@@ -360,10 +362,9 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, copied);
-        m_suite->sqlite->executeScript(
-            u"INSERT INTO TAVRO.MENSAGEM_ERRO (ORDEM, PADRAO, MENSAGEM) VALUES "
-            "(1, 'SEM TEXTO', ''), (2, 'DUAS LINHAS', 'Primeira linha' || char(10) || "
-            "'segunda linha')"_s);
+        m_suite->exec(u"INSERT INTO TAVRO.MENSAGEM_ERRO (ORDEM, PADRAO, MENSAGEM) VALUES "
+                      "(1, 'SEM TEXTO', ''), (2, 'DUAS LINHAS', 'Primeira linha' || char(10) || "
+                      "'segunda linha')"_s);
         QGuiApplication::clipboard()->clear();
         ModalAnswerer answerer([](QWidget *) {
             F_Erro->Copiarinformaestcnicas1()->trigger();

@@ -32,8 +32,8 @@ private:
     {
         int order = 0;
         for (const auto &[name, value] : rows) {
-            auto statement = m_suite->sqlite->prepare(QStringLiteral(
-                "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (?1, ?2, ?3)"));
+            auto statement = m_suite->query(QStringLiteral(
+                "INSERT INTO TAVRO.TAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)"));
             statement->bind(1, QStringLiteral("*BDE*") + name);
             statement->bind(2, value);
             statement->bind(3, ++order);
@@ -128,7 +128,7 @@ private slots:
 
     void syncStopsAtAFailingStep()
     {
-        m_suite->sqlite->executeScript(QStringLiteral("DROP VIEW TAVRO.TAVRO_SESSION"));
+        m_suite->exec(QStringLiteral("DROP VIEW TAVRO.TAVRO_SESSION"));
         DataModule_Library->Database1->setParams({QStringLiteral("LANGUAGE=2")});
         QVERIFY_THROWS_EXCEPTION(tavro::Error, ModuleDBSync(m_suite->handle()));
         // Steps after the failing import were not performed.

@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 //   5. name chains: SEQ.NEXTVAL becomes NEXTVAL('SEQ'), suite routines their server
 //      functions, SYSDATE LOCALTIMESTAMP(0), NVL COALESCE, DECODE a CASE, and the functions
 //      whose Oracle meaning the server's own lack calls of TAVRO_ORA's;
-//   6. FROM DUAL goes (the server selects without a table), and an inline view without a
-//      name gets one (Oracle allows it, the server before version 16 does not);
+//   6. FROM DUAL goes (the server selects without a table); a subquery in FROM or JOIN
+//      without an alias gets one, which the server requires and Oracle does not;
 //   7. a / b becomes a * 1.0 / b: Oracle never divides whole numbers as whole numbers;
 //   8. a || b becomes NULLIF(CONCAT(a, b), ''): Oracle skips NULL operands.
 
@@ -240,46 +240,50 @@ void dropDual(SqlTokens &tokens)
     }
 }
 
-// Pass 6: FROM ( SELECT ... ) or JOIN ( SELECT ... ) with no alias after the bracket.
-void nameInlineViews(SqlTokens &tokens)
+// Words that may follow a subquery in FROM and are no alias of it.
+bool followsTable(const SqlToken &token)
 {
-    // Words that may follow an inline view without naming it.
-    static const QSet<QString> clauseWords = {u"LEFT"_s,
-                                              u"RIGHT"_s,
-                                              u"INNER"_s,
-                                              u"OUTER"_s,
-                                              u"FULL"_s,
-                                              u"CROSS"_s,
-                                              u"NATURAL"_s,
-                                              u"FOR"_s,
-                                              u"FETCH"_s,
-                                              u"OFFSET"_s,
-                                              u"LIMIT"_s,
-                                              u"CONNECT"_s,
-                                              u"START"_s};
-    int named = 0;
+    static const QSet<QString> words = {u"LEFT"_s,
+                                        u"RIGHT"_s,
+                                        u"INNER"_s,
+                                        u"FULL"_s,
+                                        u"CROSS"_s,
+                                        u"OUTER"_s,
+                                        u"NATURAL"_s,
+                                        u"CONNECT"_s,
+                                        u"START"_s,
+                                        u"FOR"_s,
+                                        u"FETCH"_s,
+                                        u"OFFSET"_s,
+                                        u"LIMIT"_s,
+                                        u"WINDOW"_s};
+    return isReserved(token) || words.contains(token.text.toUpper());
+}
+
+// Pass 6, second half.
+void aliasSubqueries(SqlTokens &tokens)
+{
+    int count = 0;
     for (qsizetype i = 0; i < size(tokens); ++i) {
-        if (!tokens[i].isSymbol(u"("))
+        if (!tokens[i].isWord(u"FROM") && !tokens[i].isWord(u"JOIN"))
             continue;
-        const qsizetype before = previousSignificant(tokens, i - 1);
-        if (before < 0 || !(tokens[before].isWord(u"FROM") || tokens[before].isWord(u"JOIN")))
+        const qsizetype open = nextSignificant(tokens, i + 1);
+        if (open >= size(tokens) || !tokens[open].isSymbol(u"("))
             continue;
-        const qsizetype first = nextSignificant(tokens, i + 1);
+        const qsizetype first = nextSignificant(tokens, open + 1);
         if (first >= size(tokens)
             || !(tokens[first].isWord(u"SELECT") || tokens[first].isWord(u"WITH")))
             continue;
-        const qsizetype close = matchingClose(tokens, i);
+        const qsizetype close = matchingClose(tokens, open);
         if (close < 0)
-            return;
-        const qsizetype after = nextSignificant(tokens, close + 1);
-        const bool hasName = after < size(tokens)
-                             && (tokens[after].isWord(u"AS")
-                                 || (isNamePart(tokens[after]) && !isReserved(tokens[after])
-                                     && !clauseWords.contains(tokens[after].text)));
-        if (hasName)
             continue;
+        const qsizetype next = nextSignificant(tokens, close + 1);
+        if (next < size(tokens) && isNamePart(tokens[next])
+            && (!followsTable(tokens[next]) || tokens[next].isWord(u"AS")))
+            continue; // aliased already
+        ++count;
         tokens.insert(tokens.begin() + close + 1,
-                      {space(), word(u"TAVRO_VISAO_"_s + QString::number(++named))});
+                      {space(), word(u"TAVRO_SUBQUERY_"_s + QString::number(count))});
     }
 }
 
@@ -295,7 +299,7 @@ TranslatedStatement PgDialect::translateSql(SqlTokens tokens) const
     translateDefinition(tokens);
     rewriteNames(tokens, *this);
     dropDual(tokens);
-    nameInlineViews(tokens);
+    aliasSubqueries(tokens);
     decimalDivision(tokens);
     rewriteConcatenation(tokens,
                          {word(u"NULLIF"_s), symbol(u"("_s), word(u"CONCAT"_s), symbol(u"("_s)},

@@ -55,6 +55,15 @@ private slots:
                                  << "SELECT LOCALTIMESTAMP(0)";
         QTest::newRow("DUAL in a subquery") << "select (select 1 from dual) a from t"
                                             << "SELECT (SELECT 1 ) A FROM T";
+        QTest::newRow("a subquery in FROM gets the alias the server requires")
+            << "select 1 from ( select a from t ) where 1 = 1"
+            << "SELECT 1 FROM ( SELECT A FROM T ) TAVRO_SUBQUERY_1 WHERE 1 = 1";
+        QTest::newRow("one alias per subquery, joined or nested, written ones kept")
+            << "select * from (select a from (select a from t)) join (select b from u) x on 1=1"
+               " left join (select c from v) on 1=1"
+            << "SELECT * FROM (SELECT A FROM (SELECT A FROM T) TAVRO_SUBQUERY_2) "
+               "TAVRO_SUBQUERY_1 JOIN (SELECT B FROM U) X ON 1=1 LEFT JOIN (SELECT C FROM V) "
+               "TAVRO_SUBQUERY_3 ON 1=1";
         QTest::newRow("DECODE, nested")
             << "select decode(a, 1, 'um', decode(b, null, 'x', 'y')) from t"
             << "SELECT CASE WHEN (A) IS NOT DISTINCT FROM (1) THEN ('um') ELSE (CASE WHEN (B) "
@@ -71,13 +80,6 @@ private slots:
                                        << "SELECT NULLIF(CONCAT(A, B, 'c'), '') FROM T";
         QTest::newRow("package routines") << "select tavro.pkg_tavro.get_empresa from dual"
                                           << "SELECT TAVRO.PKG_TAVRO__GET_EMPRESA()";
-        QTest::newRow("inline views named")
-            << "select * from (select a from t) where a = 1 order by a"
-            << "SELECT * FROM (SELECT A FROM T) TAVRO_VISAO_1 WHERE A = 1 ORDER BY A";
-        QTest::newRow("inline view before a join, and one already named")
-            << "select * from (select a from t) left join (select b from u) x on x.b = a"
-            << "SELECT * FROM (SELECT A FROM T) TAVRO_VISAO_1 LEFT JOIN (SELECT B FROM U) X ON X.B "
-               "= A";
         QTest::newRow("a subquery that is no inline view keeps no name")
             << "select (select 1 from t) from u where a in (select a from v)"
             << "SELECT (SELECT 1 FROM T) FROM U WHERE A IN (SELECT A FROM V)";
