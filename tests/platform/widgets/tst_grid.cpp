@@ -147,6 +147,30 @@ private slots:
         QCOMPARE(db.field(u"CODIGO"_s).asInteger(), 2501);
     }
 
+    // Ctrl+End on a list not read to its end reads the rest and lands on its last row.
+    void ctrlEndReachesTheLastRowOfALongList()
+    {
+        WidgetsFixture db;
+        db.sqlite->executeScript(
+            u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " INSERT INTO TAVRO.PESSOA (CODIGO, NOME) SELECT i, 'P' || i FROM n;"_s);
+        db.query.open();
+        DBGrid grid;
+        grid.setColumns({column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90)});
+        grid.setDataSource(&db.source);
+        grid.resize(300, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.model()->rowCount() < 3000);
+
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.model()->rowCount(), 3000);
+        QCOMPARE(grid.currentIndex().row(), 2999);
+        QCOMPARE(db.query.currentRow(), 2999);
+        QCOMPARE(db.field(u"CODIGO"_s).asInteger(), 3000);
+        QCOMPARE(grid.model()->index(2999, 1).data().toString(), u"P3000"_s);
+    }
+
     void aRefusedMoveBringsTheGridBack()
     {
         WidgetsFixture db;
