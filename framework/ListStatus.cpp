@@ -13,7 +13,6 @@
 #include <QLayout>
 #include <QLocale>
 #include <QTimer>
-#include <QWindow>
 
 #include <exception>
 
@@ -86,11 +85,10 @@ void ListStatus::refreshLater()
     // A count of the rows before is of no use now.
     stopCounting();
     m_waitingForPaint = false;
-    // The rows first, then their count: the grid paints when the window has a screen to
-    // paint on; otherwise no paint will come and the count goes on now.
+    // The rows first, then their count: a grid that is shown (or being shown) paints once
+    // its window is on screen; a hidden one never paints and the count goes on now.
     const QWidget *viewport = m_grid ? m_grid->viewport() : nullptr;
-    const QWindow *window = viewport ? viewport->window()->windowHandle() : nullptr;
-    if (viewport && viewport->isVisible() && window && window->isExposed()) {
+    if (viewport && viewport->isVisible()) {
         m_waitingForPaint = true;
         return;
     }
