@@ -56,6 +56,16 @@ tavro_add_test(tst_empresa_order SOURCES tst_empresa_order.cpp EmpresaFixture.h
 tavro_add_test(tst_empresa_detaillists SOURCES tst_empresa_detaillists.cpp SubDialogTestCase.h
   EmpresaFixture.h LIBS tavro_module)
 
+# The server's plans of the company list and its title clicks; skipped on the embedded engine,
+# whose plans tst_empresa_plans reads.
+tavro_add_test(tst_empresa_serverplans SOURCES tst_empresa_serverplans.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_serverplans sendmail)
+
+foreach(name tst_empresa_serverplans)
+  tavro_register_server_test(${name})
+endforeach()
+
 # Not on the server: tst_empresa_plans and tst_empresa_codeplans read the embedded engine's
 # planner (EXPLAIN QUERY PLAN); tst_empresa_order makes its companies with the embedded
 # engine's generator (addSyntheticCompanies). The others fail there still (a save aborted,
