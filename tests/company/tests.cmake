@@ -62,11 +62,16 @@ tavro_add_test(tst_empresa_serverplans SOURCES tst_empresa_serverplans.cpp Empre
   LIBS tavro_module)
 add_dependencies(tst_empresa_serverplans sendmail)
 
-foreach(name tst_empresa_serverplans)
+foreach(name tst_empresa_serverplans tst_empresa tst_empresa_session tst_empresa_fiscal
+    tst_empresa_fonts tst_empresa_fundersul)
   tavro_register_server_test(${name})
 endforeach()
+# A fresh copy of the suite per test function costs more on the server: tst_empresa's 277
+# took about 230 s there under load.
+set_tests_properties(tst_empresa_pg PROPERTIES TIMEOUT 400)
 
 # Not on the server: tst_empresa_plans and tst_empresa_codeplans read the embedded engine's
 # planner (EXPLAIN QUERY PLAN); tst_empresa_order makes its companies with the embedded
-# engine's generator (addSyntheticCompanies). The others fail there still (a save aborted,
-# a list statement that times out) and are registered once they pass.
+# engine's generator (addSyntheticCompanies). Not yet: tst_empresa_lists (the fiscal benefit
+# duplicate check's ":id IS NULL OR … <> :id" leaves the server unable to tell its
+# parameter's type); the others are registered once they pass there.
