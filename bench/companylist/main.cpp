@@ -57,12 +57,16 @@ int main(int argc, char *argv[])
     query.close();
 
     // The list opened again (refreshed, reloaded): both sides hold the prepared statement.
+    // Each round ends as it would before the next re-open: the direct side resets its
+    // statement, ours closes the data set (which resets it), both in the timing.
     bench::PreparedStatement prepared(raw, sql);
     const bench::PairedTimes screen = bench::pairedRounds(
         kRounds,
         [&](int) { prepared.step(bench::kScreenRows); },
-        [&](int) { bench::showFirstScreen(query); },
-        [&] { query.close(); });
+        [&](int) {
+            bench::showFirstScreen(query);
+            query.close();
+        });
 
     // The first open of a statement: a text never seen on either side. Ours translates and
     // prepares it; the direct side prepares its own new text, translated before the timing.
@@ -92,8 +96,8 @@ int main(int argc, char *argv[])
         [&](int) {
             query.open();
             query.fetchAll();
-        },
-        [&] { query.close(); });
+            query.close();
+        });
 
     // The memory, in a process of its own over the database made here.
     const bench::RowMemory memory = bench::rowMemoryInOwnProcess(dir.path());

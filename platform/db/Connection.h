@@ -47,6 +47,10 @@ public:
     virtual Cell cell(int column) const = 0;
     // The first count cells of the current row, at once (one call per row, not per cell).
     virtual void readCells(Cell *cells, int count) const = 0;
+    // Changes each time the engine finds the statement's columns may be others than it
+    // said before (SQLite prepares it again after a schema change, at the step that meets
+    // the change; a server's cursor may bring a new description). Read after a step.
+    virtual quint64 columnsGeneration() const = 0;
 
     virtual qint64 rowsAffected() const = 0;
 

@@ -64,6 +64,8 @@ public:
     bool isModified() const;
 
 private:
+    friend class Query; // a re-open of the same statement retypes the field it keeps
+
     Query *m_dataSet;
     int m_index;
     QString m_name;

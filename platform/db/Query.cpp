@@ -141,15 +141,7 @@ void Query::close()
     m_deleted.clear();
     m_arena.clear();
     m_buffer.reset();
-    for (const auto &field : m_fields) {
-        m_fieldSettings.insert(field->fieldName().toUpper(),
-                               {field->displayFormat(),
-                                field->editMask(),
-                                field->displayLabel() == field->fieldName() ? QString()
-                                                                            : field->displayLabel(),
-                                field->isVisible(),
-                                field->isReadOnly()});
-    }
+    m_closedFields = std::move(m_fields);
     m_fields.clear();
     m_fieldIndexes.clear();
     m_current = -1;
@@ -160,6 +152,20 @@ void Query::close()
     emit dataSetChanged();
     if (events.afterClose)
         events.afterClose(*this);
+}
+
+void Query::keepClosedFieldSettings()
+{
+    for (const auto &field : m_closedFields) {
+        m_fieldSettings.insert(field->fieldName().toUpper(),
+                               {field->displayFormat(),
+                                field->editMask(),
+                                field->displayLabel() == field->fieldName() ? QString()
+                                                                            : field->displayLabel(),
+                                field->isVisible(),
+                                field->isReadOnly()});
+    }
+    m_closedFields.clear();
 }
 
 void Query::execSql()

@@ -190,6 +190,7 @@ private:
     void moveTo(int row);
     void rebuildParams();
     void beginEdit(bool inserting, int position);
+    void keepClosedFieldSettings();
     static std::unique_ptr<ColumnLayout> readLayout(const class Statement &statement,
                                                     const QString &engineSql);
     // Reads rows until row is read or none is left; true when row exists.
@@ -206,6 +207,10 @@ private:
     QStringList m_sql;
     QList<Param> m_params;
     std::vector<std::unique_ptr<Field>> m_fields;
+    // The fields of the last open while closed: a re-open of the same statement takes
+    // them back (250 of them cost more than its first screen); another statement files
+    // their settings in m_fieldSettings first.
+    std::vector<std::unique_ptr<Field>> m_closedFields;
     QHash<QString, int> m_fieldIndexes; // by upper-case name
     // What a form set on the fields (formats, masks, labels) outlives a re-open, as the
     // fields of a form designer do.

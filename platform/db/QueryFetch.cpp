@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 // Reading rows from the open statement on demand, each cell packed in its field's type
 // as it is read, once.
 
@@ -162,7 +164,12 @@ bool Query::readRows(Cursor &cursor, RowArena &arena, int count, RowList &rows)
             }
             ++cursor.stepped;
             cursor.builder.start(columns, &arena);
-            statement.readCells(cursor.cells.data(), columns);
+            // Fewer columns than the layout only where a table changed under the statement,
+            // whose rows are read again in their new columns.
+            const int readable = std::min(columns, statement.columnCount());
+            statement.readCells(cursor.cells.data(), readable);
+            for (int c = readable; c < columns; ++c)
+                cursor.cells[size_t(c)].kind = Cell::Kind::Null;
             for (int c = 0; c < columns; ++c) {
                 const Cell &cell = cursor.cells[size_t(c)];
                 FieldType &type = cursor.types[size_t(c)];

@@ -27,6 +27,7 @@ std::unique_ptr<Query::ColumnLayout> Query::readLayout(const Statement &statemen
     auto layout = std::make_unique<ColumnLayout>();
     layout->sql = engineSql;
     layout->statement = &statement;
+    layout->generation = statement.columnsGeneration();
     const int columns = statement.columnCount();
     layout->types.assign(size_t(columns), FieldType::Unknown);
     for (int c = 0; c < columns; ++c) {
@@ -59,18 +60,37 @@ void Query::open()
     bindParams(*statement, translated.parameters, m_params);
     bindTranslatedValues(*statement, translated);
 
-    if (!m_layout || m_layout->statement != statement.get() || m_layout->sql != translated.sql)
+    const bool sameLayout = m_layout && m_layout->statement == statement.get()
+                            && m_layout->sql == translated.sql;
+    if (!sameLayout) {
+        keepClosedFieldSettings();
         m_layout = readLayout(*statement, translated.sql);
-    const ColumnLayout &layout = *m_layout;
-    const int columns = int(layout.names.size());
+    }
     auto cursor = std::make_unique<Cursor>();
-    cursor->types = layout.types;
+    cursor->types = m_layout->types;
     cursor->statement = std::move(statement);
     cursor->sql = translated.sql;
     cursor->connection = &conn;
     RowList rows;
     rows.reserve(kFirstBatchRows);
-    const bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    bool more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    if (cursor->statement->columnsGeneration() != m_layout->generation) {
+        // The engine met other columns under the same text (a table changed since they were
+        // read): they are read again, and the first rows in their types.
+        rows.clear();
+        m_arena.clear();
+        Statement &changed = *cursor->statement;
+        changed.reset();
+        bindParams(changed, translated.parameters, m_params);
+        bindTranslatedValues(changed, translated);
+        keepClosedFieldSettings();
+        m_layout = readLayout(changed, translated.sql);
+        cursor->types = m_layout->types;
+        cursor->stepped = 0;
+        more = readRows(*cursor, m_arena, kFirstBatchRows, rows);
+    }
+    const ColumnLayout &layout = *m_layout;
+    const int columns = int(layout.names.size());
     // Columns whose first batch held no value are texts from here on.
     for (FieldType &type : cursor->types) {
         if (type == FieldType::Unknown)
@@ -78,18 +98,27 @@ void Query::open()
     }
     const std::vector<FieldType> &types = cursor->types;
 
-    m_fields.clear();
-    for (int c = 0; c < columns; ++c) {
-        auto field = std::make_unique<Field>(this, c, layout.names.at(c), types[size_t(c)]);
-        const auto kept = m_fieldSettings.constFind(layout.upperNames.at(c));
-        if (kept != m_fieldSettings.constEnd()) {
-            field->setDisplayFormat(kept->displayFormat);
-            field->setEditMask(kept->editMask);
-            field->setDisplayLabel(kept->displayLabel);
-            field->setVisible(kept->visible);
-            field->setReadOnly(kept->readOnly);
+    if (!m_closedFields.empty()) {
+        // The same columns: the fields come back with what a form set on them, typed
+        // by this batch (a column without a declared type takes its first value's).
+        m_fields = std::move(m_closedFields);
+        m_closedFields.clear();
+        for (int c = 0; c < columns; ++c)
+            m_fields[size_t(c)]->m_type = types[size_t(c)];
+    } else {
+        m_fields.clear();
+        for (int c = 0; c < columns; ++c) {
+            auto field = std::make_unique<Field>(this, c, layout.names.at(c), types[size_t(c)]);
+            const auto kept = m_fieldSettings.constFind(layout.upperNames.at(c));
+            if (kept != m_fieldSettings.constEnd()) {
+                field->setDisplayFormat(kept->displayFormat);
+                field->setEditMask(kept->editMask);
+                field->setDisplayLabel(kept->displayLabel);
+                field->setVisible(kept->visible);
+                field->setReadOnly(kept->readOnly);
+            }
+            m_fields.push_back(std::move(field));
         }
-        m_fields.push_back(std::move(field));
     }
     m_fieldIndexes = layout.indexes;
     m_rows = std::move(rows);

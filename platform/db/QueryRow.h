@@ -32,6 +32,7 @@ struct Query::ColumnLayout
 {
     QString sql;                          // the engine's text
     const Statement *statement = nullptr; // the prepared statement they were read from
+    quint64 generation = 0;               // the statement's columnsGeneration() then
     QStringList names;                    // a repeated name suffixed
     QStringList upperNames;
     std::vector<FieldType> types; // as declared; Unknown for an expression

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace tavro::db {
@@ -98,11 +99,17 @@ PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QStrin
     m_values.resize(size_t(parameters));
     m_bound.assign(size_t(parameters), false);
     m_binary.assign(size_t(parameters), 0);
-    const int columns = PQnfields(m_description.get());
+    readKinds();
+}
+
+void PgStatement::readKinds()
+{
+    const PGresult *described = columns();
+    const int columns = PQnfields(described);
     m_kinds.resize(size_t(columns));
     m_blobs.resize(size_t(columns));
     for (int c = 0; c < columns; ++c) {
-        switch (PQftype(m_description.get(), c)) {
+        switch (PQftype(described, c)) {
         case kInt2:
         case kInt4:
         case kInt8:
@@ -126,6 +133,23 @@ PgStatement::PgStatement(PgConnection &connection, QByteArray name, const QStrin
             m_kinds[size_t(c)] = Kind::Text;
         }
     }
+}
+
+void PgStatement::takeColumnsOf(const PGresult *result)
+{
+    const PGresult *known = columns();
+    const int count = PQnfields(result);
+    bool same = count == PQnfields(known);
+    for (int c = 0; same && c < count; ++c) {
+        same = PQftype(result, c) == PQftype(known, c) && PQfmod(result, c) == PQfmod(known, c)
+               && PQftable(result, c) == PQftable(known, c)
+               && std::strcmp(PQfname(result, c), PQfname(known, c)) == 0;
+    }
+    if (same)
+        return;
+    m_columns.reset(PQcopyResult(result, PG_COPYRES_ATTRS));
+    readKinds();
+    ++m_columnsGeneration;
 }
 
 PgStatement::~PgStatement()
@@ -227,6 +251,8 @@ void PgStatement::execute()
         PgConnection::Run::Statement);
     m_executed = true;
     m_rowsAffected = std::atoll(PQcmdTuples(m_result.get()));
+    if (PQresultStatus(m_result.get()) == PGRES_TUPLES_OK)
+        takeColumnsOf(m_result.get());
 }
 
 void PgStatement::declareCursor(const std::vector<const char *> &values,
@@ -254,6 +280,9 @@ void PgStatement::declareCursor(const std::vector<const char *> &values,
         },
         m_batch);
     m_cursor = cursor;
+    // The cursor runs the statement's text anew: after a schema change its rows may have
+    // other columns than the statement was prepared with.
+    takeColumnsOf(first.get());
     takeBatch(std::move(first));
 }
 
@@ -332,15 +361,16 @@ int PgStatement::columnCount() const
 
 QString PgStatement::columnName(int column) const
 {
-    return PgDialect::swapCase(QString::fromUtf8(PQfname(m_description.get(), column)));
+    return PgDialect::swapCase(QString::fromUtf8(PQfname(columns(), column)));
 }
 
 QString PgStatement::declaredType(int column) const
 {
     // Only a table's column has a declared type; an expression is typed by its values.
-    if (PQftable(m_description.get(), column) == InvalidOid)
+    const PGresult *described = columns();
+    if (PQftable(described, column) == InvalidOid)
         return QString();
-    return oracleType(PQftype(m_description.get(), column), PQfmod(m_description.get(), column));
+    return oracleType(PQftype(described, column), PQfmod(described, column));
 }
 
 void PgStatement::readCell(int column, Cell &cell) const

@@ -38,6 +38,7 @@ public:
     QVariant value(int column) const override;
     Cell cell(int column) const override;
     void readCells(Cell *cells, int count) const override;
+    quint64 columnsGeneration() const override { return m_columnsGeneration; }
 
     qint64 rowsAffected() const override { return m_rowsAffected; }
     bool isReadOnly() const override { return m_readOnly; }
@@ -51,6 +52,11 @@ public:
 private:
     enum class Kind : char { Text, Integer, Float, Boolean, Numeric, Bytes };
     void readCell(int column, Cell &cell) const;
+    // The description of the columns: as prepared, or as the rows last brought it.
+    const pg_result *columns() const { return m_columns ? m_columns.get() : m_description.get(); }
+    void readKinds();
+    // Takes the columns a result describes when they are not the known ones.
+    void takeColumnsOf(const pg_result *result);
     void execute();
     void declareCursor(const std::vector<const char *> &values, const std::vector<int> &lengths);
     // The next batch into m_result; false at the end of the rows.
@@ -63,6 +69,8 @@ private:
     QByteArray m_name;
     QByteArray m_sql;
     PgResult m_description; // parameters and columns, as the server described them
+    PgResult m_columns;     // the rows' own columns, once they differed from the description
+    quint64 m_columnsGeneration = 0;
     std::vector<Kind> m_kinds;
     std::vector<QByteArray> m_values; // bound, as text or bytes
     std::vector<bool> m_bound;        // false: NULL

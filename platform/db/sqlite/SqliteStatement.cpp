@@ -186,6 +186,12 @@ int SqliteStatement::columnCount() const
     return sqlite3_column_count(m_statement.get());
 }
 
+quint64 SqliteStatement::columnsGeneration() const
+{
+    // Every automatic re-preparation: a schema change, which may change the columns.
+    return quint64(sqlite3_stmt_status(m_statement.get(), SQLITE_STMTSTATUS_REPREPARE, 0));
+}
+
 QString SqliteStatement::columnName(int column) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_statement.get(), column));

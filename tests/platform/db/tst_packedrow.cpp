@@ -100,27 +100,34 @@ private slots:
         QFETCH(QList<QVariant>, row);
         RowArena arena;
         PackedRowBuilder builder;
-        std::vector<PackedRow> rows;
         // Each row differs from the last by a number of its own and a text that grows and
         // shrinks, so that rows end at every offset of a chunk.
         const qsizetype rowCount = row.first().toByteArray().size() > 1024 * 1024 ? 3 : 4000;
-        for (qsizetype r = 0; r < rowCount; ++r) {
-            builder.start(int(row.size()) + 2, &arena);
-            for (const QVariant &value : row)
-                builder.addValue(value);
-            builder.addInteger(r);
-            const QByteArray text(r % 97, 'a');
-            builder.addText(text.constData(), text.size());
-            rows.push_back(builder.finish());
-        }
-        QVERIFY(arena.bytesReserved() > 16 * 1024);
-        for (qsizetype r = 0; r < rowCount; ++r) {
-            const PackedRow &packed = rows[size_t(r)];
-            QCOMPARE(packed.columnCount(), row.size() + 2);
-            for (int c = 0; c < row.size(); ++c)
-                QCOMPARE(packed.value(c), row.at(c));
-            QCOMPARE(packed.value(int(row.size())).toLongLong(), r);
-            QCOMPARE(packed.value(int(row.size()) + 1).toString(), QString(r % 97, u'a'));
+        // The second time in the chunks the first let go, as a data set re-opened.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<PackedRow> rows;
+            for (qsizetype r = 0; r < rowCount; ++r) {
+                builder.start(int(row.size()) + 2, &arena);
+                for (const QVariant &value : row)
+                    builder.addValue(value);
+                builder.addInteger(r + pass);
+                const QByteArray text((r + pass) % 97, 'a');
+                builder.addText(text.constData(), text.size());
+                rows.push_back(builder.finish());
+            }
+            QVERIFY(arena.bytesReserved() > 16 * 1024);
+            for (qsizetype r = 0; r < rowCount; ++r) {
+                const PackedRow &packed = rows[size_t(r)];
+                QCOMPARE(packed.columnCount(), row.size() + 2);
+                for (int c = 0; c < row.size(); ++c)
+                    QCOMPARE(packed.value(c), row.at(c));
+                QCOMPARE(packed.value(int(row.size())).toLongLong(), r + pass);
+                QCOMPARE(packed.value(int(row.size()) + 1).toString(),
+                         QString((r + pass) % 97, u'a'));
+            }
+            rows.clear();
+            arena.clear();
+            QCOMPARE(arena.bytesReserved(), std::size_t(0));
         }
     }
 

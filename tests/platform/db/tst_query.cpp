@@ -301,6 +301,119 @@ private slots:
         QCOMPARE(m_query->fieldByName(QStringLiteral("NASCIMENTO")).displayText(), QString());
     }
 
+    // A form sets formats and labels once: they hold across re-opens of the statement
+    // (its fields kept) and across a statement of other columns, for the names it shares.
+    void fieldSettingsOutliveReopen()
+    {
+        m_query->open();
+        Field *saldo = &m_query->fieldByName(QStringLiteral("SALDO"));
+        saldo->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+        saldo->setDisplayLabel(QStringLiteral("Saldo atual"));
+        m_query->fieldByName(QStringLiteral("NOME")).setVisible(false);
+        m_query->close();
+        QCOMPARE(m_query->fieldCount(), 0);
+        QVERIFY(!m_query->findField(QStringLiteral("SALDO")));
+
+        m_query->open();
+        QCOMPARE(m_query->fieldCount(), 5);
+        saldo = &m_query->fieldByName(QStringLiteral("SALDO"));
+        QCOMPARE(saldo->index(), 2);
+        QCOMPARE(saldo->displayLabel(), QStringLiteral("Saldo atual"));
+        m_query->locate(QStringLiteral("CODIGO"), {3});
+        QCOMPARE(saldo->displayText(), QStringLiteral("1.234.567,89"));
+        QVERIFY(!m_query->fieldByName(QStringLiteral("NOME")).isVisible());
+
+        m_query->setSqlText(
+            QStringLiteral("select saldo, codigo, nome || '!' as grito from tavro_fis.pessoa "
+                           "order by codigo"));
+        m_query->open();
+        QCOMPARE(m_query->fieldNames(),
+                 QStringList(
+                     {QStringLiteral("SALDO"), QStringLiteral("CODIGO"), QStringLiteral("GRITO")}));
+        QVERIFY(!m_query->findField(QStringLiteral("NOME")));
+        saldo = &m_query->fieldByName(QStringLiteral("SALDO"));
+        QCOMPARE(saldo->index(), 0);
+        QCOMPARE(saldo->displayLabel(), QStringLiteral("Saldo atual"));
+        m_query->last();
+        QCOMPARE(saldo->displayText(), QStringLiteral("1.234.567,89"));
+        QCOMPARE(m_query->fieldByName(QStringLiteral("GRITO")).asString(), QStringLiteral("Carla!"));
+        QCOMPARE(m_query->fieldByName(QStringLiteral("CODIGO")).asInteger(), 3);
+    }
+
+    // A table changed under a statement kept prepared: the same text brings the new
+    // columns in their new types, and what a form set on the names it keeps.
+    void reopenAfterTheTableChanged_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<FieldType>("saldoType");
+        QTest::addColumn<QString>("saldo");
+        const QString drop = QStringLiteral("DROP TABLE TAVRO_FIS.PESSOA;");
+        QTest::newRow("a column added")
+            << drop
+                   + QStringLiteral(
+                       "CREATE TABLE TAVRO_FIS.PESSOA (CODIGO NUMBER(10), NOME VARCHAR2(60), "
+                       "SALDO NUMBER(15,2), NASCIMENTO DATE, FOTO BLOB, EMAIL VARCHAR2(80));"
+                       "INSERT INTO TAVRO_FIS.PESSOA VALUES (7, 'Davi', 2.5, NULL, NULL, "
+                       "'davi@exemplo.com.br');")
+            << QStringList{QStringLiteral("CODIGO"),
+                           QStringLiteral("NOME"),
+                           QStringLiteral("SALDO"),
+                           QStringLiteral("NASCIMENTO"),
+                           QStringLiteral("FOTO"),
+                           QStringLiteral("EMAIL")}
+            << FieldType::Float << QStringLiteral("2,5");
+        QTest::newRow("columns dropped")
+            << drop
+                   + QStringLiteral(
+                       "CREATE TABLE TAVRO_FIS.PESSOA (CODIGO NUMBER(10), NOME VARCHAR2(60), "
+                       "SALDO NUMBER(15,2));"
+                       "INSERT INTO TAVRO_FIS.PESSOA VALUES (7, 'Davi', 2.5);")
+            << QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("SALDO")}
+            << FieldType::Float << QStringLiteral("2,5");
+        QTest::newRow("the same names, a type changed")
+            << drop
+                   + QStringLiteral(
+                       "CREATE TABLE TAVRO_FIS.PESSOA (CODIGO NUMBER(10), NOME VARCHAR2(60), "
+                       "SALDO VARCHAR2(20), NASCIMENTO DATE, FOTO BLOB);"
+                       "INSERT INTO TAVRO_FIS.PESSOA VALUES (7, 'Davi', 'alto', NULL, NULL);")
+            << QStringList{QStringLiteral("CODIGO"),
+                           QStringLiteral("NOME"),
+                           QStringLiteral("SALDO"),
+                           QStringLiteral("NASCIMENTO"),
+                           QStringLiteral("FOTO")}
+            << FieldType::String << QStringLiteral("alto");
+    }
+
+    void reopenAfterTheTableChanged()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, names);
+        QFETCH(FieldType, saldoType);
+        QFETCH(QString, saldo);
+        m_query->setCachedUpdates(false);
+        m_query->open();
+        Field *nome = &m_query->fieldByName(QStringLiteral("NOME"));
+        nome->setDisplayLabel(QStringLiteral("Nome completo"));
+        m_query->close();
+        // Nothing changed: the fields come back as they were.
+        m_query->open();
+        QCOMPARE(&m_query->fieldByName(QStringLiteral("NOME")), nome);
+        m_query->close();
+
+        m_db->exec(table);
+        m_query->open();
+        QCOMPARE(m_query->fieldNames(), names);
+        QCOMPARE(m_query->recordCount(), 1);
+        QCOMPARE(m_query->fieldByName(QStringLiteral("NOME")).displayLabel(),
+                 QStringLiteral("Nome completo"));
+        QCOMPARE(m_query->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Davi"));
+        const Field &saldoField = m_query->fieldByName(QStringLiteral("SALDO"));
+        QCOMPARE(saldoField.dataType(), saldoType);
+        QCOMPARE(saldoField.asString(), saldo);
+        QCOMPARE(m_query->field(int(names.size()) - 1)->index(), int(names.size()) - 1);
+    }
+
     void blockRunsWholeOrNotAtAll_data()
     {
         QTest::addColumn<QStringList>("body");
