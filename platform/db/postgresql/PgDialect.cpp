@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 //      -> VARCHAR, DATE -> TIMESTAMP(0), BLOB -> BYTEA, CLOB -> TEXT), and an index written
 //      "CREATE INDEX S.I ON T" (the schema on the index) becomes "CREATE INDEX I ON S.T";
 //   5. name chains: SEQ.NEXTVAL becomes NEXTVAL('SEQ'), suite routines their server
-//      functions, SYSDATE LOCALTIMESTAMP(0), NVL COALESCE, DECODE a CASE, and the functions
-//      whose Oracle meaning the server's own lack calls of TAVRO_ORA's;
+//      functions, SYSDATE TAVRO_ORA.SYSDATE(), ROWID CTID, NVL COALESCE, DECODE a CASE, and
+//      the functions whose Oracle meaning the server's own lack calls of TAVRO_ORA's;
 //   6. FROM DUAL goes (the server selects without a table); a subquery in FROM or JOIN
 //      without an alias gets one, which the server requires and Oracle does not;
 //   7. a / b becomes a * 1.0 / b: Oracle never divides whole numbers as whole numbers;
@@ -185,6 +185,65 @@ bool isOracleFunction(const QString &name)
     return names.contains(name);
 }
 
+// Whether first..last is a whole item of a select list, without an alias.
+bool isBareSelectItem(const SqlTokens &tokens, qsizetype first, qsizetype last)
+{
+    const qsizetype before = previousSignificant(tokens, first - 1);
+    const qsizetype after = nextSignificant(tokens, last + 1);
+    if (before < 0
+        || !(tokens[before].isSymbol(u",") || tokens[before].isWord(u"SELECT")
+             || tokens[before].isWord(u"DISTINCT") || tokens[before].isWord(u"UNIQUE")
+             || tokens[before].isWord(u"ALL")))
+        return false;
+    if (after < size(tokens) && !tokens[after].isSymbol(u",") && !tokens[after].isSymbol(u")")
+        && !tokens[after].isWord(u"FROM"))
+        return false;
+    // The clause it is in: the nearest clause word before it at its own depth.
+    static const QSet<QString> clauses = {u"FROM"_s,
+                                          u"WHERE"_s,
+                                          u"GROUP"_s,
+                                          u"ORDER"_s,
+                                          u"BY"_s,
+                                          u"HAVING"_s,
+                                          u"ON"_s,
+                                          u"SET"_s,
+                                          u"VALUES"_s,
+                                          u"INTO"_s,
+                                          u"RETURNING"_s,
+                                          u"USING"_s};
+    int depth = 0;
+    for (qsizetype i = before; i >= 0; --i) {
+        const SqlToken &token = tokens[i];
+        if (token.isSymbol(u")")) {
+            ++depth;
+        } else if (token.isSymbol(u"(")) {
+            if (depth == 0)
+                return false; // an argument of a call, a value of a list
+            --depth;
+        } else if (depth == 0 && token.type == Type::Word) {
+            if (token.isWord(u"SELECT"))
+                return true;
+            if (clauses.contains(token.text))
+                return false;
+        }
+    }
+    return false;
+}
+
+// Oracle's ROWID, the row's address, is the server's CTID: both stay as they are while
+// the row is neither updated nor moved, which is all the module asks of a row address (it
+// reads one and finds its row by it at once). The key would be steadier, but a statement
+// does not say which its table has. A bare ROWID item keeps its Oracle name as the
+// column's. Returns the last token of the translation.
+qsizetype translateRowId(SqlTokens &tokens, const NameChain &chain)
+{
+    tokens[chain.last].text = u"CTID"_s;
+    if (!isBareSelectItem(tokens, chain.first, chain.last))
+        return chain.last;
+    tokens.insert(tokens.begin() + chain.last + 1, {space(), word(u"ROWID"_s)});
+    return chain.last + 2;
+}
+
 // Pass 5.
 void rewriteNames(SqlTokens &tokens, const PgDialect &dialect)
 {
@@ -211,7 +270,9 @@ void rewriteNames(SqlTokens &tokens, const PgDialect &dialect)
             replaceRange(tokens, chain.first, chain.last, call);
             i = chain.first + size(call) - 1;
         } else if (single == u"SYSDATE" && !called) {
-            tokens[i].text = u"LOCALTIMESTAMP(0)"_s;
+            tokens[i].text = kOracleSchema + u".SYSDATE()"_s;
+        } else if (count <= 2 && chain.allWords && tokens[chain.last].isWord(u"ROWID") && !called) {
+            i = translateRowId(tokens, chain);
         } else if (single == u"NVL" && called) {
             tokens[i].text = u"COALESCE"_s;
         } else if (single == u"DECODE" && called) {

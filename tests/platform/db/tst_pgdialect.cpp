@@ -52,7 +52,15 @@ private slots:
         QTest::newRow("sequences") << "select tavro.sq_a.nextval, sq_b.nextval from dual"
                                    << "SELECT NEXTVAL('TAVRO.SQ_A'), NEXTVAL('SQ_B')";
         QTest::newRow("SYSDATE") << "select sysdate from dual"
-                                 << "SELECT LOCALTIMESTAMP(0)";
+                                 << "SELECT TAVRO_ORA.SYSDATE()";
+        QTest::newRow("ROWID, a bare item named as Oracle names it")
+            << "select rowid, t.rowid, rowid r, count(rowid) from t where rowid = :r"
+               " order by b, rowid"
+            << "SELECT CTID ROWID, T.CTID ROWID, CTID R, COUNT(CTID) FROM T WHERE CTID = $1"
+               " ORDER BY B, CTID";
+        QTest::newRow("ROWID in an inline view and in a list of values")
+            << "select * from (select a, rowid from t) x where b in (1, rowid)"
+            << "SELECT * FROM (SELECT A, CTID ROWID FROM T) X WHERE B IN (1, CTID)";
         QTest::newRow("DUAL in a subquery") << "select (select 1 from dual) a from t"
                                             << "SELECT (SELECT 1 ) A FROM T";
         QTest::newRow("a subquery in FROM gets the alias the server requires")
