@@ -70,10 +70,16 @@ std::unique_ptr<PgConnection> PgConnection::open(const QString &uri, const QByte
     connection->exec("SET client_encoding = 'UTF8'");
     connection->exec("SET DateStyle = 'ISO, YMD'");
     connection->exec("SET client_min_messages = warning");
+    connection->exec(plannerSettings());
     connection->exec(
         QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMilliseconds()).toUtf8().constData());
     connection->installOracleFunctions();
     return connection;
+}
+
+const char *PgConnection::plannerSettings()
+{
+    return "SET jit = off; SET join_collapse_limit = 1";
 }
 
 void PgConnection::installOracleFunctions()

@@ -44,6 +44,14 @@ public:
     // Whether text names a server database rather than a folder.
     static bool isUri(const QString &text);
 
+    // The planner settings every session runs with, as statements for the server. The
+    // module's statements are short interactive reads, some with forty joins: compiling
+    // one to machine code (JIT) takes seconds where running it takes milliseconds, and
+    // trying every order of forty joins takes longer than the few rows it returns. The
+    // joins are planned in the order written (the table the rows come from first), each
+    // still by the way the planner finds cheapest.
+    static const char *plannerSettings();
+
     const OracleDialect &dialect() const override { return m_dialect; }
     PgDialect &pgDialect() { return m_dialect; }
 

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // OracleDialect splits the text into statements; each plain statement is rewritten on
@@ -24,7 +26,11 @@ using namespace Qt::StringLiterals;
 //   6. FROM DUAL goes (the server selects without a table); a subquery in FROM or JOIN
 //      without an alias gets one, which the server requires and Oracle does not;
 //   7. a / b becomes a * 1.0 / b: Oracle never divides whole numbers as whole numbers;
-//   8. a || b becomes NULLIF(CONCAT(a, b), ''): Oracle skips NULL operands.
+//   8. a || b becomes NULLIF(CONCAT(a, b), ''): Oracle skips NULL operands;
+//   9. an ORDER BY ending a subquery in FROM or JOIN goes when the query around it has
+//      its own: the outer order decides, and the server merges such a subquery into the
+//      query around it only without one (a list ordered by a title then walks the
+//      title's index and joins only the rows it returns, instead of sorting them all).
 
 namespace tavro::db {
 
@@ -321,21 +327,27 @@ bool followsTable(const SqlToken &token)
     return isReserved(token) || words.contains(token.text.toUpper());
 }
 
+// When the token at i is FROM or JOIN and a subquery follows, where its "(" is; else -1.
+qsizetype subqueryAfter(const SqlTokens &tokens, qsizetype i)
+{
+    if (!tokens[i].isWord(u"FROM") && !tokens[i].isWord(u"JOIN"))
+        return -1;
+    const qsizetype open = nextSignificant(tokens, i + 1);
+    if (open >= size(tokens) || !tokens[open].isSymbol(u"("))
+        return -1;
+    const qsizetype first = nextSignificant(tokens, open + 1);
+    if (first >= size(tokens) || !(tokens[first].isWord(u"SELECT") || tokens[first].isWord(u"WITH")))
+        return -1;
+    return open;
+}
+
 // Pass 6, second half.
 void aliasSubqueries(SqlTokens &tokens)
 {
     int count = 0;
     for (qsizetype i = 0; i < size(tokens); ++i) {
-        if (!tokens[i].isWord(u"FROM") && !tokens[i].isWord(u"JOIN"))
-            continue;
-        const qsizetype open = nextSignificant(tokens, i + 1);
-        if (open >= size(tokens) || !tokens[open].isSymbol(u"("))
-            continue;
-        const qsizetype first = nextSignificant(tokens, open + 1);
-        if (first >= size(tokens)
-            || !(tokens[first].isWord(u"SELECT") || tokens[first].isWord(u"WITH")))
-            continue;
-        const qsizetype close = matchingClose(tokens, open);
+        const qsizetype open = subqueryAfter(tokens, i);
+        const qsizetype close = open < 0 ? -1 : matchingClose(tokens, open);
         if (close < 0)
             continue;
         const qsizetype next = nextSignificant(tokens, close + 1);
@@ -345,6 +357,62 @@ void aliasSubqueries(SqlTokens &tokens)
         ++count;
         tokens.insert(tokens.begin() + close + 1,
                       {space(), word(u"TAVRO_SUBQUERY_"_s + QString::number(count))});
+    }
+}
+
+// Where the query whose FROM ends just before `from` has an ORDER BY of its own: at the
+// same depth, before that query closes.
+bool enclosingQueryOrdered(const SqlTokens &tokens, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < size(tokens); ++i) {
+        if (tokens[i].isSymbol(u"("))
+            ++depth;
+        else if (tokens[i].isSymbol(u")") && --depth < 0)
+            return false;
+        else if (depth == 0 && tokens[i].isWord(u"ORDER"))
+            return true;
+    }
+    return false;
+}
+
+// The first token of the subquery's own ORDER BY between open and close, or -1; none when
+// rows are cut after it (FETCH, OFFSET, LIMIT), where its order picks the rows.
+qsizetype subqueryOrder(const SqlTokens &tokens, qsizetype open, qsizetype close)
+{
+    qsizetype order = -1;
+    int depth = 0;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        if (tokens[i].isSymbol(u"("))
+            ++depth;
+        else if (tokens[i].isSymbol(u")"))
+            --depth;
+        else if (depth == 0 && tokens[i].isWord(u"ORDER"))
+            order = i;
+        else if (depth == 0 && order >= 0
+                 && (tokens[i].isWord(u"FETCH") || tokens[i].isWord(u"OFFSET")
+                     || tokens[i].isWord(u"LIMIT")))
+            return -1;
+    }
+    return order;
+}
+
+// Pass 9.
+void dropShadowedSubqueryOrder(SqlTokens &tokens)
+{
+    // Oracle's ROWNUM numbers the rows in the subquery's order: that order picks rows.
+    if (std::any_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &token) {
+            return token.isWord(u"ROWNUM");
+        }))
+        return;
+    for (qsizetype i = 0; i < size(tokens); ++i) {
+        const qsizetype open = subqueryAfter(tokens, i);
+        const qsizetype close = open < 0 ? -1 : matchingClose(tokens, open);
+        if (close < 0 || !enclosingQueryOrdered(tokens, close + 1))
+            continue;
+        const qsizetype order = subqueryOrder(tokens, open, close);
+        if (order >= 0)
+            tokens.erase(tokens.begin() + order, tokens.begin() + close);
     }
 }
 
@@ -369,6 +437,7 @@ TranslatedStatement PgDialect::translateSql(SqlTokens tokens) const
                           space(),
                           stringLiteral({}),
                           symbol(u")"_s)});
+    dropShadowedSubqueryOrder(tokens);
     statement.sql = joinTokens(tokens).trimmed();
     return statement;
 }
