@@ -25,7 +25,9 @@ QString operationWord(const QString &operacao)
     return QStringLiteral("Interestadual");
 }
 
-// The operations of the company's other benefit rows of the CST.
+// The operations of the company's other benefit rows of the CST. The key is compared
+// before it is tested for NULL: a server that types a parameter by its first use cannot
+// type it by IS NULL alone.
 QStringList otherOperations(const QString &cst, const QVariant &id, double empresa)
 {
     tavro::db::Query query;
@@ -34,7 +36,7 @@ QStringList otherOperations(const QString &cst, const QVariant &id, double empre
                   QStringLiteral("  FROM tavro_fis.empresa_beneficio_icms"),
                   QStringLiteral(" WHERE codigo_situacao_tributaria = :cst"),
                   QStringLiteral("   AND codigo_empresa = :empresa"),
-                  QStringLiteral("   AND (:id IS NULL OR id_empresa_beneficio_icms <> :id)")});
+                  QStringLiteral("   AND (id_empresa_beneficio_icms <> :id OR :id IS NULL)")});
     query.paramByName(QStringLiteral("cst")).setAsString(cst);
     query.paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
     tavro::db::Param &idParam = query.paramByName(QStringLiteral("id"));

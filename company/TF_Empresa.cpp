@@ -15,6 +15,7 @@
 #include "platform/ui/ExceptionGuard.h"
 #include "platform/ui/MessageService.h"
 #include "platform/widgets/DBGrid.h"
+#include "platform/widgets/FieldLink.h"
 
 #include <QAction>
 #include <QEvent>
@@ -179,6 +180,9 @@ TF_EmpresaDetalhe *TF_Empresa::F_EmpresaDetalhe()
         form->setConfigurationFlags(plano_contas_unificado, utiliza_fundersul);
         m_detalhe = form;
     }
+    // Hidden behind the list, the form's controls wait for it to be shown to follow the
+    // list's moves; whoever reaches it reads the current row in them.
+    tavro::widgets::FieldLink::loadStale(m_detalhe);
     return m_detalhe;
 }
 

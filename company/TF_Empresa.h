@@ -32,7 +32,8 @@ public:
 
     // The record form that edits this list's companies. It belongs to the list from its
     // creation, but is made only once the list has painted its first rows (it is by far
-    // the larger of the two) or when something asks for it first.
+    // the larger of the two) or when something asks for it first. Its controls, waiting
+    // while it is hidden, show the list's current company once it is handed out.
     TF_EmpresaDetalhe *F_EmpresaDetalhe();
 
     tavro::db::Query *Q_Empresa = nullptr;

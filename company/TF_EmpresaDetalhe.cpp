@@ -26,6 +26,7 @@
 #include "platform/widgets/DBImage.h"
 #include "platform/widgets/DBLookupComboBox.h"
 #include "platform/widgets/DBRadioGroup.h"
+#include "platform/widgets/FieldLink.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -147,8 +148,12 @@ void TF_EmpresaDetalhe::FormCreate()
 void TF_EmpresaDetalhe::setCompanySource(tavro::db::DataSource *source)
 {
     tavro::widgets::bindDataControls(this, source);
-    if (F_EmpresaDetalhePagamentoRecebimento)
+    // Hidden between openings, the form need not follow every move of the list.
+    tavro::widgets::FieldLink::loadWhenShown(this);
+    if (F_EmpresaDetalhePagamentoRecebimento) {
         F_EmpresaDetalhePagamentoRecebimento->setCompanySource(source);
+        tavro::widgets::FieldLink::loadWhenShown(F_EmpresaDetalhePagamentoRecebimento);
+    }
 }
 
 void TF_EmpresaDetalhe::b_pgto_recebClick()

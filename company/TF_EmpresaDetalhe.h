@@ -39,7 +39,9 @@ public:
     void FormCreate() override;
 
     // Binds every data-aware control of the form, and of the payment and receipt dialog, to
-    // the company data source; the child-row dialogs keep their lists' sources.
+    // the company data source; the child-row dialogs keep their lists' sources. While the
+    // two windows are hidden their controls wait to be shown (or FieldLink::loadStale) to
+    // follow the company rows.
     void setCompanySource(tavro::db::DataSource *source);
     // The configuration flags the owning list read at its show, 1 meaning on: the unified
     // chart of accounts and the Fundersul page.

@@ -74,16 +74,20 @@ QString suiteSchemaNames()
 }
 
 // The suite's routines, known to the dialect by their Oracle names: a server function
-// schema.package__routine is schema.package.routine.
+// schema.package__routine is schema.package.routine. A volatile one changes its session
+// (the stable and immutable ones only read), and a query around a user's text may not
+// call it.
 void registerRoutines(db::PgConnection &connection)
 {
     auto routines = connection.prepare(
-        u"SELECT N.NSPNAME, P.PRONAME FROM PG_PROC P JOIN PG_NAMESPACE N"
+        u"SELECT N.NSPNAME, P.PRONAME, P.PROVOLATILE FROM PG_PROC P JOIN PG_NAMESPACE N"
         " ON N.OID = P.PRONAMESPACE WHERE N.NSPNAME IN (%1)"_s.arg(suiteSchemaNames()));
     while (routines->step()) {
         QString name = routines->value(1).toString().toUpper();
         name.replace(u"__"_s, u"."_s);
-        connection.pgDialect().addRoutine(routines->value(0).toString().toUpper() + u'.' + name);
+        const bool changes = routines->value(2).toString() == u"v"_s;
+        connection.addRoutine(routines->value(0).toString().toUpper() + u'.' + name,
+                              changes ? db::RoutineEffect::Changes : db::RoutineEffect::PureRead);
     }
 }
 

@@ -76,6 +76,12 @@ PlainConnection::PlainConnection(const QString &uri)
 {
     if (PQstatus(m_conn) != CONNECTION_OK)
         failed(m_conn, "connect");
+    // A program on the server tuned as ours is; without this the ratio would time the
+    // settings rather than the data layer.
+    PGresult *settings = PQexec(m_conn, db::PgConnection::plannerSettings());
+    if (PQresultStatus(settings) != PGRES_COMMAND_OK)
+        failed(m_conn, "settings");
+    PQclear(settings);
 }
 
 PlainConnection::~PlainConnection()

@@ -1,7 +1,8 @@
 // The company list over 10,000 companies with every reference filled on a PostgreSQL
 // server, through our Query and grid model, against the same translated statement run with
-// plain libpq in the same run: the first screen (a cursor's first rows on the plain side)
-// and the whole read (the prepared statement's whole result on the plain side); in a
+// plain libpq in the same run: the first screen (a cursor's first rows on the plain side),
+// the whole read (the prepared statement's whole result on the plain side), and a title
+// click's first screen (the statement ordered by another column, through a cursor); in a
 // process of its own, the memory the rows hold against the bytes of the values read. The
 // companies are made in an embedded suite database, as bench_companylist makes them, and
 // copied to the server.
@@ -113,6 +114,22 @@ int main(int argc, char *argv[])
         [&](int) { bench::showFirstScreen(query); },
         [&] { query.close(); });
 
+    // A click on the "Razão Social" title: the list's statement ordered from outside, as
+    // the window writes it.
+    QStringList orderedSql{u"SELECT * FROM ("_s};
+    orderedSql << oracleSql << u") X"_s << u"ORDER BY \"RAZAO_SOCIAL\" ASC"_s;
+    const QByteArray ordered = bench::engineSql(*connection, orderedSql);
+    db::Query orderedQuery;
+    orderedQuery.setDatabaseName(u"Data_Base"_s);
+    orderedQuery.setSql(orderedSql);
+    orderedQuery.open();
+    orderedQuery.close();
+    const bench::PairedTimes titleClick = bench::pairedRounds(
+        kRounds,
+        [&](int) { plain.firstRows(ordered, bench::kScreenRows); },
+        [&](int) { bench::showFirstScreen(orderedQuery); },
+        [&] { orderedQuery.close(); });
+
     const bench::PairedTimes fullRead = bench::pairedRounds(
         kFullRounds,
         [&](int) { plain.allRows("list"); },
@@ -142,6 +159,7 @@ int main(int argc, char *argv[])
     bool ok = true;
     ok &= bench::reportRatio("first screen (open + 50 rows in the grid model)", screen, 1.10);
     ok &= bench::reportRatio("full read", fullRead, 1.25);
+    ok &= bench::reportRatio("title click (ordered, 50 rows in the grid model)", titleClick, 1.20);
     const double memoryRatio = ours / valueBytes;
     std::printf("%-46s %9.1f MB (plain libpq %.1f MB) for %9.1f MB of values = %5.2fx "
                 "(goal 2.00x)%s\n",

@@ -18,6 +18,7 @@ void DataSource::setDataSet(Query *query)
                            this,
                            &DataSource::updateRecordRequested)
                 << connect(query, &Query::stateChanged, this, &DataSource::stateChanged)
+                << connect(query, &Query::editAboutToBegin, this, &DataSource::editAboutToBegin)
                 << connect(query, &Query::dataSetChanged, this, &DataSource::dataSetChanged)
                 << connect(query, &Query::recordChanged, this, &DataSource::recordChanged)
                 << connect(query, &Query::currentRowChanged, this, &DataSource::currentRowChanged)

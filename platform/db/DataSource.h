@@ -30,6 +30,7 @@ public:
 signals:
     void updateRecordRequested();
     void stateChanged(tavro::db::DataSetState state);
+    void editAboutToBegin();
     void dataSetChanged();
     void recordChanged(int fieldIndex);
     void currentRowChanged(int row);

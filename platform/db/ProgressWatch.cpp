@@ -14,6 +14,7 @@ struct Watch
     ProgressWatcher watcher;
     std::function<void(bool)> onSwitch;
     bool inside = false;
+    long work = 1; // of the ask being answered
 };
 
 // By connection; the user-interface thread's connections only.
@@ -45,17 +46,24 @@ bool insideProgressWatcher(const Connection &connection)
     return found != watches().end() && found->second.inside;
 }
 
-bool askProgressWatcher(Connection &connection)
+bool askProgressWatcher(Connection &connection, long work)
 {
     const auto found = watches().find(&connection);
     if (found == watches().end() || !found->second.watcher || found->second.inside)
         return false;
     Watch &watch = found->second;
     watch.inside = true;
+    watch.work = work;
     const auto leave = qScopeGuard([&watch] { watch.inside = false; });
     // A copy: the watcher may replace itself while it runs.
     const ProgressWatcher watcher = watch.watcher;
     return watcher();
+}
+
+long progressWork(const Connection &connection)
+{
+    const auto found = watches().find(&connection);
+    return found == watches().end() ? 1 : found->second.work;
 }
 
 void setProgressSwitch(Connection &connection, std::function<void(bool watching)> onSwitch)

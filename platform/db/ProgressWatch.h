@@ -19,8 +19,13 @@ ProgressWatcher progressWatcher(const Connection &connection);
 // watcher may run window events): nothing may touch the connection's statements then.
 bool insideProgressWatcher(const Connection &connection);
 
-// For an engine: asks the connection's watcher whether to stop.
-bool askProgressWatcher(Connection &connection);
+// For an engine: asks the connection's watcher whether to stop. work is what the statement
+// did since the engine last asked, in asks' worth: an engine that runs the statement
+// itself asks once per so many steps of it (1); one that waits for a server counts the
+// time it waited.
+bool askProgressWatcher(Connection &connection, long work = 1);
+// For a watcher that counts work (StepBudget): the work of the ask it answers.
+long progressWork(const Connection &connection);
 // For an engine: how it starts (true) and stops calling askProgressWatcher, as a watcher
 // is set and removed; called at once with the current state.
 void setProgressSwitch(Connection &connection, std::function<void(bool watching)> onSwitch);

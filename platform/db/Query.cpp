@@ -224,6 +224,7 @@ void Query::requireEditing(const char *what) const
 
 void Query::beginEdit(bool inserting, int position)
 {
+    emit editAboutToBegin();
     auto buffer = std::make_unique<EditBuffer>();
     if (inserting) {
         for (int c = 0; c < fieldCount(); ++c)

@@ -161,6 +161,9 @@ signals:
     // Before a post: controls write the text they hold into their fields.
     void updateRecordRequested();
     void stateChanged(tavro::db::DataSetState state);
+    // An edit or insert is about to begin: the state is still Browse and the current row
+    // the one browsed.
+    void editAboutToBegin();
     // Rows or fields came or went (open, close, insert, delete, cancel of updates).
     void dataSetChanged();
     // A value of the current record changed; -1 for the whole record.

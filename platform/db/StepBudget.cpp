@@ -10,7 +10,8 @@ StepBudget::StepBudget(Connection &connection, long calls)
     , m_calls(calls)
 {
     setProgressWatcher(m_connection, [this] {
-        if (++m_used > m_calls)
+        m_used += progressWork(m_connection);
+        if (m_used > m_calls)
             return true;
         return m_previous && m_previous();
     });

@@ -7,7 +7,8 @@ namespace tavro::db {
 class Connection;
 
 // A limit on the work the statements of a connection may do while the scope lasts: once
-// the engine has called the progress watcher calls times, it is told to stop, and the
+// the engine has called the progress watcher calls times (or reported that much work,
+// progressWork), it is told to stop, and the
 // statement fails as DatabaseFailure::Interrupted. The watcher in place before (a window
 // that lets the user cancel) keeps being asked too, and is put back at the end.
 class StepBudget

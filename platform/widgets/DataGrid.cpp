@@ -18,8 +18,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 
-#include <optional>
-
 namespace tavro::widgets {
 
 namespace {
@@ -266,11 +264,14 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Ctrl+End reads the rows not read yet first: the user sees at once that it works.
-    std::optional<ui::WaitCursor> busy;
-    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier) && model()
-        && model()->canFetchMore({}))
-        busy.emplace();
+    // Ctrl+End reads the rows not read yet first, under a busy cursor so the user sees at
+    // once that it works, and in one go: left to the view, they would come a batch per
+    // scroll to the bottom, each a model insert and a layout of its own.
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier)
+        && m_model->canFetchMore({})) {
+        const ui::WaitCursor busy;
+        m_model->fetchAll();
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -65,12 +65,27 @@ public:
 
     // Binds every link under root (the links of a form's data-aware controls).
     static void bindAll(QWidget *root, db::DataSource *source);
+    // The controls of window wait while it is hidden and their data set is not being
+    // edited: a move, re-open or state change of the data set only marks them stale. A stale control loads once, when its window is shown, before
+    // its data set goes into edit or insert, or at loadStale. A record form hidden behind
+    // its list then costs nothing per move of the list; whoever reads its controls while
+    // it is hidden calls loadStale first.
+    static void loadWhenShown(QWidget *window);
+    // Shows the current values in every stale control under root, in the windows it owns
+    // too.
+    static void loadStale(QWidget *root);
+    // The control missed a change of its data set and still shows an older value.
+    bool isStale() const { return m_stale; }
     // Writes the pending changes of every control bound to query (before it posts).
     static void updateRecords(db::Query *query);
 
 private:
     void disconnectSource();
     void load();
+    // Another row, state or data set: loads now, or marks the control stale when it waits.
+    void reloadOrWait();
+    bool waitsWhileHidden() const;
+    void stopWaiting();
     void recordChanged(int fieldIndex);
 
     QPointer<db::DataSource> m_source;
@@ -79,6 +94,7 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     bool m_startingEdit = false;
+    bool m_stale = false;
 };
 
 } // namespace tavro::widgets

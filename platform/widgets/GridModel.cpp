@@ -175,6 +175,14 @@ void GridModel::fetchMore(const QModelIndex &parent)
     });
 }
 
+void GridModel::fetchAll()
+{
+    ui::runGuarded([this] {
+        if (db::Query *query = dataSet(); query && query->isActive())
+            query->fetchAll();
+    });
+}
+
 int GridModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());

@@ -53,6 +53,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Reads every row not read yet; a failure goes to the user.
+    void fetchAll();
 
 signals:
     // The columns were set or rebuilt from the fields.

@@ -1,11 +1,13 @@
-// Makes or drops the database holding the suite that the server runs of the module's
-// tests copy their databases from (CREATE DATABASE ... TEMPLATE), on the cluster
+// Makes or drops the database holding the suite, with the test clock behind SYSDATE
+// (ServerTestClock.h), that the server runs of the module's tests copy their databases
+// from (CREATE DATABASE ... TEMPLATE), on the cluster
 // TAVRO_TEST_PG_URI names. CTest runs "make" once before the first such test and "drop"
 // after the last, so a run starts from the suite as built and leaves nothing, not even the
 // copy of a test that crashed.
 //   suite_template make|drop
 
 #include "tests/common/FreshServerDatabase.h"
+#include "tests/common/ServerTestClock.h"
 #include "tests/common/TestEngine.h"
 
 #include "platform/core/Errors.h"
@@ -51,7 +53,8 @@ int main(int argc, char *argv[])
                 QStringLiteral("CREATE DATABASE %1").arg(name));
             tavro::suite::install();
             // Made on first use; the session must end before the database can be copied.
-            tavro::suite::openServerDatabase(FreshServerDatabase::uriOf(name));
+            auto suite = tavro::suite::openServerDatabase(FreshServerDatabase::uriOf(name));
+            tavro::test::installServerTestClock(*suite);
         }
     } catch (const tavro::Error &e) {
         err << e.message() << '\n';

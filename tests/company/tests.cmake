@@ -56,7 +56,23 @@ tavro_add_test(tst_empresa_order SOURCES tst_empresa_order.cpp EmpresaFixture.h
 tavro_add_test(tst_empresa_detaillists SOURCES tst_empresa_detaillists.cpp SubDialogTestCase.h
   EmpresaFixture.h LIBS tavro_module)
 
+# The server's plans of the company list and its title clicks; skipped on the embedded engine,
+# whose plans tst_empresa_plans reads.
+tavro_add_test(tst_empresa_serverplans SOURCES tst_empresa_serverplans.cpp EmpresaFixture.h
+  LIBS tavro_module)
+add_dependencies(tst_empresa_serverplans sendmail)
+
+foreach(name tst_empresa_serverplans tst_empresa tst_empresa_session tst_empresa_fiscal
+    tst_empresa_fonts tst_empresa_fundersul tst_empresa_save tst_empresa_pagamentos
+    tst_empresa_lists tst_empresa_beneficiofiscal tst_empresa_substituto tst_empresa_everyday)
+  tavro_register_server_test(${name})
+endforeach()
+# A fresh copy of the suite per test function costs more on the server: tst_empresa's 277
+# took about 230 s there under load, tst_empresa_save's 67 about 175 s.
+set_tests_properties(tst_empresa_pg tst_empresa_save_pg PROPERTIES TIMEOUT 400)
+
 # Not on the server: tst_empresa_plans and tst_empresa_codeplans read the embedded engine's
 # planner (EXPLAIN QUERY PLAN); tst_empresa_order makes its companies with the embedded
-# engine's generator (addSyntheticCompanies). The others fail there still (a save aborted,
-# a list statement that times out) and are registered once they pass.
+# engine's generator (addSyntheticCompanies). Not yet: tst_empresa_codigosbeneficio (SUBSTR
+# of a date, which Oracle takes as text, has no server function) and tst_empresa_detaillists
+# (a block the server path reads wrong: PLS-00201 on END); each is registered once it passes.

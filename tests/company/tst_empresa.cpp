@@ -996,16 +996,22 @@ private slots:
         QVERIFY(listed(editing ? 3 : 2));
         auto *box = onRecordForm<tavro::widgets::DBCheckBox>(u"DBCheckBox2"_s);
         QVERIFY(box->isChecked());
+        const auto proxyOffSeen = [&] {
+            QVERIFY(!box->isChecked());
+            QVERIFY(!onRecordForm<tavro::widgets::DBEdit>(u"E_PROXY"_s)->isEnabled());
+            for (const QString &column : {u"PROXY"_s, u"USUARIO_SINTEGRA"_s, u"SENHA_SINTEGRA"_s})
+                QCOMPARE(m_fx->empresa().fieldByName(column).isNull(), editing);
+        };
         if (editing) {
             m_fx->empresa().edit();
             box->click();
+            proxyOffSeen();
         } else {
+            // The user reads it on the record form, opened on the company the list moved
+            // to: the opening itself clears nothing.
             QVERIFY(listed(3));
+            alterCompany(proxyOffSeen);
         }
-        QVERIFY(!box->isChecked());
-        QVERIFY(!onRecordForm<tavro::widgets::DBEdit>(u"E_PROXY"_s)->isEnabled());
-        for (const QString &column : {u"PROXY"_s, u"USUARIO_SINTEGRA"_s, u"SENHA_SINTEGRA"_s})
-            QCOMPARE(m_fx->empresa().fieldByName(column).isNull(), editing);
     }
     // A double click on the logo stores the chosen picture in the company row.
     void logoByDoubleClick_data()

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/GridModel.h"
+#include "suite/SuiteDatabase.h"
 
 #include <QAction>
 #include <QFile>
@@ -95,6 +96,16 @@ private slots:
         QTRY_COMPARE(statusText(), u"Filtrada: %1 de 7 registros"_s.arg(shown));
         // The filter's statement has its own order: no title claims it.
         QVERIFY(!header->isSortIndicatorShown());
+    }
+
+    // Each re-open counts again: rows written since the last count are in the next one.
+    void countTakenAgainAtATitleClick()
+    {
+        showListAt(1);
+        QTRY_COMPARE(statusText(), u"7 registros"_s);
+        tavro::suite::addSyntheticCompanies(*m_fx->db.suite.sqlite, 3);
+        emit grid()->titleClicked(column(u"CIDADE"_s));
+        QTRY_COMPARE(statusText(), u"10 registros"_s);
     }
 
     void exportsWhatTheListShows()

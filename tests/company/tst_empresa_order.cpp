@@ -9,6 +9,8 @@
 #include "platform/widgets/DBGrid.h"
 #include "suite/SuiteDatabase.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -198,6 +200,53 @@ private slots:
         if (descending)
             clickTwice();
         QCOMPARE(rowsOf(m_fx->empresa()), expected);
+    }
+
+    void recordFormShowsTheRowAfterATitleClick_data()
+    {
+        QTest::addColumn<QString>("reachedBy");
+        QTest::newRow("shown") << u"shown"_s;
+        QTest::newRow("reached while hidden") << u"reached"_s;
+        QTest::newRow("altered") << u"altered"_s;
+        QTest::newRow("edited by a rule") << u"edited"_s;
+    }
+
+    // The record form, hidden behind the list, shows the row a title click brings
+    // however it is reached next.
+    void recordFormShowsTheRowAfterATitleClick()
+    {
+        QFETCH(QString, reachedBy);
+        tavro::db::Query &rows = m_fx->empresa();
+        const int column = gridColumn(u"RAZAO_SOCIAL"_s);
+        auto *name = onRecordForm<QLineEdit>(u"DBEdit2"_s); // the company's name
+        QVERIFY(name);
+        QWidget *form = name->window();
+        QVERIFY(!form->isVisible());
+
+        m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, column); // ascending: no name first
+        while (!rows.eof() && rows.fieldByName(u"RAZAO_SOCIAL"_s).isNull())
+            rows.next();
+        QVERIFY(!rows.eof());
+        m_fx->recordForm();
+        const QString before = name->text();
+        m_fx->list->OnCliqueTitulo(m_fx->list->DBGrid1, column); // descending
+        const QString expected = rows.fieldByName(u"RAZAO_SOCIAL"_s).asString();
+        QVERIFY(expected != before);
+
+        if (reachedBy == u"shown") {
+            form->show();
+            QCOMPARE(name->text(), expected);
+            form->hide();
+        } else if (reachedBy == u"reached") {
+            m_fx->recordForm();
+            QCOMPARE(name->text(), expected);
+        } else if (reachedBy == u"altered") {
+            alterCompany([&] { QCOMPARE(name->text(), expected); });
+        } else {
+            rows.edit();
+            QCOMPARE(name->text(), expected);
+            rows.cancel();
+        }
     }
 };
 

@@ -898,6 +898,50 @@ private slots:
         QCOMPARE(keptOpen, !message.isEmpty());
         QCOMPARE(stored(column).toString(), saved.isEmpty() ? before.toString() : saved);
     }
+
+    // The record form, reached on one company, stays hidden while the list moves to
+    // another; saving that one, on the form or on the list's row, writes what it holds: the
+    // rules read it, and none of the form's controls carries the first company into it
+    // (its "Utiliza Proxy" rule would clear the proxy settings of a company without proxy).
+    void savedAfterAMoveWithTheFormHidden_data()
+    {
+        QTest::addColumn<bool>("onTheForm");
+        QTest::newRow("altered on the form") << true;
+        QTest::newRow("edited on the list's row") << false;
+    }
+
+    void savedAfterAMoveWithTheFormHidden()
+    {
+        QFETCH(bool, onTheForm);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = 1, PROXY = 'proxy.matriz'"
+                      " WHERE CODIGO_EMPRESA = 2"_s);
+        m_fx->db.exec(u"UPDATE TAVRO_FIS.EMPRESA SET UTILIZA_PROXY = 0, PROXY = 'proxy.filial',"
+                      " USUARIO_SINTEGRA = 'fiscal' WHERE CODIGO_EMPRESA = 3"_s);
+        const QVariantList first = storedRow(2);
+        const QVariant name = stored(u"RAZAO_SOCIAL"_s, 3);
+        showCompany(2);
+        m_fx->recordForm(); // its controls show company 2
+        QVERIFY(row().locate(u"CODIGO_EMPRESA"_s, {3}));
+        const auto rename = [&] { column(u"NOME_FANTASIA"_s).setValue(u"Filial Centro"_s); };
+        if (onTheForm) {
+            onRecordForm([&] {
+                rename();
+                save();
+            });
+        } else {
+            row().edit();
+            rename();
+            row().post();
+            row().applyUpdates();
+            row().commitUpdates();
+        }
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.value(0).text));
+        QCOMPARE(stored(u"NOME_FANTASIA"_s, 3).toString(), u"Filial Centro"_s);
+        QCOMPARE(stored(u"PROXY"_s, 3).toString(), u"proxy.filial"_s);
+        QCOMPARE(stored(u"USUARIO_SINTEGRA"_s, 3).toString(), u"fiscal"_s);
+        QCOMPARE(stored(u"RAZAO_SOCIAL"_s, 3), name);
+        QCOMPARE(storedRow(2), first);
+    }
 };
 
 QTEST_MAIN(TestEmpresaSave)

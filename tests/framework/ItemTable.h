@@ -64,6 +64,22 @@ struct ItemDatabase
     QVariant scalar(const QString &sql) { return suite.scalar(sql); }
     void exec(const QString &sql) { suite.exec(sql); }
 
+    // Every update of an item fails from now on ("written"): what must write nothing shows
+    // it. A trigger in each engine's own language.
+    void refuseItemUpdates()
+    {
+        if (suite.sqlite)
+            suite.sqlite->executeScript(
+                QStringLiteral("CREATE TRIGGER TAVRO.NO_WRITE BEFORE UPDATE ON ITEM_TESTE"
+                               " BEGIN SELECT RAISE(ABORT, 'written'); END;"));
+        else
+            suite.pgConnection().executeScript(QStringLiteral(
+                "CREATE FUNCTION TAVRO.NO_WRITE() RETURNS TRIGGER LANGUAGE plpgsql AS"
+                " $$ BEGIN RAISE EXCEPTION 'written'; END $$;"
+                "CREATE TRIGGER NO_WRITE BEFORE UPDATE ON TAVRO.ITEM_TESTE"
+                " FOR EACH ROW EXECUTE FUNCTION TAVRO.NO_WRITE();"));
+    }
+
     // The session user whose restrictions the forms read.
     void setUser(const QString &user)
     {

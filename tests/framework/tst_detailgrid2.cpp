@@ -461,7 +461,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("save rule refuses the post")
             << u"post"_s << u"5"_s << u"Valor obrigatório"_s;
-        QTest::newRow("database rejects the row") << u"database"_s << u"-1"_s << u"CHECK"_s;
+        // In each engine's words, as Oracle's: "check constraint (...) violated".
+        QTest::newRow("database rejects the row")
+            << u"database"_s << u"-1"_s << u"check constraint"_s;
         QTest::newRow("commit hook fails after the write")
             << u"hook"_s << u"5"_s << u"ORA-20001: fechamento bloqueado"_s;
         QTest::newRow("exit handler refuses") << u"exit"_s << u"5"_s << u"Nome inválido"_s;
@@ -513,7 +515,8 @@ private slots:
         QVERIFY(modal.allAnswered());
         QCOMPARE(unexpected.seen, QStringList());
         QCOMPARE(m_errors.size(), 1);
-        QVERIFY2(m_errors.first().contains(error), qPrintable(m_errors.first()));
+        QVERIFY2(m_errors.first().contains(error, Qt::CaseInsensitive),
+                 qPrintable(m_errors.first()));
         QVERIFY(openAfterFailure);
         QCOMPARE(storedAfterFailure, 0);
         QVERIFY(!transactionAfterFailure);

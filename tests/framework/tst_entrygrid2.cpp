@@ -679,8 +679,7 @@ private slots:
         QVERIFY(m_list->Q_Item->locate(u"CODIGO"_s, {3}));
         const QStringList modify = m_list->Q_Item->updateObject()->modifySql();
         m_db->exec(behind);
-        m_db->exec(u"CREATE TRIGGER TAVRO.NO_WRITE BEFORE UPDATE ON ITEM_TESTE BEGIN"
-                   " SELECT RAISE(ABORT, 'written'); END;"_s);
+        m_db->refuseItemUpdates();
 
         m_list->AtualizaValueFields(u"CODIGO"_s);
 

@@ -5,7 +5,6 @@
 #include "module/core/TDataModule_Library.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/report/Output.h"
 #include "platform/report/PdfText.h"
 #include "platform/widgets/CxGridDBTableView.h"
@@ -82,7 +81,7 @@ private slots:
         m_suite = std::make_unique<HostSessionFixture>();
         m_dataModule = std::make_unique<TDataModule_Library>(nullptr, QString());
         m_dataModule->Database1->setHandle(m_suite->handle());
-        db::setServerClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)); });
+        m_suite->setServerClock(QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30)));
         db::Query company;
         company.setDatabaseName(u"Data_Base"_s);
         company.setSqlText(u"BEGIN TAVRO.PKG_TAVRO.SET_EMPRESA(2); END;"_s);
@@ -110,7 +109,6 @@ private slots:
     {
         m_dataModule.reset();
         m_suite.reset();
-        db::setServerClock({});
     }
 
     void windowListsTheStoredRows()

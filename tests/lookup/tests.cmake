@@ -4,8 +4,8 @@ foreach(source ${lookup_tests})
   get_filename_component(name ${source} NAME_WE)
   tavro_add_test(${name} SOURCES ${source} LookupFixture.h LIBS tavro_module)
 endforeach()
-# Once more on the server. tst_pesquisaglobal2 expects the embedded engine's order of NULLs
-# and tst_lookupgenerations its ROWID: not yet registered there.
-foreach(name tst_codefieldlookup tst_pesquisaglobal5report)
+# Once more on the server.
+foreach(name tst_codefieldlookup tst_pesquisaglobal5report tst_pesquisaglobal2
+        tst_lookupgenerations)
   tavro_register_server_test(${name})
 endforeach()

@@ -94,9 +94,12 @@ private slots:
         QCOMPARE(fields, (QStringList{u"Código"_s, u"Descrição"_s}));
         QCOMPARE(field, u"Descrição"_s);
         QCOMPARE(operador, u"Contendo"_s);
+        // The row without a name goes last on Oracle and on the server, first on the
+        // embedded engine.
+        QCOMPARE(rows.size(), 5);
+        rows.removeOne(QString());
         QCOMPARE(rows,
-                 (QStringList{u""_s,
-                              u"Minas Gerais"_s,
+                 (QStringList{u"Minas Gerais"_s,
                               u"Rio de Janeiro"_s,
                               u"São Paulo"_s,
                               u"Terra d'Oeste"_s}));
@@ -199,10 +202,12 @@ private slots:
     {
         TF_PesquisaGlobal dialog(nullptr);
         // A compound statement can be ordered only by a column it names: its unnamed
-        // second column makes the new order fail.
+        // second column makes the new order fail (the server names it and the third alike,
+        // after the function, and then cannot tell which is meant).
         dialog.Query()->setSql(
-            {u"select UF, upper(NOME) from TAVRO.PESQ_ESTADO where ATIVO = 1"_s,
-             u"union select UF, upper(NOME) from TAVRO.PESQ_ESTADO where NOME like :WordSearch"_s,
+            {u"select UF, upper(NOME), upper(UF) from TAVRO.PESQ_ESTADO where ATIVO = 1"_s,
+             u"union select UF, upper(NOME), upper(UF) from TAVRO.PESQ_ESTADO"
+             " where NOME like :WordSearch"_s,
              u"order by 2"_s});
         dialog.Query()->paramByName(u"WordSearch"_s).setAsString(u"%a%"_s);
         QStringList ascending;

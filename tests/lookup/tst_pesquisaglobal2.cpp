@@ -261,7 +261,11 @@ private slots:
                        1,
                        pgWordSearch);
         QCOMPARE(m_fixture->errors, QStringList());
-        QCOMPARE(ordered.first(), u"XX"_s); // the null name comes first
+        // Ordered by the quoted column; the row without a name goes last on Oracle and on
+        // the server, first on the embedded engine.
+        QCOMPARE(ordered.size(), 5);
+        ordered.removeOne(u"XX"_s);
+        QCOMPARE(ordered, (QStringList{u"MG"_s, u"RJ"_s, u"SP"_s, u"DO"_s}));
         QCOMPARE(rows, QStringList{u"RJ"_s});
     }
 

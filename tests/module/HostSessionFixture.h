@@ -1,12 +1,15 @@
 #pragma once
 
 #include "tests/common/FreshServerDatabase.h"
+#include "tests/common/ServerTestClock.h"
 #include "tests/common/TestEngine.h"
 
+#include "platform/core/Errors.h"
 #include "platform/db/Connection.h"
 #include "platform/db/OracleDialect.h"
 #include "platform/db/Session.h"
 #include "platform/db/postgresql/PgConnection.h"
+#include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "suite/ServerSuite.h"
 #include "suite/SuiteDatabase.h"
@@ -39,7 +42,36 @@ struct HostSessionFixture
         session.connection = std::move(opened);
     }
 
+    ~HostSessionFixture()
+    {
+        if (sqlite)
+            tavro::db::setServerClock({}); // the embedded engine's clock is the process's
+    }
+
     void *handle() { return &session; }
+
+    // The database's clock (SYSDATE) gives when from now on; an invalid when gives its own
+    // time back.
+    void setServerClock(const QDateTime &when)
+    {
+        if (!sqlite)
+            tavro::test::setServerTestClock(pgConnection(), when);
+        else if (when.isValid())
+            tavro::db::setServerClock([when] { return when; });
+        else
+            tavro::db::setServerClock({});
+    }
+
+    // The database's clock fails with a DatabaseError of message from now on, as reading
+    // the time of a server that went away does.
+    void breakServerClock(const QString &message)
+    {
+        if (sqlite)
+            tavro::db::setServerClock(
+                [message]() -> QDateTime { throw tavro::DatabaseError(message); });
+        else
+            tavro::test::breakServerTestClock(pgConnection(), message);
+    }
 
     // The first column of the first row of a statement of the module's SQL, or an invalid
     // value without rows.
@@ -90,9 +122,7 @@ struct HostSessionFixture
         if (sqlite)
             tavro::suite::addLargeDemoData(*sqlite, sizes);
         else
-            tavro::suite::addServerLargeDemoData(static_cast<tavro::db::PgConnection &>(*connection),
-                                                 sizes,
-                                                 {});
+            tavro::suite::addServerLargeDemoData(pgConnection(), sizes, {});
     }
 
     // A sequence of the suite ("TAVRO_FIS.SQ_X"): the embedded engine keeps its sequences as
@@ -118,6 +148,11 @@ struct HostSessionFixture
                     .arg(sequence.section(u'.', 0, 0), sequence.section(u'.', 1).toUpper()));
         else
             exec(QStringLiteral("DROP SEQUENCE %1").arg(sequence));
+    }
+
+    tavro::db::PgConnection &pgConnection()
+    {
+        return static_cast<tavro::db::PgConnection &>(*connection);
     }
 
     QString engineSql(const QString &sql) const

@@ -37,6 +37,7 @@ tavro_add_test(tst_hostorder SOURCES tst_hostorder.cpp
                ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/host_probe.lsan")
 add_dependencies(tst_hostorder host_probe)
 
-# Not yet on the server: tst_dataroutines and tst_lifecycle set the embedded engine's clock
-# (the server's time check), tst_erro breaks tables in ways the server words otherwise; each
-# is registered with tavro_register_server_test once it passes.
+# Once more on the server.
+foreach(name tst_lifecycle tst_dataroutines tst_erro)
+  tavro_register_server_test(${name})
+endforeach()

@@ -6,7 +6,6 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/OracleFunctions.h"
 
 #include <QTest>
 
@@ -46,7 +45,6 @@ private slots:
     {
         m_dataModule.reset();
         m_suite.reset();
-        db::setServerClock({});
         setInscricaoLibraryFileName(QStringLiteral("libDllInscE32.so"));
     }
 
@@ -140,7 +138,7 @@ private slots:
     void dataServidor()
     {
         const QDateTime when(QDate(2026, 5, 4), QTime(13, 14, 15));
-        db::setServerClock([when] { return when; });
+        m_suite->setServerClock(when);
         QCOMPARE(GetDataServidor(), when);
     }
 

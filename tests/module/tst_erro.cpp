@@ -362,9 +362,12 @@ private slots:
     {
         QFETCH(QString, message);
         QFETCH(QString, copied);
+        // An empty wording is an empty group: the table holds no empty text, as Oracle
+        // stores none.
         m_suite->exec(u"INSERT INTO TAVRO.MENSAGEM_ERRO (ORDEM, PADRAO, MENSAGEM) VALUES "
-                      "(1, 'SEM TEXTO', ''), (2, 'DUAS LINHAS', 'Primeira linha' || char(10) || "
-                      "'segunda linha')"_s);
+                      "(1, 'SEM TEXTO()', '\\1');"
+                      "INSERT INTO TAVRO.MENSAGEM_ERRO (ORDEM, PADRAO, MENSAGEM) VALUES "
+                      "(2, 'DUAS LINHAS', 'Primeira linha\nsegunda linha')"_s);
         QGuiApplication::clipboard()->clear();
         ModalAnswerer answerer([](QWidget *) {
             F_Erro->Copiarinformaestcnicas1()->trigger();

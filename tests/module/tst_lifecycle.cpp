@@ -10,7 +10,6 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/sqlite/OracleFunctions.h"
 #include "platform/ui/LanguageDispatcher.h"
 #include "platform/ui/MessageService.h"
 
@@ -70,7 +69,6 @@ private slots:
     {
         ModuleLibExit();
         m_suite.reset();
-        db::setServerClock({});
         ModuleApplication::setLocalClock({});
     }
 
@@ -153,7 +151,7 @@ private slots:
         ModuleDBSync(m_suite->handle());
         const QDateTime local(QDate(2026, 12, 15), QTime(12, 0, 0));
         ModuleApplication::setLocalClock([local] { return local; });
-        db::setServerClock([=] { return local.addSecs(serverMinusLocalSeconds); });
+        m_suite->setServerClock(local.addSecs(serverMinusLocalSeconds));
         QStringList warnings;
         ui::ScopedMessageHook hook([&](const ui::MessageRequest &request) {
             warnings << request.text;
@@ -173,10 +171,8 @@ private slots:
     void serverTimeFailureReachesTheUser()
     {
         ModuleDBSync(m_suite->handle());
-        db::setServerClock([]() -> QDateTime {
-            throw tavro::DatabaseError(QStringLiteral("ORA-03113: end-of-file on "
-                                                      "communication channel"));
-        });
+        m_suite->breakServerClock(
+            QStringLiteral("ORA-03113: end-of-file on communication channel"));
         QStringList windows;
         QString technical;
         auto *timer = new QTimer(this);

@@ -219,6 +219,37 @@ private slots:
         QCOMPARE(wordedFailure(*server, sql), expected);
     }
 
+    // The packages' functions give what the embedded engine's give on the same rows.
+    void routinesAnswerAsOnTheEmbeddedEngine_data()
+    {
+        QTest::addColumn<QString>("sql");
+        // Its key shares the table with a column named as a parameter might be (CONTA).
+        QTest::newRow("children of each account")
+            << QStringLiteral("select codigo_conta_contabil,"
+                              " tavro_fis.pkg_conta_contabil.possui_filhos(codigo_conta_contabil)"
+                              " from tavro_fis.conta_contabil order by 1");
+    }
+
+    void routinesAnswerAsOnTheEmbeddedEngine()
+    {
+        QFETCH(QString, sql);
+        const auto text = [](const QList<QVariantList> &rows) {
+            QStringList lines;
+            for (const QVariantList &row : rows) {
+                QStringList cells;
+                for (const QVariant &cell : row)
+                    cells << cell.toString();
+                lines << cells.join(u' ');
+            }
+            return lines;
+        };
+        auto embedded = suitetest::suiteDatabase();
+        auto server = suite::openServerDatabase(m_database->uri());
+        const QStringList expected = text(oracle(*embedded, sql));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(text(oracle(*server, sql)), expected);
+    }
+
     void packageStateOutlivesARollback()
     {
         auto connection = suite::openServerDatabase(m_database->uri());

@@ -6,8 +6,11 @@
 #include "platform/db/postgresql/PgOracleFunctions.h"
 #include "platform/db/postgresql/PgStatement.h"
 
+#include <QElapsedTimer>
+
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -25,6 +28,10 @@ namespace {
 // How often a statement that runs is asked about while a progress watcher is set: well
 // within the silence after which a cancel window takes the next call for a new statement.
 constexpr int kWatchIntervalMs = 20;
+// The work a millisecond of the server's running counts as, in asks of the embedded
+// engine (a thousand steps of its machine each), about what it does in that time: a step
+// budget means about as long a run on either engine.
+constexpr long kWorkPerMs = 10;
 
 } // namespace
 
@@ -63,10 +70,16 @@ std::unique_ptr<PgConnection> PgConnection::open(const QString &uri, const QByte
     connection->exec("SET client_encoding = 'UTF8'");
     connection->exec("SET DateStyle = 'ISO, YMD'");
     connection->exec("SET client_min_messages = warning");
+    connection->exec(plannerSettings());
     connection->exec(
         QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMilliseconds()).toUtf8().constData());
     connection->installOracleFunctions();
     return connection;
+}
+
+const char *PgConnection::plannerSettings()
+{
+    return "SET jit = off; SET join_collapse_limit = 1";
 }
 
 void PgConnection::installOracleFunctions()
@@ -227,11 +240,14 @@ PgResult PgConnection::await()
 {
     PGconn *conn = m_conn.get();
     bool &cancelled = m_cancelRequested;
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
     while (m_watched && PQisBusy(conn)) {
         pollfd socket{PQsocket(conn), POLLIN, 0};
         if (::poll(&socket, 1, kWatchIntervalMs) > 0 && !PQconsumeInput(conn))
             break; // the connection went: PQgetResult says so
-        if (!cancelled && PQisBusy(conn) && askProgressWatcher(*this)) {
+        if (!cancelled && PQisBusy(conn)
+            && askProgressWatcher(*this, std::max<long>(1, sinceAsked.restart() * kWorkPerMs))) {
             // The server stops the statement, which then fails as cancelled.
             if (PGcancel *cancel = PQgetCancel(conn)) {
                 char reason[256];
@@ -323,8 +339,32 @@ void PgConnection::deallocate(const QByteArray &statementName)
     PgResult(PQexec(m_conn.get(), sql.constData()));
 }
 
+void PgConnection::addRoutine(const QString &qualifiedName, RoutineEffect effect)
+{
+    m_dialect.addRoutine(qualifiedName);
+    if (effect == RoutineEffect::PureRead)
+        return;
+    // By the function's own name, with or without its schema (the search path holds the
+    // suite's), quoted or not: a user's text may name it either way.
+    const QString function = PgDialect::routineEngineName(qualifiedName).section(u'.', -1);
+    m_changingRoutines.push_back({QRegularExpression(QStringLiteral("(?<![\\w$])\"?%1\"?\\s*\\(")
+                                                         .arg(QRegularExpression::escape(function)),
+                                                     QRegularExpression::CaseInsensitiveOption),
+                                  qualifiedName.trimmed().toUpper()});
+}
+
+void PgConnection::refuseChangingRoutines(const QString &engineSql) const
+{
+    for (const ChangingRoutine &routine : m_changingRoutines) {
+        if (routine.call.match(engineSql).hasMatch())
+            throw DatabaseError(routineRefusedWhileReading(routine.name));
+    }
+}
+
 std::unique_ptr<Statement> PgConnection::drv_prepare(const QString &engineSql)
 {
+    if (m_writesRefused)
+        refuseChangingRoutines(engineSql);
     const QByteArray name = "tavro_" + QByteArray::number(++m_statements);
     return std::make_unique<PgStatement>(*this, name, engineSql);
 }

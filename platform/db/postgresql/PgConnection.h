@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RoutineEffect.h"
 #include "platform/db/postgresql/PgDialect.h"
 #include "platform/db/postgresql/PgHandles.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVariantList>
 
@@ -42,8 +44,22 @@ public:
     // Whether text names a server database rather than a folder.
     static bool isUri(const QString &text);
 
+    // The planner settings every session runs with, as statements for the server. The
+    // module's statements are short interactive reads, some with forty joins: compiling
+    // one to machine code (JIT) takes seconds where running it takes milliseconds, and
+    // trying every order of forty joins takes longer than the few rows it returns. The
+    // joins are planned in the order written (the table the rows come from first), each
+    // still by the way the planner finds cheapest.
+    static const char *plannerSettings();
+
     const OracleDialect &dialect() const override { return m_dialect; }
     PgDialect &pgDialect() { return m_dialect; }
+
+    // A routine of the suite, a server function, by its Oracle name: the dialect calls it.
+    // While writes are refused, a statement that calls one that changes its session is
+    // refused as it is prepared: the server tells no such routine (the suite keeps the
+    // session's user and company outside any table) from one that only reads.
+    void addRoutine(const QString &qualifiedName, RoutineEffect effect);
 
     // Runs statements of the server's own SQL, separated by semicolons, in one go.
     void executeScript(const QString &engineSql);
@@ -108,11 +124,19 @@ private:
     bool serverInTransaction() const;
     // Every open cursor reads what it has left (a transaction's end closes them).
     void drainCursors();
+    // Throws the refusal when engineSql calls a routine that changes the session.
+    void refuseChangingRoutines(const QString &engineSql) const;
 
     PgConnHandle m_conn;
     PgDialect m_dialect;
     quint64 m_statements = 0;
     bool m_writesRefused = false;
+    struct ChangingRoutine
+    {
+        QRegularExpression call; // its server name followed by "(", quoted or not
+        QString name;            // as the module calls it
+    };
+    std::vector<ChangingRoutine> m_changingRoutines;
     bool m_watched = false; // a progress watcher is set
     // The user asked to stop what runs: a statement the server then cancels says so. Several
     // requests sent together may see the cancel in a later one than the wait that sent it.

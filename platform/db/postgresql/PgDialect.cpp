@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // OracleDialect splits the text into statements; each plain statement is rewritten on
@@ -19,12 +21,16 @@ using namespace Qt::StringLiterals;
 //      -> VARCHAR, DATE -> TIMESTAMP(0), BLOB -> BYTEA, CLOB -> TEXT), and an index written
 //      "CREATE INDEX S.I ON T" (the schema on the index) becomes "CREATE INDEX I ON S.T";
 //   5. name chains: SEQ.NEXTVAL becomes NEXTVAL('SEQ'), suite routines their server
-//      functions, SYSDATE LOCALTIMESTAMP(0), NVL COALESCE, DECODE a CASE, and the functions
-//      whose Oracle meaning the server's own lack calls of TAVRO_ORA's;
+//      functions, SYSDATE TAVRO_ORA.SYSDATE(), ROWID CTID, NVL COALESCE, DECODE a CASE, and
+//      the functions whose Oracle meaning the server's own lack calls of TAVRO_ORA's;
 //   6. FROM DUAL goes (the server selects without a table); a subquery in FROM or JOIN
 //      without an alias gets one, which the server requires and Oracle does not;
 //   7. a / b becomes a * 1.0 / b: Oracle never divides whole numbers as whole numbers;
-//   8. a || b becomes NULLIF(CONCAT(a, b), ''): Oracle skips NULL operands.
+//   8. a || b becomes NULLIF(CONCAT(a, b), ''): Oracle skips NULL operands;
+//   9. an ORDER BY ending a subquery in FROM or JOIN goes when the query around it has
+//      its own: the outer order decides, and the server merges such a subquery into the
+//      query around it only without one (a list ordered by a title then walks the
+//      title's index and joins only the rows it returns, instead of sorting them all).
 
 namespace tavro::db {
 
@@ -179,6 +185,65 @@ bool isOracleFunction(const QString &name)
     return names.contains(name);
 }
 
+// Whether first..last is a whole item of a select list, without an alias.
+bool isBareSelectItem(const SqlTokens &tokens, qsizetype first, qsizetype last)
+{
+    const qsizetype before = previousSignificant(tokens, first - 1);
+    const qsizetype after = nextSignificant(tokens, last + 1);
+    if (before < 0
+        || !(tokens[before].isSymbol(u",") || tokens[before].isWord(u"SELECT")
+             || tokens[before].isWord(u"DISTINCT") || tokens[before].isWord(u"UNIQUE")
+             || tokens[before].isWord(u"ALL")))
+        return false;
+    if (after < size(tokens) && !tokens[after].isSymbol(u",") && !tokens[after].isSymbol(u")")
+        && !tokens[after].isWord(u"FROM"))
+        return false;
+    // The clause it is in: the nearest clause word before it at its own depth.
+    static const QSet<QString> clauses = {u"FROM"_s,
+                                          u"WHERE"_s,
+                                          u"GROUP"_s,
+                                          u"ORDER"_s,
+                                          u"BY"_s,
+                                          u"HAVING"_s,
+                                          u"ON"_s,
+                                          u"SET"_s,
+                                          u"VALUES"_s,
+                                          u"INTO"_s,
+                                          u"RETURNING"_s,
+                                          u"USING"_s};
+    int depth = 0;
+    for (qsizetype i = before; i >= 0; --i) {
+        const SqlToken &token = tokens[i];
+        if (token.isSymbol(u")")) {
+            ++depth;
+        } else if (token.isSymbol(u"(")) {
+            if (depth == 0)
+                return false; // an argument of a call, a value of a list
+            --depth;
+        } else if (depth == 0 && token.type == Type::Word) {
+            if (token.isWord(u"SELECT"))
+                return true;
+            if (clauses.contains(token.text))
+                return false;
+        }
+    }
+    return false;
+}
+
+// Oracle's ROWID, the row's address, is the server's CTID: both stay as they are while
+// the row is neither updated nor moved, which is all the module asks of a row address (it
+// reads one and finds its row by it at once). The key would be steadier, but a statement
+// does not say which its table has. A bare ROWID item keeps its Oracle name as the
+// column's. Returns the last token of the translation.
+qsizetype translateRowId(SqlTokens &tokens, const NameChain &chain)
+{
+    tokens[chain.last].text = u"CTID"_s;
+    if (!isBareSelectItem(tokens, chain.first, chain.last))
+        return chain.last;
+    tokens.insert(tokens.begin() + chain.last + 1, {space(), word(u"ROWID"_s)});
+    return chain.last + 2;
+}
+
 // Pass 5.
 void rewriteNames(SqlTokens &tokens, const PgDialect &dialect)
 {
@@ -205,7 +270,9 @@ void rewriteNames(SqlTokens &tokens, const PgDialect &dialect)
             replaceRange(tokens, chain.first, chain.last, call);
             i = chain.first + size(call) - 1;
         } else if (single == u"SYSDATE" && !called) {
-            tokens[i].text = u"LOCALTIMESTAMP(0)"_s;
+            tokens[i].text = kOracleSchema + u".SYSDATE()"_s;
+        } else if (count <= 2 && chain.allWords && tokens[chain.last].isWord(u"ROWID") && !called) {
+            i = translateRowId(tokens, chain);
         } else if (single == u"NVL" && called) {
             tokens[i].text = u"COALESCE"_s;
         } else if (single == u"DECODE" && called) {
@@ -260,21 +327,27 @@ bool followsTable(const SqlToken &token)
     return isReserved(token) || words.contains(token.text.toUpper());
 }
 
+// When the token at i is FROM or JOIN and a subquery follows, where its "(" is; else -1.
+qsizetype subqueryAfter(const SqlTokens &tokens, qsizetype i)
+{
+    if (!tokens[i].isWord(u"FROM") && !tokens[i].isWord(u"JOIN"))
+        return -1;
+    const qsizetype open = nextSignificant(tokens, i + 1);
+    if (open >= size(tokens) || !tokens[open].isSymbol(u"("))
+        return -1;
+    const qsizetype first = nextSignificant(tokens, open + 1);
+    if (first >= size(tokens) || !(tokens[first].isWord(u"SELECT") || tokens[first].isWord(u"WITH")))
+        return -1;
+    return open;
+}
+
 // Pass 6, second half.
 void aliasSubqueries(SqlTokens &tokens)
 {
     int count = 0;
     for (qsizetype i = 0; i < size(tokens); ++i) {
-        if (!tokens[i].isWord(u"FROM") && !tokens[i].isWord(u"JOIN"))
-            continue;
-        const qsizetype open = nextSignificant(tokens, i + 1);
-        if (open >= size(tokens) || !tokens[open].isSymbol(u"("))
-            continue;
-        const qsizetype first = nextSignificant(tokens, open + 1);
-        if (first >= size(tokens)
-            || !(tokens[first].isWord(u"SELECT") || tokens[first].isWord(u"WITH")))
-            continue;
-        const qsizetype close = matchingClose(tokens, open);
+        const qsizetype open = subqueryAfter(tokens, i);
+        const qsizetype close = open < 0 ? -1 : matchingClose(tokens, open);
         if (close < 0)
             continue;
         const qsizetype next = nextSignificant(tokens, close + 1);
@@ -284,6 +357,62 @@ void aliasSubqueries(SqlTokens &tokens)
         ++count;
         tokens.insert(tokens.begin() + close + 1,
                       {space(), word(u"TAVRO_SUBQUERY_"_s + QString::number(count))});
+    }
+}
+
+// Where the query whose FROM ends just before `from` has an ORDER BY of its own: at the
+// same depth, before that query closes.
+bool enclosingQueryOrdered(const SqlTokens &tokens, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < size(tokens); ++i) {
+        if (tokens[i].isSymbol(u"("))
+            ++depth;
+        else if (tokens[i].isSymbol(u")") && --depth < 0)
+            return false;
+        else if (depth == 0 && tokens[i].isWord(u"ORDER"))
+            return true;
+    }
+    return false;
+}
+
+// The first token of the subquery's own ORDER BY between open and close, or -1; none when
+// rows are cut after it (FETCH, OFFSET, LIMIT), where its order picks the rows.
+qsizetype subqueryOrder(const SqlTokens &tokens, qsizetype open, qsizetype close)
+{
+    qsizetype order = -1;
+    int depth = 0;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        if (tokens[i].isSymbol(u"("))
+            ++depth;
+        else if (tokens[i].isSymbol(u")"))
+            --depth;
+        else if (depth == 0 && tokens[i].isWord(u"ORDER"))
+            order = i;
+        else if (depth == 0 && order >= 0
+                 && (tokens[i].isWord(u"FETCH") || tokens[i].isWord(u"OFFSET")
+                     || tokens[i].isWord(u"LIMIT")))
+            return -1;
+    }
+    return order;
+}
+
+// Pass 9.
+void dropShadowedSubqueryOrder(SqlTokens &tokens)
+{
+    // Oracle's ROWNUM numbers the rows in the subquery's order: that order picks rows.
+    if (std::any_of(tokens.cbegin(), tokens.cend(), [](const SqlToken &token) {
+            return token.isWord(u"ROWNUM");
+        }))
+        return;
+    for (qsizetype i = 0; i < size(tokens); ++i) {
+        const qsizetype open = subqueryAfter(tokens, i);
+        const qsizetype close = open < 0 ? -1 : matchingClose(tokens, open);
+        if (close < 0 || !enclosingQueryOrdered(tokens, close + 1))
+            continue;
+        const qsizetype order = subqueryOrder(tokens, open, close);
+        if (order >= 0)
+            tokens.erase(tokens.begin() + order, tokens.begin() + close);
     }
 }
 
@@ -308,6 +437,7 @@ TranslatedStatement PgDialect::translateSql(SqlTokens tokens) const
                           space(),
                           stringLiteral({}),
                           symbol(u")"_s)});
+    dropShadowedSubqueryOrder(tokens);
     statement.sql = joinTokens(tokens).trimmed();
     return statement;
 }

@@ -1,6 +1,9 @@
 #include "platform/db/postgresql/PgHandles.h"
 
+#include "platform/db/postgresql/PgDialect.h"
+
 #include <QHash>
+#include <QRegularExpression>
 
 #include <libpq-fe.h>
 
@@ -48,6 +51,32 @@ DatabaseFailure pgFailure(const QString &sqlState)
     return exact.value(sqlState, DatabaseFailure::Other);
 }
 
+namespace {
+
+// The server quotes the tables, columns and constraints it speaks of as it stores them,
+// their letters' case swapped from the module's (PgDialect); they are told as the module
+// and Oracle name them: relation "TAVRO_FIS.EMPRESA", not "tavro_fis.empresa". Only where
+// the quoted words are names: a syntax error quotes the text it stopped at, a data
+// exception the value it refused, and those stay as written.
+QString namesAsWritten(const QString &sqlState, const QString &message)
+{
+    const bool names = (sqlState.startsWith(u"42") && sqlState != u"42601")
+                       || sqlState.startsWith(u"23") || sqlState.startsWith(u"3F");
+    if (!names)
+        return message;
+    static const QRegularExpression quoted(QStringLiteral(R"re("([^"]*)")re"));
+    QString told;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &name : quoted.globalMatch(message)) {
+        told += QStringView(message).mid(from, name.capturedStart(1) - from);
+        told += PgDialect::swapCase(name.captured(1));
+        from = name.capturedEnd(1);
+    }
+    return told + message.mid(from);
+}
+
+} // namespace
+
 EngineError pgError(const pg_result *result, pg_conn *connection)
 {
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
@@ -59,7 +88,8 @@ EngineError pgError(const pg_result *result, pg_conn *connection)
         return EngineError(QString::fromUtf8(text).trimmed(), DatabaseFailure::Other);
     }
     const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
-    QString message = QStringLiteral("%1 (SQLSTATE %2)").arg(QString::fromUtf8(primary), state);
+    QString message = QStringLiteral("%1 (SQLSTATE %2)")
+                          .arg(namesAsWritten(state, QString::fromUtf8(primary)), state);
     if (const char *detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
         message += u'\n' + QString::fromUtf8(detail);
     return EngineError(message, pgFailure(state));

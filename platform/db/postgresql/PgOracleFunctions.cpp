@@ -4,7 +4,7 @@ namespace tavro::db {
 
 QString pgOracleFunctionsVersion()
 {
-    return QStringLiteral("tavro-ora 1");
+    return QStringLiteral("tavro-ora 2");
 }
 
 QString pgOracleFunctionsScript()
@@ -13,6 +13,12 @@ QString pgOracleFunctionsScript()
     // for an empty result, as Oracle does not tell an empty text from NULL.
     return QStringLiteral(R"sql(
 CREATE SCHEMA IF NOT EXISTS TAVRO_ORA;
+
+-- Oracle's SYSDATE: the server's local time to the second. A function rather than
+-- LOCALTIMESTAMP(0) itself, so that a test database can give it a clock of its own; the
+-- planner inlines it, so it costs nothing here.
+CREATE OR REPLACE FUNCTION TAVRO_ORA.SYSDATE() RETURNS TIMESTAMP
+    LANGUAGE SQL STABLE AS $$ SELECT LOCALTIMESTAMP(0) $$;
 
 CREATE OR REPLACE FUNCTION TAVRO_ORA.TRUNC(d TIMESTAMP) RETURNS TIMESTAMP
     LANGUAGE SQL IMMUTABLE STRICT AS $$ SELECT DATE_TRUNC('day', d) $$;

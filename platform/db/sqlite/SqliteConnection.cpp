@@ -165,9 +165,7 @@ std::unique_ptr<Statement> SqliteConnection::drv_prepare(const QString &engineSq
         if (m_refusedRoutine.isEmpty())
             throw;
         // The engine says only "not authorized".
-        throw DatabaseError(QStringLiteral("A rotina %1 não pode ser chamada por uma consulta "
-                                           "que apenas lê os dados.")
-                                .arg(m_refusedRoutine));
+        throw DatabaseError(routineRefusedWhileReading(m_refusedRoutine));
     }
 }
 

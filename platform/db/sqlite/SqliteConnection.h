@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/RoutineEffect.h"
 #include "platform/db/sqlite/SqliteDialect.h"
 
 #include <QHash>
@@ -53,10 +54,7 @@ public:
     // Runs a script of SQLite statements separated by semicolons. Throws DatabaseError.
     void executeScript(const QString &engineSql);
 
-    // What a routine does to its session, as it is registered: one that only reads may be
-    // called from a statement built around a user's text; one that changes anything (a
-    // row, a sequence, the session's user or company) may not.
-    enum class RoutineEffect { PureRead, Changes };
+    using RoutineEffect = db::RoutineEffect;
 
     // Registers a suite routine: an SQL function under routineEngineName(qualifiedName),
     // with argCount arguments (-1: any), and teaches the dialect to call it.

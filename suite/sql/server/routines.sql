@@ -167,9 +167,11 @@ END $$;
 -- TAVRO_FIS.PKG_CONTA_CONTABIL --------------------------------------------------------------
 
 -- POSSUI_FILHOS(account): how many accounts name it as their parent (0 for a last level).
-CREATE OR REPLACE FUNCTION TAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(conta NUMERIC)
+-- The key is read by position: in an SQL function a column of the same name (CONTA, the
+-- account's number) wins over a parameter's name.
+CREATE OR REPLACE FUNCTION TAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(chave NUMERIC)
     RETURNS NUMERIC LANGUAGE SQL STABLE AS $$
-    SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL_PAI = conta $$;
+    SELECT COUNT(*) FROM TAVRO_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL_PAI = $1 $$;
 
 -- TAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL -----------------------------------------------------
 

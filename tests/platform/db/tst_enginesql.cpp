@@ -229,6 +229,34 @@ private slots:
         QCOMPARE(codes(), (QList<qlonglong>{1, 2, 3, 4, 5}));
     }
 
+    // A row address read with the row finds it again; a bare ROWID column is named ROWID.
+    void rowIdFindsItsRow()
+    {
+        auto read = query(QStringLiteral("select rowid, id from tavro_fis.t where id = 2"));
+        read->open();
+        // Field names are looked up regardless of case; the embedded engine gives "rowid".
+        QCOMPARE(read->fieldNames().join(u',').toUpper(), QStringLiteral("ROWID,ID"));
+        const QVariant address = read->field(0)->value();
+        QVERIFY(!address.isNull());
+        auto found = query(QStringLiteral("select id from tavro_fis.t where rowid = :r"));
+        found->paramByName(QStringLiteral("r")).setValue(address);
+        found->open();
+        QCOMPARE(found->field(0)->asInteger(), 2);
+        found->next();
+        QVERIFY(found->eof());
+    }
+
+    // A failure names tables as the module's statements do.
+    void failuresNameTablesAsWritten()
+    {
+        try {
+            scalar(QStringLiteral("select count(*) from tavro_fis.nao_existe"));
+            QFAIL("a missing table was read");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(u"TAVRO_FIS.NAO_EXISTE"), qPrintable(error.message()));
+        }
+    }
+
     void failuresHaveTheirKind_data()
     {
         QTest::addColumn<QString>("sql");

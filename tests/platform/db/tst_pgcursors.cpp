@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/ProgressWatch.h"
+#include "platform/db/StepBudget.h"
 #include "platform/db/postgresql/PgStatement.h"
 
 #include <QElapsedTimer>
@@ -261,6 +262,24 @@ private slots:
         const QList<qlonglong> stored = inTransaction ? QList<qlonglong>{kRows + 1, kRows + 2}
                                                       : QList<qlonglong>{kRows + 2};
         QCOMPARE(readAll(*beyond), stored);
+    }
+
+    // A step budget counts the server's running time as the embedded engine's steps: a
+    // statement that would never end stops after about as long on either engine.
+    void aStepBudgetStopsALongStatement()
+    {
+        QElapsedTimer running;
+        running.start();
+        const StepBudget budget(*m_db, 5000); // half a second of the server's work
+        try {
+            auto sleep = m_db->prepare(QStringLiteral("SELECT pg_sleep(60)"));
+            sleep->step();
+            QFAIL("the statement ran to its end");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(failureOf(error), DatabaseFailure::Interrupted);
+        }
+        QVERIFY(budget.exhausted());
+        QVERIFY2(running.elapsed() < 10000, qPrintable(QString::number(running.elapsed())));
     }
 };
 

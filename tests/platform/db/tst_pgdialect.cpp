@@ -52,7 +52,15 @@ private slots:
         QTest::newRow("sequences") << "select tavro.sq_a.nextval, sq_b.nextval from dual"
                                    << "SELECT NEXTVAL('TAVRO.SQ_A'), NEXTVAL('SQ_B')";
         QTest::newRow("SYSDATE") << "select sysdate from dual"
-                                 << "SELECT LOCALTIMESTAMP(0)";
+                                 << "SELECT TAVRO_ORA.SYSDATE()";
+        QTest::newRow("ROWID, a bare item named as Oracle names it")
+            << "select rowid, t.rowid, rowid r, count(rowid) from t where rowid = :r"
+               " order by b, rowid"
+            << "SELECT CTID ROWID, T.CTID ROWID, CTID R, COUNT(CTID) FROM T WHERE CTID = $1"
+               " ORDER BY B, CTID";
+        QTest::newRow("ROWID in an inline view and in a list of values")
+            << "select * from (select a, rowid from t) x where b in (1, rowid)"
+            << "SELECT * FROM (SELECT A, CTID ROWID FROM T) X WHERE B IN (1, CTID)";
         QTest::newRow("DUAL in a subquery") << "select (select 1 from dual) a from t"
                                             << "SELECT (SELECT 1 ) A FROM T";
         QTest::newRow("a subquery in FROM gets the alias the server requires")
@@ -64,6 +72,32 @@ private slots:
             << "SELECT * FROM (SELECT A FROM (SELECT A FROM T) TAVRO_SUBQUERY_2) "
                "TAVRO_SUBQUERY_1 JOIN (SELECT B FROM U) X ON 1=1 LEFT JOIN (SELECT C FROM V) "
                "TAVRO_SUBQUERY_3 ON 1=1";
+        // A title click orders the list's statement, itself ordered, from outside.
+        QTest::newRow("a subquery's order under an outer order goes")
+            << "select * from (select a, b from t order by a) x order by b desc"
+            << "SELECT * FROM (SELECT A, B FROM T ) X ORDER BY B DESC";
+        QTest::newRow("a subquery's order with no outer order stays")
+            << "select * from (select a from t order by a) x where a > 1"
+            << "SELECT * FROM (SELECT A FROM T ORDER BY A) X WHERE A > 1";
+        QTest::newRow("an order further in or inside OVER is not the outer one")
+            << "select * from (select a, rank() over (order by b) r from t order by a) x"
+               " where a in (select a from u order by a)"
+            << "SELECT * FROM (SELECT A, RANK() OVER (ORDER BY B) R FROM T ORDER BY A) X"
+               " WHERE A IN (SELECT A FROM U ORDER BY A)";
+        QTest::newRow("an order that picks rows stays")
+            << "select * from (select a from t order by a fetch first 5 rows only) x order by a"
+               " desc"
+            << "SELECT * FROM (SELECT A FROM T ORDER BY A FETCH FIRST 5 ROWS ONLY) X ORDER BY A"
+               " DESC";
+        QTest::newRow("an order ROWNUM counts in stays")
+            << "select * from (select a from t order by a) where rownum <= 5 order by a desc"
+            << "SELECT * FROM (SELECT A FROM T ORDER BY A) TAVRO_SUBQUERY_1 WHERE ROWNUM <= 5"
+               " ORDER BY A DESC";
+        QTest::newRow("both subqueries of a filtered, ordered list")
+            << "select * from (select a from t order by a) x where +x.a in (select x.a from"
+               " (select a from t order by a) x where a = 1) order by a desc"
+            << "SELECT * FROM (SELECT A FROM T ) X WHERE +X.A IN (SELECT X.A FROM"
+               " (SELECT A FROM T ORDER BY A) X WHERE A = 1) ORDER BY A DESC";
         QTest::newRow("DECODE, nested")
             << "select decode(a, 1, 'um', decode(b, null, 'x', 'y')) from t"
             << "SELECT CASE WHEN (A) IS NOT DISTINCT FROM (1) THEN ('um') ELSE (CASE WHEN (B) "

@@ -40,6 +40,29 @@ static GridColumn column(const QString &field,
     return c;
 }
 
+namespace {
+
+// A grid shown over 3,000 people, far more than the data set reads at first.
+struct LongList
+{
+    LongList()
+    {
+        db.sqlite->executeScript(
+            u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " INSERT INTO TAVRO.PESSOA (CODIGO, NOME) SELECT i, 'P' || i FROM n;"_s);
+        db.query.open();
+        grid.setColumns({column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90)});
+        grid.setDataSource(&db.source);
+        grid.resize(300, 300);
+        grid.show();
+    }
+
+    WidgetsFixture db;
+    DBGrid grid;
+};
+
+} // namespace
+
 class TestGrid : public QObject
 {
     Q_OBJECT
@@ -119,16 +142,8 @@ private slots:
 
     void scrollingPastTheFirstBatchShowsTheLateRows()
     {
-        WidgetsFixture db;
-        db.sqlite->executeScript(
-            u"WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
-            " INSERT INTO TAVRO.PESSOA (CODIGO, NOME) SELECT i, 'P' || i FROM n;"_s);
-        db.query.open();
-        DBGrid grid;
-        grid.setColumns({column(u"CODIGO"_s, u"Código"_s, 60), column(u"NOME"_s, u"Nome"_s, 90)});
-        grid.setDataSource(&db.source);
-        grid.resize(300, 300);
-        grid.show();
+        LongList list;
+        auto &[db, grid] = list;
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         const int first = grid.model()->rowCount();
         QVERIFY(first < 3000);
@@ -145,6 +160,22 @@ private slots:
         grid.setCurrentIndex(grid.model()->index(2500, 0));
         QCOMPARE(db.query.currentRow(), 2500);
         QCOMPARE(db.field(u"CODIGO"_s).asInteger(), 2501);
+    }
+
+    // Ctrl+End on a list not read to its end reads the rest and lands on its last row.
+    void ctrlEndReachesTheLastRowOfALongList()
+    {
+        LongList list;
+        auto &[db, grid] = list;
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.model()->rowCount() < 3000);
+
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid.model()->rowCount(), 3000);
+        QCOMPARE(grid.currentIndex().row(), 2999);
+        QCOMPARE(db.query.currentRow(), 2999);
+        QCOMPARE(db.field(u"CODIGO"_s).asInteger(), 3000);
+        QCOMPARE(grid.model()->index(2999, 1).data().toString(), u"P3000"_s);
     }
 
     void aRefusedMoveBringsTheGridBack()
