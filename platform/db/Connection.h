@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/FieldType.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,6 +12,7 @@
 namespace tavro::db {
 
 class OracleDialect;
+class PackedRowBuilder;
 
 // A cell of a statement's current row as the engine holds it, read without building a
 // QVariant. Text and blob bytes stay valid until the statement steps again.
@@ -47,6 +50,9 @@ public:
     virtual Cell cell(int column) const = 0;
     // The first count cells of the current row, at once (one call per row, not per cell).
     virtual void readCells(Cell *cells, int count) const = 0;
+    // Packs the first count cells of the current row as fields of types hold them (see
+    // packCell), each cell's kind looked at once as it is read.
+    virtual void packCells(PackedRowBuilder &builder, FieldType *types, int count) const = 0;
     // Changes each time the engine finds the statement's columns may be others than it
     // said before (SQLite prepares it again after a schema change, at the step that meets
     // the change; a server's cursor may bring a new description). Read after a step.

@@ -54,7 +54,6 @@ struct Query::Cursor
     std::unique_ptr<Statement> statement;
     std::vector<FieldType> types;
     PackedRowBuilder builder;
-    std::vector<Cell> cells; // the row being read
     bool stepping = false;
     // Rows stepped so far. Between two reads the statement is rewound (parked), so that a
     // list the user looks at holds no lock on the database; the next read runs it again

@@ -1,6 +1,8 @@
 #include "platform/db/postgresql/PgStatement.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/CellPacking.h"
+#include "platform/db/PackedRow.h"
 #include "platform/db/postgresql/PgConnection.h"
 #include "platform/db/postgresql/PgDialect.h"
 
@@ -484,6 +486,15 @@ void PgStatement::readCells(Cell *cells, int count) const
 {
     for (int column = 0; column < count; ++column)
         readCell(column, cells[column]);
+}
+
+void PgStatement::packCells(PackedRowBuilder &builder, FieldType *types, int count) const
+{
+    for (int column = 0; column < count; ++column) {
+        Cell cell;
+        readCell(column, cell);
+        packCell(builder, cell, types[column]);
+    }
 }
 
 QVariant PgStatement::value(int column) const

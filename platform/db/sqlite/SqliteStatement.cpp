@@ -1,6 +1,8 @@
 #include "platform/db/sqlite/SqliteStatement.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/CellPacking.h"
+#include "platform/db/PackedRow.h"
 
 #include <QDateTime>
 
@@ -256,6 +258,24 @@ void readValue(sqlite3_value *value, Cell &cell)
     }
 }
 
+// Holds the connection's mutex over a row's cells: each value call would take it and let
+// it go again.
+class DbMutexHold
+{
+public:
+    explicit DbMutexHold(sqlite3 *db)
+        : m_mutex(sqlite3_db_mutex(db))
+    {
+        sqlite3_mutex_enter(m_mutex);
+    }
+    ~DbMutexHold() { sqlite3_mutex_leave(m_mutex); }
+    DbMutexHold(const DbMutexHold &) = delete;
+    DbMutexHold &operator=(const DbMutexHold &) = delete;
+
+private:
+    sqlite3_mutex *m_mutex;
+};
+
 } // namespace
 
 Cell SqliteStatement::cell(int column) const
@@ -273,11 +293,50 @@ void SqliteStatement::readCells(Cell *cells, int count) const
 void SqliteStatement::readCells(Cell *cells, int count, int first) const
 {
     sqlite3_stmt *statement = m_statement.get();
-    sqlite3_mutex *mutex = sqlite3_db_mutex(m_db);
-    sqlite3_mutex_enter(mutex);
+    const DbMutexHold hold(m_db);
     for (int n = 0; n < count; ++n)
         readValue(sqlite3_column_value(statement, first + n), cells[n]);
-    sqlite3_mutex_leave(mutex);
+}
+
+void SqliteStatement::packCells(PackedRowBuilder &builder, FieldType *types, int count) const
+{
+    sqlite3_stmt *statement = m_statement.get();
+    const DbMutexHold hold(m_db);
+    for (int n = 0; n < count; ++n) {
+        sqlite3_value *value = sqlite3_column_value(statement, n);
+        const FieldType type = types[n];
+        // The kinds a list's columns mostly hold, packed straight from the value; the rest
+        // (a date's text, a column's first value, a value of another kind) as a cell.
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            builder.addNull();
+            continue;
+        case SQLITE_INTEGER:
+            if (type == FieldType::Integer) {
+                builder.addInteger(sqlite3_value_int64(value));
+                continue;
+            }
+            break;
+        case SQLITE_FLOAT:
+            if (type == FieldType::Float) {
+                builder.addFloat(sqlite3_value_double(value));
+                continue;
+            }
+            break;
+        case SQLITE_TEXT:
+            if (type == FieldType::String || type == FieldType::Memo) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                builder.addText(text, sqlite3_value_bytes(value));
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        Cell cell;
+        readValue(value, cell);
+        packCell(builder, cell, types[n]);
+    }
 }
 
 int SqliteStatement::bindText(int position, const QString &text)

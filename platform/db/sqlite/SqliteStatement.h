@@ -39,6 +39,7 @@ public:
     QVariant value(int column) const override;
     Cell cell(int column) const override;
     void readCells(Cell *cells, int count) const override;
+    void packCells(PackedRowBuilder &builder, FieldType *types, int count) const override;
     quint64 columnsGeneration() const override;
 
     qint64 rowsAffected() const override { return m_rowsAffected; }

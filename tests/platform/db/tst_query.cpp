@@ -78,6 +78,54 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, m_query->fieldByName(QStringLiteral("NADA")));
     }
 
+    // Each cell is packed as its field's type holds it, however the engine returns it.
+    void cellsReadAsTheirFieldsType_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariantList>("values");
+        const QDateTime born(QDate(1980, 2, 3), QTime(0, 0));
+        QTest::newRow("texts") << ""
+                               << "select nome from tavro_fis.pessoa" << int(FieldType::String)
+                               << QVariantList{"Ana", "Bruno", "Carla"};
+        QTest::newRow("a whole number in a float column")
+            << "UPDATE TAVRO_FIS.PESSOA SET SALDO = 100 WHERE CODIGO = 2"
+            << "select saldo from tavro_fis.pessoa where codigo < 3" << int(FieldType::Float)
+            << QVariantList{10.5, 100.0};
+        QTest::newRow("dates and a null")
+            << ""
+            << "select nascimento from tavro_fis.pessoa" << int(FieldType::DateTime)
+            << QVariantList{born, QVariant(), QVariant()};
+        QTest::newRow("an expression typed by its first value past a null")
+            << ""
+            << "select nullif(codigo, 1) v from tavro_fis.pessoa" << int(FieldType::Integer)
+            << QVariantList{QVariant(), qlonglong(2), qlonglong(3)};
+        QTest::newRow("an expression without a value is a text")
+            << ""
+            << "select nullif(nome, nome) v from tavro_fis.pessoa" << int(FieldType::String)
+            << QVariantList{QVariant(), QVariant(), QVariant()};
+    }
+
+    void cellsReadAsTheirFieldsType()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, sql);
+        QFETCH(int, type);
+        QFETCH(QVariantList, values);
+        if (!change.isEmpty())
+            m_db->exec(change);
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSqlText(sql + QStringLiteral(" order by codigo"));
+        q.open();
+        QCOMPARE(int(q.field(0)->dataType()), type);
+        QVariantList read;
+        for (q.first(); !q.eof(); q.next())
+            read << q.field(0)->value();
+        QCOMPARE(read, values);
+    }
+
     void namedParametersWithTypes()
     {
         Query q;
