@@ -10,23 +10,6 @@ namespace tavro::db {
 
 namespace {
 
-QVariant cellValue(const Cell &cell)
-{
-    switch (cell.kind) {
-    case Cell::Kind::Null:
-        return {};
-    case Cell::Kind::Integer:
-        return QVariant(qlonglong(cell.integer));
-    case Cell::Kind::Float:
-        return QVariant(cell.real);
-    case Cell::Kind::Text:
-        return QVariant(QString::fromUtf8(cell.data, cell.size));
-    case Cell::Kind::Blob:
-        return QVariant(QByteArray(cell.data, cell.size));
-    }
-    return {};
-}
-
 int digits(const char *text, int count)
 {
     int value = 0;
@@ -122,6 +105,23 @@ void packCell(PackedRowBuilder &builder, const Cell &cell, FieldType &type)
         // A value the declared type cannot hold is kept as stored.
     }
     builder.addValue(value);
+}
+
+QVariant cellValue(const Cell &cell)
+{
+    switch (cell.kind) {
+    case Cell::Kind::Null:
+        return {};
+    case Cell::Kind::Integer:
+        return QVariant(qlonglong(cell.integer));
+    case Cell::Kind::Float:
+        return QVariant(cell.real);
+    case Cell::Kind::Text:
+        return QVariant(QString::fromUtf8(cell.data, cell.size));
+    case Cell::Kind::Blob:
+        return QVariant(QByteArray(cell.data, cell.size));
+    }
+    return {};
 }
 
 } // namespace tavro::db

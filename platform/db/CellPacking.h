@@ -12,4 +12,7 @@ class PackedRowBuilder;
 // A column of Unknown type (an expression) takes the type of its first value not null.
 void packCell(PackedRowBuilder &builder, const Cell &cell, FieldType &type);
 
+// A cell as the engine gave it: a whole number, a float, a text or bytes; null as invalid.
+QVariant cellValue(const Cell &cell);
+
 } // namespace tavro::db

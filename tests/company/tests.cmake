@@ -64,7 +64,8 @@ add_dependencies(tst_empresa_serverplans sendmail)
 
 foreach(name tst_empresa_serverplans tst_empresa tst_empresa_session tst_empresa_fiscal
     tst_empresa_fonts tst_empresa_fundersul tst_empresa_save tst_empresa_pagamentos
-    tst_empresa_lists tst_empresa_beneficiofiscal tst_empresa_substituto tst_empresa_everyday)
+    tst_empresa_lists tst_empresa_beneficiofiscal tst_empresa_substituto tst_empresa_everyday
+    tst_empresa_codigosbeneficio tst_empresa_detaillists)
   tavro_register_server_test(${name})
 endforeach()
 # A fresh copy of the suite per test function costs more on the server: tst_empresa's 277
@@ -73,6 +74,4 @@ set_tests_properties(tst_empresa_pg tst_empresa_save_pg PROPERTIES TIMEOUT 400)
 
 # Not on the server: tst_empresa_plans and tst_empresa_codeplans read the embedded engine's
 # planner (EXPLAIN QUERY PLAN); tst_empresa_order makes its companies with the embedded
-# engine's generator (addSyntheticCompanies). Not yet: tst_empresa_codigosbeneficio (SUBSTR
-# of a date, which Oracle takes as text, has no server function) and tst_empresa_detaillists
-# (a block the server path reads wrong: PLS-00201 on END); each is registered once it passes.
+# engine's generator (addSyntheticCompanies).

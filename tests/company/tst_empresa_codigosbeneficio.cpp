@@ -132,8 +132,8 @@ class tst_EmpresaCodigosBeneficio : public EmpresaTestCase
     QStringList cache()
     {
         return strings("SELECT CODIGO_BENEFICIO || ' ' || CST || ' ' || UF || ' ' ||"
-                       " IFNULL(SUBSTR(INICIO_VIGENCIA, 1, 10), '-') || ' ' ||"
-                       " IFNULL(SUBSTR(FIM_VIGENCIA, 1, 10), '-') || ' ' || IFNULL(OPERACAO, '-')"
+                       " NVL(TO_CHAR(INICIO_VIGENCIA, 'YYYY-MM-DD'), '-') || ' ' ||"
+                       " NVL(TO_CHAR(FIM_VIGENCIA, 'YYYY-MM-DD'), '-') || ' ' || NVL(OPERACAO, '-')"
                        " FROM TAVRO_FIS.BENEFICIO_ICMS_WS ORDER BY 1");
     }
 
@@ -141,7 +141,7 @@ class tst_EmpresaCodigosBeneficio : public EmpresaTestCase
     {
         return strings(QStringLiteral("SELECT ID_EMPRESA_BENEFICIO_ICMS || ' ' ||"
                                       " CODIGO_SITUACAO_TRIBUTARIA || ' ' || CODIGO_BENEFICIO"
-                                      " || ' ' || IFNULL(OPERACAO, '-')"
+                                      " || ' ' || NVL(OPERACAO, '-')"
                                       " FROM TAVRO_FIS.EMPRESA_BENEFICIO_ICMS"
                                       " WHERE CODIGO_EMPRESA = %1 ORDER BY 1")
                            .arg(empresa));

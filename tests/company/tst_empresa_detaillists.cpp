@@ -146,8 +146,16 @@ private:
     // From now on the database refuses every change of a stored company.
     void rejectCompanyUpdates()
     {
-        m_fx->db.exec(u"CREATE TRIGGER TAVRO_FIS.EMPRESA_RECUSADA BEFORE UPDATE ON EMPRESA"
-                      " BEGIN SELECT RAISE(ABORT, 'empresa recusada'); END"_s);
+        // A trigger is written in each engine's own language.
+        if (m_fx->db.suite.sqlite)
+            m_fx->db.exec(u"CREATE TRIGGER TAVRO_FIS.EMPRESA_RECUSADA BEFORE UPDATE ON EMPRESA"
+                          " BEGIN SELECT RAISE(ABORT, 'empresa recusada'); END"_s);
+        else
+            m_fx->db.suite.pgConnection().executeScript(
+                u"CREATE FUNCTION TAVRO_FIS.EMPRESA_RECUSADA() RETURNS TRIGGER LANGUAGE plpgsql"
+                " AS $$ BEGIN RAISE EXCEPTION 'empresa recusada'; END $$;"
+                "CREATE TRIGGER EMPRESA_RECUSADA BEFORE UPDATE ON TAVRO_FIS.EMPRESA"
+                " FOR EACH ROW EXECUTE FUNCTION TAVRO_FIS.EMPRESA_RECUSADA();"_s);
     }
 
     // The register-1601 switch on, so its insert button is enabled.

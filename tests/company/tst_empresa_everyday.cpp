@@ -101,6 +101,8 @@ private slots:
     // Each re-open counts again: rows written since the last count are in the next one.
     void countTakenAgainAtATitleClick()
     {
+        if (!m_fx->db.suite.sqlite)
+            QSKIP("the companies are made by the embedded engine's generator");
         showListAt(1);
         QTRY_COMPARE(statusText(), u"7 registros"_s);
         tavro::suite::addSyntheticCompanies(*m_fx->db.suite.sqlite, 3);

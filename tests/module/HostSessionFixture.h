@@ -126,7 +126,8 @@ struct HostSessionFixture
     }
 
     // A sequence of the suite ("TAVRO_FIS.SQ_X"): the embedded engine keeps its sequences as
-    // rows of a table of each schema, the server as sequences.
+    // rows of a table of each schema, the server as sequences. Either way the value just
+    // before the next one: a server sequence not yet called holds its next value.
     QVariant sequenceLastValue(const QString &sequence)
     {
         const QString schema = sequence.section(u'.', 0, 0);
@@ -136,7 +137,9 @@ struct HostSessionFixture
                                             " WHERE NAME = '%2'")
                                  .arg(schema, name))
                                 : connection->prepare(
-                                    QStringLiteral("SELECT LAST_VALUE FROM %1").arg(sequence));
+                                    QStringLiteral("SELECT CASE WHEN IS_CALLED THEN LAST_VALUE"
+                                                   " ELSE LAST_VALUE - 1 END FROM %1")
+                                        .arg(sequence));
         return statement->step() ? statement->value(0) : QVariant();
     }
 

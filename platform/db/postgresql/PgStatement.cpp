@@ -499,20 +499,7 @@ void PgStatement::packCells(PackedRowBuilder &builder, FieldType *types, int cou
 
 QVariant PgStatement::value(int column) const
 {
-    const Cell c = cell(column);
-    switch (c.kind) {
-    case Cell::Kind::Null:
-        return {};
-    case Cell::Kind::Integer:
-        return QVariant(qlonglong(c.integer));
-    case Cell::Kind::Float:
-        return QVariant(c.real);
-    case Cell::Kind::Text:
-        return QVariant(QString::fromUtf8(c.data, c.size));
-    case Cell::Kind::Blob:
-        return QVariant(QByteArray(c.data, c.size));
-    }
-    return {};
+    return cellValue(cell(column));
 }
 
 } // namespace tavro::db
