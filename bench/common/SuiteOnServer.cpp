@@ -5,6 +5,7 @@
 #include "platform/db/OracleDialect.h"
 #include "platform/db/SqlTokenizer.h"
 #include "platform/db/postgresql/PgConnection.h"
+#include "platform/db/postgresql/PgCopyText.h"
 #include "platform/db/sqlite/SqliteConnection.h"
 #include "suite/Scripts.h"
 
@@ -56,25 +57,7 @@ void appendCopyValue(QByteArray &line, const db::Cell &cell)
         line += "\\\\x" + QByteArray(cell.data, cell.size).toHex();
         return;
     case db::Cell::Kind::Text:
-        for (qsizetype i = 0; i < cell.size; ++i) {
-            const char c = cell.data[i];
-            switch (c) {
-            case '\\':
-                line += "\\\\";
-                break;
-            case '\t':
-                line += "\\t";
-                break;
-            case '\n':
-                line += "\\n";
-                break;
-            case '\r':
-                line += "\\r";
-                break;
-            default:
-                line += c;
-            }
-        }
+        db::appendCopyText(line, cell.data, cell.size);
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/db/BusyTimeout.h"
 #include "platform/db/ProgressWatch.h"
+#include "platform/db/postgresql/PgCopyText.h"
 #include "platform/db/postgresql/PgOracleFunctions.h"
 #include "platform/db/postgresql/PgStatement.h"
 
@@ -158,24 +159,7 @@ void appendCopyValue(QByteArray &line, const QVariant &value)
             return;
         }
     }
-    for (const char c : std::as_const(text)) {
-        switch (c) {
-        case '\\':
-            line += "\\\\";
-            break;
-        case '\t':
-            line += "\\t";
-            break;
-        case '\n':
-            line += "\\n";
-            break;
-        case '\r':
-            line += "\\r";
-            break;
-        default:
-            line += c;
-        }
-    }
+    appendCopyText(line, text.constData(), text.size());
 }
 
 } // namespace
